@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game, its tests and its asset tools need.
+# Quick when everything is present; uses sudo only when not root.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ pkg-config make
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libstb-dev libfontconfig-dev
+  fonts-noto-cjk libegl1 libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin vorbis-tools
+  xvfb xdotool
+)
+if [[ "${1:-}" == "--assets" ]]; then PACKAGES+=(ffmpeg); fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,84 @@
+#include "actors/cover_item.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/effects.h"
+#include "audio/sfx.h"
+#include "game/game_manager.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "visuals/viz.h"
+
+using plat::Random;
+
+const Vec2 CoverItem::MinHideBox{52, 44};
+
+void CoverItem::Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, GameManager* game) {
+  Spec = std::move(spec);
+  Size = Spec->Size;
+  _game = game;
+  plat::Node* self = GetNode();
+  self->SetName("Cover_" + Spec->Id);
+  self->SetParent(parent);
+  self->SetWorldPosition({Spec->Pos.x, Spec->Pos.y, 0});
+  const float w = Size.x, h = Size.y;
+  _shadow = Viz::Make(self, Art::Glow(), {1.1f * w, 0.3f * h}, 48, Color{0, 0, 0, 0.4f}, "shadow");
+  _shadow->GetNode()->SetLocalPosition({3, -0.42f * h, 0});
+  _art = Viz::MakeArt(self, Levels::ArtFor(Spec->Type), {w, h}, 50);
+}
+
+bool CoverItem::Contains(Vec2 point) const {
+  Vec2 p = Pos();
+  float bw = std::max(Size.x * HideFactor, MinHideBox.x), bh = std::max(Size.y * HideFactor, MinHideBox.y);
+  return std::fabs(point.x - p.x) <= bw / 2 && std::fabs(point.y - p.y) <= bh / 2;
+}
+
+void CoverItem::PushFrom(Vec2 chefPos, Vec2 chefVel) {
+  if (PushCooldown > 0) return;
+  Vec2 p = Pos();
+  if (plat::Distance(p, chefPos) > 85) return;
+  float a = std::atan2(p.y - chefPos.y, p.x - chefPos.x);
+  // A plain weighted sum of the two angles, as they come from atan2.
+  if (chefVel.Length() > 10) a = 0.4f * a + 0.6f * std::atan2(chefVel.y, chefVel.x);
+  PushCooldown = 0.45f;
+  Velocity = Vec2{std::cos(a), std::sin(a)} * 240;
+  const float w = Size.x, h = Size.y;
+  for (int i = 0; i < 7; ++i) {
+    float px = p.x + Random::Range(-0.35f * w, 0.35f * w);
+    float py = p.y + Random::Range(-4.0f, 4.0f) - 0.5f * h;
+    float vx = Random::Range(-15.0f, 15.0f) - std::cos(a) * Random::Range(25.0f, 70.0f);
+    float vy = Random::Range(-15.0f, 15.0f) - std::sin(a) * Random::Range(25.0f, 70.0f);
+    float size = Random::Range(3.0f, 6.0f);
+    float life = Random::Range(0.3f, 0.55f);
+    if (_game && _game->Effects) _game->Effects->Spawn({px, py}, {vx, vy}, size, {0.84f, 0.83f, 0.82f, 1}, life);
+  }
+  if (Sfx::Instance) Sfx::Instance->Play("step", 0.55f, 0.05f);
+}
+
+void CoverItem::Tick(float dt) {
+  if (PushCooldown > 0) PushCooldown -= dt;
+  plat::Node* self = GetNode();
+  if (Velocity.SqrLength() > 36) {
+    Vec3 w = self->WorldPosition();
+    self->SetWorldPosition({w.x + Velocity.x * dt, w.y + Velocity.y * dt, w.z});
+    Velocity = Velocity * std::pow(0.05f, dt);
+    if (Random::Value() < 0.35f) {
+      Vec2 p = Pos();
+      float px = p.x + Random::Range(-0.25f * Size.x, 0.25f * Size.x);
+      float vx = Random::Range(-12.0f, 12.0f);
+      float vy = Random::Range(-12.0f, 12.0f);
+      float size = Random::Range(2.0f, 4.0f);
+      if (_game && _game->Effects)
+        _game->Effects->Spawn({px, p.y - 0.45f * Size.y}, {vx, vy}, size, {0.9f, 0.88f, 0.85f, 0.8f}, 0.22f);
+    }
+    float t = static_cast<float>(plat::Time::Now());
+    _slideAngle = std::sin(26 * t) * std::min(1.0f, Velocity.Length() / 200) * 3;
+    _art->GetNode()->SetLocalRotation(_slideAngle);
+  } else {
+    Velocity = {};
+    _art->GetNode()->SetLocalRotation(0);
+  }
+  Vec2 c = GameConfig::ClampToArena(Pos(), 35);
+  self->SetWorldPosition({c.x, c.y, 0});
+}

@@ -1,0 +1,35 @@
+// Something the roach hides behind: blocks the chef's sight, and slides when he shoves it.
+#pragma once
+
+#include <memory>
+
+#include "game/levels.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene.h"
+
+class GameManager;
+
+class CoverItem : public plat::Behaviour {
+ public:
+  static constexpr float HideFactor = 0.74f;      // share of the size that blocks sight
+  static const Vec2 MinHideBox;                   // smallest blocking box
+
+  std::shared_ptr<CoverSpec> Spec;
+  Vec2 Size;                                      // drawing size and base of the hiding box
+  Vec2 Velocity;                                  // sliding speed
+  float PushCooldown = 0;                         // no new push while positive
+
+  Vec2 Pos() const { return GetNode()->WorldPosition().XY(); }
+  void Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, GameManager* game);
+  bool Contains(Vec2 point) const;
+  void PushFrom(Vec2 chefPos, Vec2 chefVel);
+  void Tick(float dt);
+
+  plat::SpriteRenderer* Art() const { return _art; }
+
+ private:
+  plat::SpriteRenderer* _art = nullptr;
+  plat::SpriteRenderer* _shadow = nullptr;
+  GameManager* _game = nullptr;
+  float _slideAngle = 0;
+};

@@ -1,0 +1,112 @@
+#include "actors/player_roach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/effects.h"
+#include "audio/sfx.h"
+#include "game/game_manager.h"
+#include "platform/time.h"
+#include "visuals/viz.h"
+
+using plat::Deg2Rad;
+using plat::Rad2Deg;
+
+namespace {
+constexpr Vec2 RoachSize{GameConfig::RoachWidth, GameConfig::RoachHeight};
+}
+
+float PlayerRoach::SignedAngleDifference(float aDeg, float bDeg) {
+  float d = (bDeg - aDeg) - 360.0f * std::floor((bDeg - aDeg) / 360.0f);
+  d = std::clamp(d, 0.0f, 360.0f);
+  if (d > 180) d -= 360;
+  return d;
+}
+
+void PlayerRoach::Setup(plat::Node* parent, GameManager* game) {
+  _game = game;
+  plat::Node* self = GetNode();
+  self->SetName("Kippy");
+  self->SetParent(parent);
+  _shadow = Viz::Make(self, Art::Glow(), {36, 20}, 43, Color{0, 0, 0, 0.45f}, "shadow");
+  _shadow->GetNode()->SetLocalPosition({0, -5, 0});
+  _art = Viz::MakeArt(self, "player_roach", RoachSize, 45);
+  _halo = Viz::Make(self, Art::Ring(), {58, 58}, 46, Color{0.22f, 0.74f, 0.97f, 0.75f}, "hide_halo");
+  _halo->SetEnabled(false);
+}
+
+void PlayerRoach::ResetTo(Vec2 pos) {
+  Pos = pos;
+  Velocity = {};
+  Angle = 0.7853982f;
+  Alive = true;
+  DashCooldown = 0;
+  DecoyCooldown = 0;
+  IsHiding = false;
+  IsEating = false;
+  for (auto& t : _trails)
+    if (auto* sr = t.Sr.Get()) sr->GetNode()->Destroy();
+  _trails.clear();
+}
+
+void PlayerRoach::Tick(float dt, Vec2 move) {
+  if (DashCooldown > 0) DashCooldown = std::max(0.0f, DashCooldown - dt);
+  if (DecoyCooldown > 0) DecoyCooldown = std::max(0.0f, DecoyCooldown - dt);
+  if (move.SqrLength() > 0.001f) {
+    Velocity = move.Normalized() * GameConfig::PlayerSpeed;
+    float target = std::atan2(Velocity.y, Velocity.x);
+    float diff = SignedAngleDifference(Angle * Rad2Deg, target * Rad2Deg);
+    Pos += Velocity * dt;
+    Angle += std::min(1.0f, 14 * dt) * diff * Deg2Rad;
+    _wiggle += 20 * dt;
+  } else {
+    Velocity = {};
+  }
+  Pos = GameConfig::ClampToArena(Pos, 20);
+
+  for (size_t i = _trails.size(); i-- > 0;) {
+    Trail& t = _trails[i];
+    t.Alpha -= 3.5f * dt;
+    auto* sr = t.Sr.Get();
+    if (t.Alpha <= 0) {
+      if (sr) sr->GetNode()->Destroy();
+      _trails.erase(_trails.begin() + static_cast<long>(i));
+    } else if (sr) {
+      sr->color.a = 0.6f * t.Alpha;
+    }
+  }
+}
+
+bool PlayerRoach::TryDash() {
+  if (DashCooldown > 0 || !Alive) return false;
+  Vec2 from = Pos;
+  Vec2 to = GameConfig::ClampToArena(Pos + Vec2{std::cos(Angle), std::sin(Angle)} * GameConfig::DashDistance, 25);
+  plat::Node* parent = GetNode()->Parent();
+  for (int i = 0; i < 4; ++i) {
+    auto* sr = Viz::MakeArt(parent, "player_roach", RoachSize, 35, Color{0.35f, 0.8f, 1.0f, 0});
+    Vec2 p = from + (to - from) * (float(i) / 3.0f);
+    sr->GetNode()->SetWorldPosition({p.x, p.y, 0});
+    sr->GetNode()->SetWorldRotation(Angle * Rad2Deg);
+    _trails.push_back({sr, 0.8f - 0.15f * i});
+  }
+  DashCooldown = GameConfig::DashCooldown;
+  Pos = to;
+  if (_game && _game->Effects) _game->Effects->Burst(to, {0.22f, 0.74f, 0.97f, 1}, 8, 40, 120, 3);
+  if (Sfx::Instance) Sfx::Instance->Play("powerup", 0.5f, 0.05f);
+  return true;
+}
+
+void PlayerRoach::ApplyVisuals(float dt) {
+  _bob += 12 * dt;
+  GetNode()->SetWorldPosition({Pos.x, Pos.y, 0});
+  _art->GetNode()->SetLocalRotation(Angle * Rad2Deg + 2.2f * std::sin(_wiggle));
+  _shadow->SetEnabled(!IsHiding);
+  _halo->SetEnabled(IsHiding);
+  if (IsHiding) {
+    float t = static_cast<float>(plat::Time::Now());
+    _halo->color = {0.22f, 0.74f, 0.97f, 0.55f + 0.2f * std::sin(5 * t)};
+    _halo->GetNode()->SetLocalRotation(40 * t);
+  }
+  float s = IsEating ? 1 + 0.06f * std::sin(2 * _bob) : 1.0f;
+  Viz::SetSize(_art, {RoachSize.x * s, RoachSize.y / s});
+}

@@ -1,0 +1,52 @@
+// The cockroach the player steers: movement, turning, the dash, and its looks.
+#pragma once
+
+#include <vector>
+
+#include "game/game_config.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene.h"
+
+class GameManager;
+
+class PlayerRoach : public plat::Behaviour {
+ public:
+  // One dash after-image.
+  struct Trail {
+    plat::Handle<plat::SpriteRenderer> Sr;  // its node; destroyed when faded or at reset
+    float Alpha = 0;                        // drawn opacity is 0.6 x Alpha
+  };
+
+  Vec2 Pos;                  // world position: the truth for every rule
+  Vec2 Velocity;             // units per second of the last tick
+  float Angle = 0;           // facing, radians, counter-clockwise from +x, not wrapped
+  float DashCooldown = 0;    // seconds until the next dash
+  float DecoyCooldown = 0;   // seconds until the next decoy drop
+  bool IsHiding = false;     // written by the controller each tick
+  bool IsEating = false;     // written by the controller's eating rule
+  bool Alive = true;
+
+  void Setup(plat::Node* parent, GameManager* game);
+  void ResetTo(Vec2 pos);
+  void Tick(float dt, Vec2 move);
+  bool TryDash();
+  void ApplyVisuals(float dt);
+
+  const std::vector<Trail>& Trails() const { return _trails; }
+  float Wiggle() const { return _wiggle; }
+  plat::SpriteRenderer* Art() const { return _art; }
+  plat::SpriteRenderer* Shadow() const { return _shadow; }
+  plat::SpriteRenderer* Halo() const { return _halo; }
+
+  // Shortest turn from a to b in degrees, in (-180, 180].
+  static float SignedAngleDifference(float aDeg, float bDeg);
+
+ private:
+  GameManager* _game = nullptr;
+  plat::SpriteRenderer* _art = nullptr;
+  plat::SpriteRenderer* _shadow = nullptr;
+  plat::SpriteRenderer* _halo = nullptr;
+  float _wiggle = 0;
+  float _bob = 0;
+  std::vector<Trail> _trails;
+};

@@ -1,0 +1,48 @@
+#include "game/game_config.h"
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+float ClampAxis(float v, float lo, float hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+}  // namespace
+
+Color GameConfig::Hex(std::string_view hex) {
+  constexpr Color Bad{1, 0, 1, 1};
+  if (hex.size() != 7 || hex[0] != '#') return Bad;
+  float ch[3];
+  for (int i = 0; i < 3; ++i) {
+    int hi = HexDigit(hex[1 + 2 * i]), lo = HexDigit(hex[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return Bad;
+    ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  return {ch[0], ch[1], ch[2], 1};
+}
+
+Vec2 GameConfig::ClampToArena(Vec2 p, float margin) {
+  float xlo = Arena.x + margin, xhi = Arena.x + Arena.w - margin;
+  float ylo = Arena.y + margin, yhi = Arena.y + Arena.h - margin;
+  return {ClampAxis(p.x, xlo, xhi), ClampAxis(p.y, ylo, yhi)};
+}
+
+const Color GameConfig::Bg = Hex("#1c130e");
+const Color GameConfig::Panel = Hex("#2a1a11");
+const Color GameConfig::PanelDark = Hex("#271b14");
+const Color GameConfig::Primary = Hex("#f59e0b");
+const Color GameConfig::Accent = Hex("#ef4444");
+const Color GameConfig::Success = Hex("#10b981");
+const Color GameConfig::Warn = Hex("#eab308");
+const Color GameConfig::BorderGold = Hex("#d97706");
+const Color GameConfig::TextAmber = Hex("#fde68a");
+const Color GameConfig::ConeUnaware{0.10f, 0.80f, 0.40f, 0.15f};
+const Color GameConfig::ConeSuspicious{0.94f, 0.72f, 0.04f, 0.22f};
+const Color GameConfig::ConeSearching{0.98f, 0.46f, 0.09f, 0.24f};
+const Color GameConfig::ConePursuit{0.95f, 0.27f, 0.27f, 0.33f};

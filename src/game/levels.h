@@ -1,0 +1,76 @@
+// The campaign: three levels as plain records, authored y-down and mirrored to world space on fetch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_config.h"
+
+enum class FoodType : int32_t { Chili = 0, EggPair = 1, Potato = 2, Greens = 3, Tofu = 4, EggBasket = 5, Egg = 6 };
+enum class CoverType : int32_t {
+  ChiliBowl = 0, RiceBowl = 1, SaltBowl = 2, OilBowl = 3, CuttingBoard = 4, Bottles = 5, StoveWok = 6, Seasoning = 7
+};
+
+struct FoodSpec {
+  std::string Id;     // stable id; the node is "Food_" + Id
+  FoodType Type{};
+  Vec2 Pos;           // centre
+  Vec2 Size;          // full sprite size
+  int32_t Points = 0;
+};
+
+struct CoverSpec {
+  std::string Id;     // the node is "Cover_" + Id
+  CoverType Type{};
+  Vec2 Pos;
+  Vec2 Size;
+};
+
+struct LevelDef {
+  int32_t Number = 0;
+  std::string Name;
+  std::string Description;
+  int32_t TargetFood = 0;
+  float TimeLimit = 0;
+  float ChefSpeed = 0;
+  float ChefChaseSpeed = 0;
+  float SwatTelegraph = 0;
+  std::vector<std::shared_ptr<CoverSpec>> Covers;
+  std::vector<std::shared_ptr<FoodSpec>> Foods;
+
+  // Deep copy: new lists and new spec records.
+  std::shared_ptr<LevelDef> Copy() const;
+};
+
+struct Levels {
+  static const std::vector<std::shared_ptr<LevelDef>>& All();
+  // A world-space deep copy of the level with this number; level 1 when none matches.
+  static std::shared_ptr<LevelDef> Get(int32_t number);
+  static std::string ArtFor(FoodType type);
+  static std::string ArtFor(CoverType type);
+
+ private:
+  static std::shared_ptr<CoverSpec> Cover(std::string id, CoverType type, float x, float y, Vec2 size);
+  static std::shared_ptr<FoodSpec> Food(std::string id, FoodType type, float x, float y, Vec2 size, int points);
+  static std::shared_ptr<CoverSpec> Wok();
+  static std::shared_ptr<CoverSpec> Board();
+  static std::shared_ptr<CoverSpec> Bottles();
+  static std::shared_ptr<CoverSpec> ChiliBowl();
+  static std::shared_ptr<CoverSpec> SaltBowl();
+  static std::shared_ptr<CoverSpec> RiceBowl();
+  static std::shared_ptr<CoverSpec> OilBowl();
+  static std::shared_ptr<CoverSpec> Seasoning();
+  static std::shared_ptr<FoodSpec> EggBasket(int points);
+  static std::shared_ptr<FoodSpec> PotatoPile(int points);
+  static std::shared_ptr<FoodSpec> EggPair(int points);
+  static std::shared_ptr<FoodSpec> Tofu(int points);
+  static std::shared_ptr<FoodSpec> Egg(int points);
+  static std::shared_ptr<FoodSpec> Greens(int points);
+  static std::shared_ptr<FoodSpec> Chili(int points);
+  static std::vector<std::shared_ptr<CoverSpec>> AllCovers();
+  static std::vector<std::shared_ptr<FoodSpec>> AllFoods();
+  static void MirrorToWorldSpace(LevelDef& def);
+  static std::vector<std::shared_ptr<LevelDef>> Build();
+};

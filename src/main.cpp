@@ -1,0 +1,38 @@
+// Builds the one scene and runs it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/game_config.h"
+#include "game/game_manager.h"
+#include "platform/app.h"
+
+namespace {
+void PrintHelp() {
+  std::printf(
+      "Usage: midnight-forage [options]\n"
+      "\n"
+      "  -touch           show the touch controls on a desktop too\n"
+      "  -autoplay        skip the menus and start level 1 at once\n"
+      "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
+      "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
+      "  -take NAME       the take for -movie (default: title)\n"
+      "  --help           show this help and exit\n"
+      "  --version        show the version and exit\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
+    if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }
+  }
+  plat::App app;
+  plat::AppConfig config;
+  config.title = std::string(GameConfig::GameTitle);
+  if (!app.Init(config, args)) return 1;
+  app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  return app.Run();
+}

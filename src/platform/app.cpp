@@ -1,0 +1,182 @@
+#include "platform/app.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+namespace plat {
+namespace {
+App* g_app = nullptr;
+
+bool NoDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (!d || !*d) && (!w || !*w);
+}
+
+bool InitVideo() {
+  constexpr Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+  // Without a display SDL would fail; the offscreen driver renders with Mesa instead.
+  if (!std::getenv("SDL_VIDEODRIVER") && NoDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(flags) == 0) return true;
+  std::string first = SDL_GetError();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(flags) == 0) return true;
+  std::fprintf(stderr, "midnight-forage: cannot start SDL video: %s\n", first.c_str());
+  return false;
+}
+}  // namespace
+
+App::App() : _scene(std::make_unique<Scene>()) { g_app = this; }
+
+App::~App() {
+  _scene.reset();
+  Prefs::SaveIfDirty();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_sdlUp) SDL_Quit();
+  if (g_app == this) g_app = nullptr;
+}
+
+App* App::Instance() { return g_app; }
+
+bool App::Init(const AppConfig& config, std::vector<std::string> args) {
+  _args = std::move(args);
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (!InitVideo()) return false;
+  _sdlUp = true;
+  Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                             config.height, wflags);
+  if (!_window) {
+    std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  Uint32 vs = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vs);
+  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!_renderer) {
+    std::fprintf(stderr, "midnight-forage: no usable renderer: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  RefreshOutputSize();
+  return true;
+}
+
+std::string App::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0) return "none";
+  return info.name;
+}
+
+void App::SetVSync(bool on) {
+  if (_renderer) SDL_RenderSetVSync(_renderer, on ? 1 : 0);
+}
+
+void App::SetWindowSize(int w, int h) {
+  if (_window) SDL_SetWindowSize(_window, w, h);
+  RefreshOutputSize();
+}
+
+void App::RefreshOutputSize() {
+  if (_renderer && SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) == 0) return;
+  if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+}
+
+void App::ResetScene() {
+  _scene.reset();
+  _scene = std::make_unique<Scene>();
+}
+
+void App::Quit(int code) {
+  if (!_quit) _exitCode = code;
+  _quit = true;
+}
+
+int App::AddDrawPass(int order, DrawPass pass) {
+  int id = _nextId++;
+  _passes.push_back({id, order, std::move(pass)});
+  std::stable_sort(_passes.begin(), _passes.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+  return id;
+}
+
+void App::RemoveDrawPass(int id) {
+  std::erase_if(_passes, [id](const Pass& p) { return p.id == id; });
+}
+
+int App::AddEventHandler(EventHandler handler) {
+  int id = _nextId++;
+  _handlers.push_back({id, std::move(handler)});
+  return id;
+}
+
+void App::RemoveEventHandler(int id) {
+  std::erase_if(_handlers, [id](const Handler& h) { return h.id == id; });
+}
+
+void App::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) Quit(0);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+    Input::HandleEvent(e);
+    for (size_t i = 0; i < _handlers.size(); ++i) _handlers[i].fn(e);
+  }
+}
+
+void App::Draw() {
+  if (!_renderer) return;
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderSetViewport(_renderer, nullptr);
+  SDL_RenderClear(_renderer);
+  // The camera's viewport clears to its colour; outside it the bars stay black.
+  if (Camera* cam = Camera::Main()) {
+    Rect r = cam->PixelRect(_outW, _outH);
+    SDL_FRect fr{r.x, r.y, r.w, r.h};
+    auto to8 = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(_renderer, to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255);
+    SDL_RenderFillRectF(_renderer, &fr);
+  }
+  for (size_t i = 0; i < _passes.size(); ++i) _passes[i].fn(_renderer, _outW, _outH);
+}
+
+void App::Frame(float realSeconds) {
+  PollEvents();
+  RefreshOutputSize();
+  Time::Advance(realSeconds);
+  _scene->StartAndUpdate();
+  _scene->ResumeRoutines();
+  Draw();
+  _scene->ResumeEndOfFrame();
+  if (_renderer) SDL_RenderPresent(_renderer);
+  _scene->FlushDestroyed();
+  Input::EndFrame();
+}
+
+int App::Run() {
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = 1.0f / 60.0f;
+  while (!_quit) {
+    Frame(dt);
+    // Our own cap: vsync may be missing (offscreen, some drivers) and a game should not spin.
+    if (_targetFps > 0 && Time::CaptureStep() <= 0) {
+      double budget = 1.0 / _targetFps;
+      double spent = double(SDL_GetPerformanceCounter() - last) / freq;
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    dt = static_cast<float>(double(now - last) / freq);
+    last = now;
+  }
+  return _exitCode;
+}
+
+}  // namespace plat

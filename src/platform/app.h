@@ -1,0 +1,78 @@
+// The application: SDL, the window and renderer, the scene, and the frame loop.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace plat {
+
+struct AppConfig {
+  std::string title = "app";
+  int width = 1280, height = 720;
+  bool hidden = false;            // tests: no visible window
+  bool vsync = true;
+};
+
+class App {
+ public:
+  App();
+  ~App();
+  static App* Instance();
+
+  // SDL, window and renderer. False (with one clear line on stderr) when there is no renderer at all.
+  bool Init(const AppConfig& config, std::vector<std::string> args = {});
+  int Run();                                   // frames until Quit; returns the exit code
+  void Frame(float realSeconds);               // one whole frame with this much real time
+  void Quit(int code = 0);
+  bool QuitRequested() const { return _quit; }
+  int ExitCode() const { return _exitCode; }
+
+  Scene& GetScene() { return *_scene; }
+  void ResetScene();                           // tests: a fresh, empty scene
+  SDL_Window* Window() const { return _window; }
+  SDL_Renderer* Renderer() const { return _renderer; }
+  int OutputWidth() const { return _outW; }    // drawable size in pixels (high-DPI aware)
+  int OutputHeight() const { return _outH; }
+  void SetWindowSize(int w, int h);            // logical window size; output size follows
+  const std::vector<std::string>& Args() const { return _args; }
+  std::string RendererName() const;
+
+  void SetTargetFrameRate(int fps) { _targetFps = fps; }
+  int TargetFrameRate() const { return _targetFps; }
+  void SetVSync(bool on);
+
+  using DrawPass = std::function<void(SDL_Renderer*, int w, int h)>;
+  int AddDrawPass(int order, DrawPass pass);   // drawn in ascending order; returns an id
+  void RemoveDrawPass(int id);
+  using EventHandler = std::function<void(const SDL_Event&)>;
+  int AddEventHandler(EventHandler handler);
+  void RemoveEventHandler(int id);
+
+ private:
+  void PollEvents();
+  void Draw();
+  void RefreshOutputSize();
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<Scene> _scene;
+  std::vector<std::string> _args;
+  struct Pass { int id, order; DrawPass fn; };
+  std::vector<Pass> _passes;
+  struct Handler { int id; EventHandler fn; };
+  std::vector<Handler> _handlers;
+  int _nextId = 1;
+  int _outW = 0, _outH = 0;
+  int _targetFps = 60;
+  bool _quit = false;
+  int _exitCode = 0;
+  bool _sdlUp = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,165 @@
+#include "platform/input.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr size_t KeyCount = static_cast<size_t>(Key::Count);
+constexpr size_t PadCount = static_cast<size_t>(PadButton::Count);
+
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  SDL_JoystickID id = -1;
+};
+
+struct State {
+  std::array<bool, KeyCount> held{}, down{}, up{};
+  std::array<bool, PadCount> padHeld{}, padDown{};
+  std::vector<Pad> pads;
+  bool injectedPad = false;
+  Vec2 injectedStick{};
+  bool keyboard = true;
+} g;
+
+int KeyIndex(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return sc - SDL_SCANCODE_A;
+  switch (sc) {
+    case SDL_SCANCODE_LEFT: return static_cast<int>(Key::Left);
+    case SDL_SCANCODE_RIGHT: return static_cast<int>(Key::Right);
+    case SDL_SCANCODE_UP: return static_cast<int>(Key::Up);
+    case SDL_SCANCODE_DOWN: return static_cast<int>(Key::Down);
+    case SDL_SCANCODE_SPACE: return static_cast<int>(Key::Space);
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return static_cast<int>(Key::Enter);
+    case SDL_SCANCODE_ESCAPE: return static_cast<int>(Key::Escape);
+    case SDL_SCANCODE_TAB: return static_cast<int>(Key::Tab);
+    case SDL_SCANCODE_BACKSPACE: return static_cast<int>(Key::Backspace);
+    case SDL_SCANCODE_F11: return static_cast<int>(Key::F11);
+    case SDL_SCANCODE_LALT: return static_cast<int>(Key::LeftAlt);
+    case SDL_SCANCODE_RALT: return static_cast<int>(Key::RightAlt);
+    default: return -1;
+  }
+}
+
+int PadIndex(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(PadButton::South);
+    case SDL_CONTROLLER_BUTTON_B: return static_cast<int>(PadButton::East);
+    case SDL_CONTROLLER_BUTTON_X: return static_cast<int>(PadButton::West);
+    case SDL_CONTROLLER_BUTTON_Y: return static_cast<int>(PadButton::North);
+    case SDL_CONTROLLER_BUTTON_START: return static_cast<int>(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_BACK: return static_cast<int>(PadButton::Back);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return static_cast<int>(PadButton::DpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return static_cast<int>(PadButton::DpadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return static_cast<int>(PadButton::DpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return static_cast<int>(PadButton::DpadRight);
+    default: return -1;
+  }
+}
+
+void SetKey(int i, bool isDown) {
+  if (i < 0) return;
+  if (isDown && !g.held[i]) g.down[i] = true;
+  if (!isDown && g.held[i]) g.up[i] = true;
+  g.held[i] = isDown;
+}
+
+void SetButton(int i, bool isDown) {
+  if (i < 0) return;
+  if (isDown && !g.padHeld[i]) g.padDown[i] = true;
+  g.padHeld[i] = isDown;
+}
+
+float Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
+  return Clamp(SDL_GameControllerGetAxis(c, a) / 32767.0f, -1.0f, 1.0f);
+}
+
+void AddPad(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) return;
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  for (const Pad& p : g.pads)
+    if (p.id == id) { SDL_GameControllerClose(c); return; }  // already open
+  g.pads.push_back({c, id});
+}
+
+void RemovePad(SDL_JoystickID id) {
+  std::erase_if(g.pads, [id](const Pad& p) {
+    if (p.id != id) return false;
+    SDL_GameControllerClose(p.controller);
+    return true;
+  });
+  // An unplugged pad must not leave a button held.
+  if (g.pads.empty() && !g.injectedPad) g.padHeld.fill(false);
+}
+
+}  // namespace
+
+bool Input::GetKey(Key k) { return g.held[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(Key k) { return g.down[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(Key k) { return g.up[static_cast<size_t>(k)]; }
+bool Input::KeyboardPresent() { return g.keyboard; }
+bool Input::GamepadPresent() { return g.injectedPad || !g.pads.empty(); }
+
+Vec2 Input::LeftStick() {
+  if (g.injectedPad) return g.injectedStick;
+  if (g.pads.empty()) return {};
+  SDL_GameController* c = g.pads.front().controller;
+  return {Axis(c, SDL_CONTROLLER_AXIS_LEFTX), -Axis(c, SDL_CONTROLLER_AXIS_LEFTY)};
+}
+
+bool Input::GetButton(PadButton b) { return g.padHeld[static_cast<size_t>(b)]; }
+bool Input::GetButtonDown(PadButton b) { return g.padDown[static_cast<size_t>(b)]; }
+
+bool Input::IsMobilePlatform() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Input::EndFrame() {
+  g.down.fill(false);
+  g.up.fill(false);
+  g.padDown.fill(false);
+}
+
+void Input::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) SetKey(KeyIndex(e.key.keysym.scancode), true);
+      break;
+    case SDL_KEYUP: SetKey(KeyIndex(e.key.keysym.scancode), false); break;
+    case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN: SetButton(PadIndex(e.cbutton.button), true); break;
+    case SDL_CONTROLLERBUTTONUP: SetButton(PadIndex(e.cbutton.button), false); break;
+    default: break;
+  }
+}
+
+void Input::ReleaseAll() {
+  for (size_t i = 0; i < KeyCount; ++i) SetKey(static_cast<int>(i), false);
+  for (size_t i = 0; i < PadCount; ++i) g.padHeld[i] = false;
+}
+
+void Input::InjectKey(Key k, bool down) { SetKey(static_cast<int>(k), down); }
+void Input::InjectGamepad(bool connected) {
+  g.injectedPad = connected;
+  if (!connected) { g.injectedStick = {}; g.padHeld.fill(false); }
+}
+void Input::InjectStick(Vec2 v) { g.injectedStick = v; }
+void Input::InjectButton(PadButton b, bool down) { SetButton(static_cast<int>(b), down); }
+void Input::SetKeyboardPresent(bool present) { g.keyboard = present; }
+
+void Input::ResetForTests() {
+  for (Pad& p : g.pads) SDL_GameControllerClose(p.controller);
+  g = State{};
+}
+
+}  // namespace plat

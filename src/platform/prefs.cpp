@@ -1,0 +1,168 @@
+#include "platform/prefs.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace plat {
+namespace {
+
+constexpr std::string_view Header = "midnight-forage prefs 1";
+constexpr size_t MaxFileBytes = 1 << 20;  // a real prefs file is a few hundred bytes
+constexpr size_t MaxKeyLength = 64;
+
+struct Store {
+  std::filesystem::path path;
+  std::map<std::string, int, std::less<>> values;
+  bool loaded = false;
+  bool dirty = false;
+  bool warnedSave = false;
+};
+
+Store& S() {
+  static Store s;
+  return s;
+}
+
+std::filesystem::path DefaultPath() {
+  char* base = SDL_GetPrefPath("", "midnight-forage");
+  if (!base) return {};
+  std::filesystem::path p = std::filesystem::path(base) / "prefs";
+  SDL_free(base);
+  return p;
+}
+
+bool ValidKey(std::string_view key) {
+  if (key.empty() || key.size() > MaxKeyLength) return false;
+  for (char c : key)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-')) return false;
+  return true;
+}
+
+// Parses the whole file or nothing: a damaged file must not half-apply.
+bool Parse(const std::string& text, std::map<std::string, int, std::less<>>& out) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line != Header) return false;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    auto eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    std::string_view key(line.data(), eq), val(line.data() + eq + 1, line.size() - eq - 1);
+    if (!ValidKey(key)) return false;
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(val.data(), val.data() + val.size(), v);
+    if (ec != std::errc() || ptr != val.data() + val.size()) return false;
+    out[std::string(key)] = v;
+  }
+  return true;
+}
+
+void Load() {
+  Store& s = S();
+  s.loaded = true;
+  s.values.clear();
+  if (s.path.empty()) s.path = DefaultPath();
+  std::error_code ec;
+  if (s.path.empty() || !std::filesystem::exists(s.path, ec)) return;
+  auto size = std::filesystem::file_size(s.path, ec);
+  std::string text;
+  if (!ec && size <= MaxFileBytes) {
+    std::ifstream f(s.path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  std::map<std::string, int, std::less<>> parsed;
+  if (ec || size > MaxFileBytes || !Parse(text, parsed)) {
+    Log::Warn("[Prefs] Unreadable settings file " + s.path.string() + "; using defaults");
+    s.dirty = true;  // replace the damaged file at the next save
+    return;
+  }
+  s.values = std::move(parsed);
+}
+
+Store& Loaded() {
+  Store& s = S();
+  if (!s.loaded) Load();
+  return s;
+}
+
+}  // namespace
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  auto& v = Loaded().values;
+  auto it = v.find(key);
+  return it == v.end() ? defaultValue : it->second;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+  if (!ValidKey(key)) return;
+  Store& s = Loaded();
+  auto it = s.values.find(key);
+  if (it != s.values.end() && it->second == value) return;
+  s.values[std::string(key)] = value;
+  s.dirty = true;
+}
+
+bool Prefs::HasKey(std::string_view key) { return Loaded().values.contains(key); }
+
+void Prefs::DeleteAll() {
+  Store& s = Loaded();
+  s.values.clear();
+  s.dirty = true;
+}
+
+bool Prefs::Save() {
+  Store& s = Loaded();
+  if (s.path.empty()) return false;
+  std::string text(Header);
+  text += '\n';
+  for (const auto& [k, v] : s.values) text += k + "=" + std::to_string(v) + "\n";
+  std::error_code ec;
+  std::filesystem::create_directories(s.path.parent_path(), ec);
+  auto tmp = s.path;
+  tmp += ".tmp";
+  bool ok = false;
+  if (FILE* f = std::fopen(tmp.string().c_str(), "wb")) {
+    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+  }
+  // The rename is the commit point: the old file stays whole until it succeeds.
+  if (ok) std::filesystem::rename(tmp, s.path, ec), ok = !ec;
+  if (!ok) {
+    std::filesystem::remove(tmp, ec);
+    if (!s.warnedSave) Log::Warn("[Prefs] Cannot save settings to " + s.path.string() + "; progress kept in memory");
+    s.warnedSave = true;
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+bool Prefs::SaveIfDirty() { return Loaded().dirty ? Save() : true; }
+
+void Prefs::SetPath(const std::filesystem::path& file) {
+  Store& s = S();
+  s.path = file;
+  s.warnedSave = false;
+  s.dirty = false;
+  Load();
+}
+
+std::filesystem::path Prefs::Path() { return Loaded().path; }
+
+void Prefs::Reload() {
+  S().dirty = false;
+  S().warnedSave = false;
+  Load();
+}
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+#include "platform/random.h"
+
+#include <cmath>
+
+namespace plat {
+namespace {
+// xoshiro128** : small, fast, and the same on every platform.
+uint32_t g_s[4];
+uint64_t g_draws = 0;
+
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+uint32_t Next() {
+  ++g_draws;
+  const uint32_t result = Rotl(g_s[1] * 5, 7) * 9;
+  const uint32_t t = g_s[1] << 9;
+  g_s[2] ^= g_s[0];
+  g_s[3] ^= g_s[1];
+  g_s[1] ^= g_s[2];
+  g_s[0] ^= g_s[3];
+  g_s[2] ^= t;
+  g_s[3] = Rotl(g_s[3], 11);
+  return result;
+}
+
+uint32_t SplitMix(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+struct AutoSeed {
+  AutoSeed() { Random::Seed(0x5eed1234u); g_draws = 0; }
+} g_autoSeed;
+
+// 24 random bits mapped onto [0, 1], both ends reachable.
+float Unit() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
+}  // namespace
+
+void Random::Seed(uint32_t seed) {
+  uint64_t x = seed;
+  for (auto& s : g_s) s = SplitMix(x);
+}
+
+float Random::Value() { return Unit(); }
+
+float Random::Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+
+int Random::Range(int lo, int hi) {
+  if (hi <= lo) return lo;
+  uint32_t span = static_cast<uint32_t>(hi - lo);
+  return lo + static_cast<int>(Next() % span);
+}
+
+Vec2 Random::InsideUnitCircle() {
+  float angle = Unit() * 2.0f * Pi;
+  float r = std::sqrt(Unit());
+  return {std::cos(angle) * r, std::sin(angle) * r};
+}
+
+uint64_t Random::Draws() { return g_draws; }
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+// Textures (RGBA pixels kept on the CPU side, uploaded to the renderer) and sprites cut from them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Texture;
+
+namespace plat {
+
+enum class FilterMode { Point, Bilinear };
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Rgba8&) const = default;
+};
+
+class Texture {
+ public:
+  // A blank (transparent) w x h texture; clamped, no mipmaps.
+  Texture(int w, int h, std::string name, FilterMode filter);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Decodes a PNG file; nullptr (and nothing else) when it cannot be read or decoded.
+  static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string name);
+  // The built-in plain white stand-in, shared.
+  static const std::shared_ptr<Texture>& WhiteTexture();
+
+  int Width() const { return _w; }
+  int Height() const { return _h; }
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  FilterMode Filter() const { return _filter; }
+  void SetFilter(FilterMode f);
+  // Pixel (x, y) is element y * width + x; row 0 is the BOTTOM row.
+  std::vector<Rgba8>& Pixels() { return _pixels; }
+  const std::vector<Rgba8>& Pixels() const { return _pixels; }
+  Rgba8 GetPixel(int x, int y) const { return _pixels[static_cast<size_t>(y) * _w + x]; }
+  void Apply();                                   // upload the pixels (again) on the next draw
+  SDL_Texture* Native();                          // the renderer's texture, made or refreshed on demand
+  bool Destroyed() const { return _destroyed; }
+  void Destroy();                                 // frees the renderer's copy; the texture counts as gone
+
+ private:
+  int _w, _h;
+  std::string _name;
+  FilterMode _filter;
+  std::vector<Rgba8> _pixels;
+  SDL_Texture* _native = nullptr;
+  bool _dirty = true;
+  bool _destroyed = false;
+};
+
+struct Sprite {
+  std::shared_ptr<Texture> texture;
+  Rect rect;                 // in texture pixels, origin bottom left
+  Vec2 pivot{0.5f, 0.5f};    // normalised within rect
+  float pixelsPerUnit = 1;
+  std::string name;
+  // Size of the sprite in world units at scale 1.
+  Vec2 BoundsSize() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
+  bool Destroyed() const { return !texture || texture->Destroyed(); }
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, Rect rect, Vec2 pivot, float ppu, std::string name);
+};
+
+}  // namespace plat

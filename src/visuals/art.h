@@ -1,0 +1,27 @@
+// The one source of textures and sprites: painted images by name (cached, with a white stand-in)
+// and six sprites painted in code at start-up.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+using SpritePtr = std::shared_ptr<plat::Sprite>;
+using TexturePtr = std::shared_ptr<plat::Texture>;
+
+struct Art {
+  static TexturePtr Tex(const std::string& name);           // "Art/" + name, cached
+  static SpritePtr Single(const std::string& name);         // whole-image sprite, cached
+  static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
+  static void BuildProcedural();                            // paints the six sprites below
+
+  static const SpritePtr& Cone();   // vision cone fan, 680 x 680
+  static const SpritePtr& Ring();   // dashed warning ring, 256 x 256
+  static const SpritePtr& Glow();   // soft circular glow, 128 x 128
+  static const SpritePtr& Dot();    // anti-aliased disc, 32 x 32
+  static const SpritePtr& White();  // solid white square, 8 x 8
+  static const SpritePtr& Rim();    // thin interface rim, 256 x 256
+};
