@@ -40,6 +40,7 @@ Color GameManager::FoodColor(FoodType type) {
 }
 
 void GameManager::TickGame(float dt, Vec2 move) {
+  if (_status != GameStatus::Playing || !Player) return;
   // 1. The clock.
   _timeLeft -= dt;
   if (_timeLeft <= 0) {

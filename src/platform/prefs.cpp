@@ -27,9 +27,10 @@ struct Store {
   bool warnedSave = false;
 };
 
+// Never destroyed: other statics may still save while the program exits.
 Store& S() {
-  static Store s;
-  return s;
+  static Store* s = new Store;
+  return *s;
 }
 
 std::filesystem::path DefaultPath() {

@@ -1,0 +1,229 @@
+// The controller's state machine, input gathering, camera fit and stored progress.
+#include <gtest/gtest.h>
+
+#include "actors/player_roach.h"
+#include "audio/sfx.h"
+#include "platform/log.h"
+#include "support/game_fixture.h"
+#include "ui/hud.h"
+
+using mf_test::GameTest;
+using plat::Input;
+using plat::Key;
+
+TEST_F(GameTest, CreationBuildsTheWorldAndShowsTheStartScreen) {
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+  EXPECT_EQ(game->LevelNumber(), 1);
+  ASSERT_NE(game->Cam(), nullptr);
+  EXPECT_EQ(game->Cam()->orthographicSize, 360);
+  EXPECT_EQ(game->Cam()->GetNode()->LocalPosition(), (plat::Vec3{640, 360, -10}));
+  EXPECT_EQ(game->EntityRoot()->Name(), "Entities");
+  EXPECT_EQ(game->FxRoot()->Name(), "FX");
+  ASSERT_NE(Sfx::Instance, nullptr);
+  EXPECT_FALSE(Sfx::Instance->MusicMuted());
+  EXPECT_EQ(GameManager::UnlockedLevel(), 1);
+  EXPECT_EQ(GameManager::BestScore(), 0);
+}
+
+TEST(LaunchOptions, ParseRulesAndPrecedence) {
+  struct Case { std::vector<std::string> args; bool touch; const char* shots; const char* movie; const char* take; bool autoplay; };
+  const Case cases[] = {
+      {{}, false, nullptr, nullptr, "title", false},
+      {{"-touch", "-autoplay"}, true, nullptr, nullptr, "title", true},
+      {{"-shots"}, false, nullptr, nullptr, "title", false},            // no folder: does not count
+      {{"-shots", "-touch"}, true, "-touch", nullptr, "title", false},   // whatever follows is the folder
+      {{"-movie", "out", "-take", "chase"}, false, nullptr, "out", "chase", false},
+      {{"-movie", "out", "-take"}, false, nullptr, "out", "title", false},
+      {{"--weird", "-x", "-autoplay"}, false, nullptr, nullptr, "title", true},
+  };
+  for (const auto& c : cases) {
+    auto o = LaunchOptions::Parse(c.args);
+    EXPECT_EQ(o.Touch, c.touch);
+    EXPECT_EQ(o.ShotsDir.has_value(), c.shots != nullptr);
+    if (c.shots && o.ShotsDir) { EXPECT_EQ(*o.ShotsDir, c.shots); }
+    EXPECT_EQ(o.MovieDir.has_value(), c.movie != nullptr);
+    if (c.movie && o.MovieDir) { EXPECT_EQ(*o.MovieDir, c.movie); }
+    EXPECT_EQ(o.Take, c.take);
+    EXPECT_EQ(o.Autoplay, c.autoplay);
+  }
+}
+
+TEST_F(GameTest, BriefingStartsPlayOnConfirmAfterAFifthOrByItself) {
+  game->StartNewGame();
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  Frames(5);  // ~0.083 s
+  Tap(Key::Enter);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);  // too early
+  Frames(12);  // ~0.3 s
+  Tap(Key::Enter);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  EXPECT_TRUE(Sfx::Instance->MusicPlaying());
+
+  game->RestartLevel();
+  Frames(143);  // 2.383 s
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  Frames(2);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+}
+
+TEST_F(GameTest, PauseFreezesTheLevel) {
+  StartPlaying();
+  Frames(10);
+  float t = game->TimeLeft();
+  Tap(Key::Escape);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_FLOAT_EQ(game->TimeLeft(), t);  // the pausing frame does not tick
+  Frames(30);
+  EXPECT_FLOAT_EQ(game->TimeLeft(), t);
+  Tap(Key::P);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  Frames(1);
+  EXPECT_LT(game->TimeLeft(), t);
+  // Calls that do not fit the state change nothing.
+  game->BeginPlay();
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  game->GoToMenu();
+  game->TogglePause();
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+}
+
+TEST_F(GameTest, TimeoutLosesAndConfirmWaitsForTheCooldown) {
+  StartPlaying();
+  plat::LogCapture log;
+  game->SetTimeLeft(0.01f);
+  Frames(1);
+  EXPECT_EQ(game->Status(), GameStatus::GameOver);
+  EXPECT_TRUE(log.Contains("[Game] Lost: timeout"));
+  EXPECT_EQ(Hud::Instance->OverTitle(), "时间到！");
+  EXPECT_EQ(Hud::Instance->OverSub(), "60 秒内没吃够 80 分，晚饭保住了。");
+  Frames(17);  // ~0.3 s
+  Tap(Key::Space);
+  EXPECT_EQ(game->Status(), GameStatus::GameOver);
+  Frames(24);  // past 0.6 s
+  Tap(Key::Space);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(game->LevelNumber(), 1);
+  EXPECT_TRUE(Sfx::Instance->MusicPlaying());  // losing and restarting keep the music
+}
+
+TEST_F(GameTest, LongFrameAdvancesOnlyAThirtieth) {
+  StartPlaying();
+  float t = game->TimeLeft();
+  app->Frame(2.0f);
+  EXPECT_NEAR(t - game->TimeLeft(), 1.0f / 30, 1e-5);
+}
+
+TEST_F(GameTest, MovementFromKeysAndStick) {
+  StartPlaying();
+  auto step = [&](std::initializer_list<Key> keys) {
+    Vec2 before = game->Player->Pos;
+    for (Key k : keys) Input::InjectKey(k, true);
+    app->Frame(0.1f);
+    for (Key k : keys) Input::InjectKey(k, false);
+    return game->Player->Pos - before;
+  };
+  game->Player->Pos = {600, 200};
+  Vec2 d = step({Key::A, Key::D});
+  EXPECT_FLOAT_EQ(d.x, 0);
+  d = step({Key::W, Key::D});  // (1, 1), normalised by the roach
+  EXPECT_NEAR(d.Length(), 230.0f / 30, 1e-3);
+  EXPECT_NEAR(d.x, d.y, 1e-4);
+  d = step({Key::Left});
+  EXPECT_NEAR(d.x, -230.0f / 30, 1e-3);
+
+  Input::InjectGamepad(true);
+  Input::InjectStick({0.2f, 0.1f});  // squared length 0.05: a resting stick
+  app->Frame(0.1f);
+  EXPECT_EQ(game->Player->Velocity, (Vec2{0, 0}));
+  Input::InjectStick({0.3f, 0});
+  app->Frame(0.1f);
+  EXPECT_NEAR(game->Player->Velocity.x, 230, 1e-3);
+  Input::InjectGamepad(false);
+}
+
+TEST_F(GameTest, SpaceDashesWhilePlaying) {
+  StartPlaying();
+  Tap(Key::Space);
+  EXPECT_GT(game->Player->DashCooldown, 3.9f);
+  Tap(Key::J);  // still cooling down: refused
+  EXPECT_EQ(game->Player->Trails().size(), 4u);
+}
+
+TEST_F(GameTest, CameraKeepsSixteenByNine) {
+  struct Case { int w, h; plat::Rect vp; };
+  const Case cases[] = {
+      {2560, 1080, {0.125f, 0, 0.75f, 1}},
+      {1024, 768, {0, 0.125f, 1, 0.75f}},
+      {1920, 1080, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    app->SetWindowSize(c.w, c.h);
+    Frames(1);
+    ASSERT_EQ(app->OutputWidth(), c.w);
+    plat::Rect vp = game->Cam()->viewport;
+    EXPECT_NEAR(vp.x, c.vp.x, 1e-4) << c.w << "x" << c.h;
+    EXPECT_NEAR(vp.y, c.vp.y, 1e-4) << c.w << "x" << c.h;
+    EXPECT_NEAR(vp.w, c.vp.w, 1e-4) << c.w << "x" << c.h;
+    EXPECT_NEAR(vp.h, c.vp.h, 1e-4) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(GameTest, ProgressAcrossGames) {
+  StartPlaying(1);
+  game->SetFoodEaten(85.3f);
+  game->SetTimeLeft(30.5f);
+  game->Player->Pos = GameConfig::ExitPos;
+  game->TickGame(0.0f, {});  // unlocks the exit
+  game->TickGame(0.0f, {});  // and walks out
+  ASSERT_EQ(game->Status(), GameStatus::LevelComplete);
+  EXPECT_EQ(game->Stars(), 3);
+  EXPECT_EQ(game->Score(), 3389);
+  EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), 2);
+  EXPECT_EQ(GameManager::BestScore(), 3389);
+  plat::Prefs::Reload();  // it was saved at once
+  EXPECT_EQ(GameManager::UnlockedLevel(), 2);
+
+  game->StartNewGame();
+  EXPECT_EQ(game->LevelNumber(), 1);
+  EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), 2);
+  game->ContinueFromSave();
+  EXPECT_EQ(game->LevelNumber(), 2);
+  EXPECT_EQ(game->Score(), 1000);
+}
+
+TEST_F(GameTest, StoredLevelIsClampedWhenRead) {
+  for (auto [stored, read] : {std::pair{7, 3}, {0, 1}, {-5, 1}, {2, 2}}) {
+    plat::Prefs::SetInt("sh_unlocked", stored);
+    EXPECT_EQ(GameManager::UnlockedLevel(), read);
+    EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), stored);  // never rewritten on its own
+  }
+}
+
+class MutedStartTest : public GameTest {
+  void BeforeGame() override {
+    plat::Prefs::SetInt("sh_music", 1);
+    plat::Prefs::SetInt("sh_sfx", 0);
+  }
+};
+
+TEST_F(MutedStartTest, StoredMuteFlagsAreApplied) {
+  EXPECT_TRUE(Sfx::Instance->MusicMuted());
+  EXPECT_FALSE(Sfx::Instance->SfxMuted());
+  StartPlaying();
+  EXPECT_FALSE(Sfx::Instance->MusicPlaying());
+}
+
+TEST_F(GameTest, VictoryConfirmReturnsToMenuAndStopsMusic) {
+  StartPlaying(3);
+  game->SetFoodEaten(180);
+  game->Player->Pos = GameConfig::ExitPos;
+  game->TickGame(0, {});
+  game->TickGame(0, {});
+  ASSERT_EQ(game->Status(), GameStatus::Victory);
+  EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), 3);
+  Frames(40);
+  Tap(Key::Enter);
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+  EXPECT_FALSE(Sfx::Instance->MusicPlaying());
+  EXPECT_TRUE(game->Foods.empty());
+}
