@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Renders the SVG pictures in assets/src/art/ to the PNGs the game loads.
+# Each picture is authored in world units (its viewBox is its draw size) and
+# rendered at twice that, so it stays sharp on high-DPI windows.
+# Needs rsvg-convert (librsvg2-bin). Usage: scripts/render_art.sh [name...]
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+src="$root/assets/src/art"
+out="$root/assets/Art"
+scale=2
+
+command -v rsvg-convert >/dev/null || { echo "rsvg-convert missing: apt-get install librsvg2-bin" >&2; exit 1; }
+mkdir -p "$out" "$root/assets/Icon"
+
+# Pixel size from the root element's viewBox, times the scale.
+pixel_size() {
+  local vb
+  vb=$(grep -o -m1 'viewBox="[^"]*"' "$1" | cut -d'"' -f2)
+  awk -v s="$scale" '{ printf "%d %d\n", $3 * s + 0.5, $4 * s + 0.5 }' <<<"$vb"
+}
+
+render() {
+  local name="$1" svg="$src/$1.svg" w h
+  [[ -f "$svg" ]] || { echo "no such picture: $svg" >&2; return 1; }
+  if [[ "$name" == icon ]]; then
+    rsvg-convert -w 256 -h 256 -o "$root/assets/Icon/midnight-forage.png" "$svg"
+    echo "icon -> assets/Icon/midnight-forage.png (256x256)"
+    return
+  fi
+  read -r w h < <(pixel_size "$svg")
+  rsvg-convert -w "$w" -h "$h" -o "$out/$name.png" "$svg"
+  echo "$name -> assets/Art/$name.png (${w}x${h})"
+}
+
+if [[ $# -gt 0 ]]; then
+  names=("$@")
+else
+  names=()
+  for f in "$src"/*.svg; do names+=("$(basename "$f" .svg)"); done
+fi
+for n in "${names[@]}"; do render "$n"; done
