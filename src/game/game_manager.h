@@ -102,6 +102,7 @@ class GameManager : public plat::Behaviour {
   void SweepFood(int count);
 
   const LevelDef* Def() const { return _def.get(); }
+  LevelDef* MutableDef() { return _def.get(); }   // tests and scripted takes adjust the running level
   const Telegraph& GetTelegraph() const { return _telegraph; }
   plat::Node* EntityRoot() const { return _entityRoot; }
   plat::Node* FxRoot() const { return _fxRoot; }
