@@ -1,0 +1,79 @@
+// Sound playback: effects by name on one source, the music loop on another, and the mute flags.
+#include "audio/sfx.h"
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+Sfx* Sfx::Instance = nullptr;
+
+namespace {
+constexpr float EffectsVolume = 0.7f;
+constexpr float MusicVolume = 0.34f;
+constexpr size_t PlayedKept = 64;  // history for inspection; trimmed so it never grows without end
+}  // namespace
+
+void Sfx::Init() {
+  Instance = this;
+  plat::Node* node = GetNode();
+  if (!_sfx) {
+    _sfx = node->AddComponent<plat::AudioSource>();
+    _sfx->SetPlayOnStart(false);
+    _sfx->SetVolume(EffectsVolume);
+  }
+  if (!_music) {
+    _music = node->AddComponent<plat::AudioSource>();
+    _music->SetPlayOnStart(false);
+    _music->SetLoop(true);
+    _music->SetVolume(MusicVolume);
+  }
+  auto file = plat::Resources::Find("Audio/bgm_kitchen_heist", {".ogg", ".wav"});
+  std::shared_ptr<plat::AudioClip> bgm = file ? plat::AudioClip::Load(*file) : nullptr;
+  if (bgm) _music->SetClip(std::move(bgm));
+  else plat::Log::Warn("[Sfx] BGM clip missing");
+  BuildClips();
+}
+
+void Sfx::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void Sfx::Play(const std::string& key, float volume, float pitchJitter) {
+  if (_sfxMuted || !_sfx) return;
+  auto it = _clips.find(key);
+  if (it == _clips.end()) return;
+  _sfx->SetPitch(1 + plat::Random::Range(-pitchJitter, pitchJitter));
+  _sfx->PlayOneShot(it->second, volume);
+  if (_played.size() >= 2 * PlayedKept) _played.erase(_played.begin(), _played.begin() + PlayedKept);
+  _played.push_back(key);
+}
+
+void Sfx::PlayMusic() {
+  if (!_music || !_music->Clip() || _musicMuted || _music->IsPlaying()) return;
+  _music->Play();
+}
+
+void Sfx::StopMusic() {
+  if (_music && _music->IsPlaying()) _music->Stop();
+}
+
+void Sfx::SetMusicMuted(bool muted) {
+  _musicMuted = muted;
+  if (!_music) return;
+  if (muted) _music->Pause();
+  else PlayMusic();
+  plat::Prefs::SetInt("sh_music", muted ? 1 : 0);
+}
+
+void Sfx::SetSfxMuted(bool muted) {
+  _sfxMuted = muted;
+  plat::Prefs::SetInt("sh_sfx", muted ? 1 : 0);
+}
+
+bool Sfx::MusicPlaying() const { return _music && _music->IsPlaying(); }
+
+std::shared_ptr<plat::AudioClip> Sfx::Clip(const std::string& key) const {
+  auto it = _clips.find(key);
+  return it == _clips.end() ? nullptr : it->second;
+}

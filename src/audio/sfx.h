@@ -1,0 +1,81 @@
+// The game's one sound player: effects synthesized at start-up and played by name with a little
+// pitch jitter, the looping background music, and the two stored mute flags.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene.h"
+
+class Sfx : public plat::Behaviour {
+ public:
+  static constexpr int Rate = 44100;                  // samples per second of every clip
+  static constexpr uint32_t RngSeed = 7777;           // seed of the synthesis noise
+  enum class Wave : int32_t { Square = 0, Sine = 1, Triangle = 2 };
+
+  static Sfx* Instance;                               // the one player, set by Init
+
+  // ---- playback (sfx.cpp)
+  void Init();                                        // sources, music clip, clip table
+  void Play(const std::string& key, float volume = 1, float pitchJitter = 0.05f);
+  void PlayMusic();                                   // starts the loop unless muted or already on
+  void StopMusic();
+  void SetMusicMuted(bool muted);                     // pauses or restarts the loop; stores sh_music
+  void SetSfxMuted(bool muted);                       // stores sh_sfx
+  bool MusicMuted() const { return _musicMuted; }
+  bool SfxMuted() const { return _sfxMuted; }
+  bool MusicPlaying() const;                          // the loop is sounding
+
+  // ---- inspection
+  std::shared_ptr<plat::AudioClip> Clip(const std::string& key) const;  // nullptr when unknown
+  size_t ClipCount() const { return _clips.size(); }
+  plat::AudioSource* EffectsSource() const { return _sfx; }
+  plat::AudioSource* MusicSource() const { return _music; }
+  const std::vector<std::string>& Played() const { return _played; }  // recent effects, newest last
+
+  // ---- synthesis (sfx_synth.cpp); phases are in cycles, times in seconds
+  static float Square(float phase);                   // +0.5 / -0.5 by the sign of the sine
+  static float Sine(float phase);
+  static float Tri(float phase);                      // triangle in -1..1
+  static float Saw(float phase);                      // sawtooth in -1..1
+  static float Noise();                               // uniform in -1..1, from Rng
+  static float Env(float local, float duration, float decayRate);  // attack, decay, release
+  static float Arp(float t, std::span<const float> notes, float noteDur, float vol, float ring = 0,
+                   Wave wave = Wave::Square);         // one sample of a note sequence
+  template <typename Sampler>
+  static std::shared_ptr<plat::AudioClip> Make(std::string name, float duration, Sampler&& sampler);
+  void BuildClips();                                  // renders and registers the thirteen clips
+  static std::mt19937& Rng();                         // the noise generator, seeded once
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  plat::AudioSource* _sfx = nullptr;                  // effects, all as one-shots
+  plat::AudioSource* _music = nullptr;                // the background loop
+  std::map<std::string, std::shared_ptr<plat::AudioClip>, std::less<>> _clips;
+  bool _musicMuted = false;
+  bool _sfxMuted = false;
+  std::vector<std::string> _played;
+};
+
+// Renders sampler(t) for t = i / Rate into a clip of at least 16 samples, clamped and scaled by 0.9.
+template <typename Sampler>
+std::shared_ptr<plat::AudioClip> Sfx::Make(std::string name, float duration, Sampler&& sampler) {
+  int n = static_cast<int>(duration * static_cast<float>(Rate));
+  if (n <= 16) n = 16;
+  std::vector<float> samples(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float v = sampler(static_cast<float>(i) / static_cast<float>(Rate));
+    samples[static_cast<size_t>(i)] = std::clamp(v, -1.0f, 1.0f) * 0.9f;
+  }
+  return plat::AudioClip::Create(std::move(name), std::move(samples));
+}
