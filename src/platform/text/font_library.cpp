@@ -1,0 +1,283 @@
+#include "platform/text/font_library.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/resources.h"
+#include "platform/text/glyph_sources.h"
+#include "platform/text/utf8.h"
+
+namespace plat {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int MaxPixelSize = 512;
+constexpr const char* BuiltinName = "built-in";
+
+// Installed fonts that stand for a font resource whose file is not in assets/.
+struct StandIn {
+  std::string_view resource, family;
+};
+constexpr StandIn StandIns[] = {{"Fonts/NotoSansSC-Regular", "Noto Sans CJK SC"}};
+
+std::string_view StandInFamily(std::string_view resource) {
+  for (const StandIn& s : StandIns)
+    if (s.resource == resource) return s.family;
+  return {};
+}
+
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string cps;
+  for (size_t i = 0; i < utf8.size();) cps.push_back(DecodeUtf8(utf8, i));
+  return cps;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A family name as a fontconfig pattern: '-', ':', ',' and '\' are syntax there.
+std::string FamilyPattern(std::string_view family) {
+  std::string out;
+  for (char c : family) {
+    if (c == '-' || c == ':' || c == ',' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string Describe(const FontFile& f) {
+  if (f.path.empty()) return f.family;
+  return f.family + " (" + f.path.string() + ", face " + std::to_string(f.index) + ")";
+}
+
+// fontconfig's best match for a pattern, with what we need to judge it.
+struct FcFace {
+  fs::path path;
+  int index = 0;
+  std::vector<std::string> families;
+  int weight = FC_WEIGHT_REGULAR;
+  bool covers = false;
+};
+
+std::optional<FcFace> FcBestMatch(const std::string& pattern, const std::u32string& coverage) {
+  if (!FcInit()) return std::nullopt;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) return std::nullopt;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) return std::nullopt;
+
+  FcFace face;
+  FcChar8* text = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch) face.path = reinterpret_cast<char*>(text);
+  FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+  FcPatternGetInteger(match, FC_WEIGHT, 0, &face.weight);
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &text) == FcResultMatch; ++i)
+    face.families.emplace_back(reinterpret_cast<char*>(text));
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
+    face.covers = std::all_of(coverage.begin(), coverage.end(),
+                              [charset](char32_t cp) { return FcCharSetHasChar(charset, FcChar32(cp)); });
+  }
+  FcPatternDestroy(match);
+  if (face.path.empty() || face.families.empty()) return std::nullopt;
+  return face;
+}
+
+std::optional<FontFile> DescribeFace(TTF_Font* font, const fs::path& path, int index) {
+  const char* family = TTF_FontFaceFamilyName(font);
+  const char* style = TTF_FontFaceStyleName(font);
+  if (!family) return std::nullopt;
+  return FontFile{path, index, family, style ? style : ""};
+}
+
+bool HasFamily(const std::vector<std::string>& families, std::string_view family) {
+  return std::any_of(families.begin(), families.end(), [&](const std::string& f) { return SameName(f, family); });
+}
+
+// Opens one face to read its names. When the face at `index` is none of `families`, looks through
+// the collection for one that is: fontconfig's index is trusted, but checked. With no family match
+// anywhere (names in other languages), the face at `index` stands.
+std::optional<FontFile> OpenFace(const fs::path& path, int index, const std::vector<std::string>& families) {
+  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), 16, index);
+  if (!font) return std::nullopt;
+  std::optional<FontFile> face = DescribeFace(font, path, index);
+  long faces = TTF_FontFaces(font);
+  TTF_CloseFont(font);
+  if (!face || families.empty() || HasFamily(families, face->family)) return face;
+  for (long i = 0; i < faces; ++i) {
+    if (i == index || !(font = TTF_OpenFontIndex(path.c_str(), 16, i))) continue;
+    std::optional<FontFile> other = DescribeFace(font, path, int(i));
+    TTF_CloseFont(font);
+    if (other && HasFamily(families, other->family)) return other;
+  }
+  return face;
+}
+
+bool FaceCovers(const FontFile& file, const std::u32string& coverage) {
+  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
+  if (!font) return false;
+  bool covers = std::all_of(coverage.begin(), coverage.end(),
+                            [font](char32_t cp) { return TTF_GlyphIsProvided32(font, Uint32(cp)) != 0; });
+  TTF_CloseFont(font);
+  return covers;
+}
+
+std::optional<fs::path> FindFontFile(std::string_view resource) {
+  return Resources::Find(resource, {".otf", ".ttf", ".ttc"});
+}
+
+// The real bold face of a family: a "-Bold" sibling of a "-Regular" resource, else fontconfig's
+// bold of the same family. Empty when only the regular weight exists.
+std::optional<FontFile> FindBoldFace(const FontFile& regular, std::string_view resource) {
+  constexpr std::string_view Suffix = "-Regular";
+  if (resource.size() > Suffix.size() && resource.ends_with(Suffix)) {
+    std::string sibling = std::string(resource.substr(0, resource.size() - Suffix.size())) + "-Bold";
+    if (auto path = FindFontFile(sibling))
+      if (auto face = OpenFace(*path, 0, {regular.family})) return face;
+  }
+  auto match = FcBestMatch(FamilyPattern(regular.family) + ":weight=bold", {});
+  if (!match || match->weight < FC_WEIGHT_DEMIBOLD) return std::nullopt;
+  if (!HasFamily(match->families, regular.family)) return std::nullopt;
+  if (match->path == regular.path && match->index == regular.index) return std::nullopt;
+  return OpenFace(match->path, match->index, {regular.family});
+}
+
+}  // namespace
+
+// ---- Font ---------------------------------------------------------------------------------
+
+Font::Font(FontSource source, FontFile regular, std::optional<FontFile> bold)
+    : _source(source), _regular(std::move(regular)), _bold(std::move(bold)) {}
+
+Font::~Font() = default;
+
+GlyphAtlas& Font::Atlas(int pixelSize, bool bold) {
+  pixelSize = Clamp(pixelSize, 1, MaxPixelSize);
+  for (Slot& s : _slots)
+    if (s.pixelSize == pixelSize && s.bold == bold) return *s.atlas;
+  _slots.push_back({pixelSize, bold, std::make_unique<GlyphAtlas>(OpenSource(pixelSize, bold), pixelSize)});
+  return *_slots.back().atlas;
+}
+
+std::unique_ptr<GlyphSource> Font::OpenSource(int pixelSize, bool bold) {
+  if (IsBuiltin()) return MakeBuiltinSource(pixelSize, bold);
+  const FontFile& file = bold && _bold ? *_bold : _regular;
+  if (auto source = OpenTtfSource(file, pixelSize, bold && !_bold)) return source;
+  if (!_warnedOpen) Log::Warn("[Text] Cannot open font " + Describe(file) + "; drawing with the built-in font");
+  _warnedOpen = true;
+  return MakeBuiltinSource(pixelSize, bold);
+}
+
+bool Font::Covers(std::string_view utf8) {
+  GlyphAtlas& atlas = Atlas(16, false);
+  for (size_t i = 0; i < utf8.size();)
+    if (!atlas.Provides(DecodeUtf8(utf8, i))) return false;
+  return true;
+}
+
+void Font::ReleaseTextures() {
+  for (Slot& s : _slots) s.atlas->ReleaseTextures();
+}
+
+// ---- FontLibrary --------------------------------------------------------------------------
+
+FontLibrary::FontLibrary() { _ttfReady = TTF_Init() == 0; }
+
+FontLibrary::~FontLibrary() {
+  _fonts.clear();  // closes every face before SDL_ttf goes
+  if (_ttfReady) TTF_Quit();
+}
+
+Font* FontLibrary::Adopt(FontSource source, FontFile regular, std::optional<FontFile> bold) {
+  for (auto& f : _fonts)
+    if (f->Regular().path == regular.path && f->Regular().index == regular.index) return f.get();
+  _fonts.push_back(std::make_unique<Font>(source, std::move(regular), std::move(bold)));
+  return _fonts.back().get();
+}
+
+Font* FontLibrary::Resolve(const FontRequest& request) {
+  if (Font* font = LoadResource(request.resource, request.coverage)) {
+    std::string bold = font->Bold() ? Describe(*font->Bold()) : std::string("synthesised");
+    Log::Info("[Text] Font '" + request.resource + "': " + Describe(font->Regular()) + ", bold: " + bold);
+    return font;
+  }
+  Font* font = nullptr;
+  std::string rejected;
+  for (const std::string& name : request.systemNames) {
+    std::string matched;
+    if ((font = FromMatch(FontSource::SystemName, FamilyPattern(name), request.coverage, &matched))) break;
+    if (!matched.empty()) rejected += (rejected.empty() ? "" : ", ") + name + " (" + matched + ")";
+  }
+  if (!font && !request.language.empty()) font = FromLanguage(request.language, request.coverage);
+  if (!font) font = Builtin();
+  Log::Warn("[Text] Font '" + request.resource + "' missing; using " + Describe(font->Regular()) +
+            (rejected.empty() ? "" : "; lacking the game's characters: " + rejected));
+  return font;
+}
+
+Font* FontLibrary::LoadResource(std::string_view resource, std::string_view coverage) {
+  if (!_ttfReady || resource.empty()) return nullptr;
+  std::u32string needed = CodePoints(coverage);
+  std::string_view standIn = StandInFamily(resource);
+  if (auto path = FindFontFile(resource)) {
+    // In a collection prefer the stand-in's face; a single-face file is taken as it is.
+    auto face = standIn.empty() ? OpenFace(*path, 0, {}) : OpenFace(*path, 0, {std::string(standIn)});
+    if (face && FaceCovers(*face, needed)) return Adopt(FontSource::Resource, *face, FindBoldFace(*face, resource));
+  }
+  if (standIn.empty()) return nullptr;
+  auto match = FcBestMatch(FamilyPattern(standIn) + ":weight=regular", needed);
+  if (!match || !match->covers || !HasFamily(match->families, standIn)) return nullptr;
+  auto face = OpenFace(match->path, match->index, {std::string(standIn)});
+  if (!face) return nullptr;
+  return Adopt(FontSource::Resource, *face, FindBoldFace(*face, {}));
+}
+
+Font* FontLibrary::FromMatch(FontSource source, std::string_view pattern, std::string_view coverage,
+                             std::string* rejected) {
+  if (!_ttfReady) return nullptr;
+  auto file = MatchSystemFont(pattern, coverage, rejected);
+  if (!file) return nullptr;
+  return Adopt(source, *file, FindBoldFace(*file, {}));
+}
+
+Font* FontLibrary::FromSystemName(std::string_view family, std::string_view coverage) {
+  return FromMatch(FontSource::SystemName, FamilyPattern(family), coverage, nullptr);
+}
+
+Font* FontLibrary::FromLanguage(std::string_view language, std::string_view coverage) {
+  return FromMatch(FontSource::Language, ":lang=" + std::string(language), coverage, nullptr);
+}
+
+Font* FontLibrary::Builtin() { return Adopt(FontSource::Builtin, FontFile{{}, 0, BuiltinName, {}}, std::nullopt); }
+
+void FontLibrary::ReleaseTextures() {
+  for (auto& f : _fonts) f->ReleaseTextures();
+}
+
+std::optional<FontFile> FontLibrary::MatchSystemFont(std::string_view pattern, std::string_view coverage,
+                                                     std::string* rejected) {
+  auto match = FcBestMatch(std::string(pattern), CodePoints(coverage));
+  if (!match) return std::nullopt;
+  if (!match->covers) {
+    if (rejected) *rejected = match->families.front();
+    return std::nullopt;
+  }
+  bool ownTtf = !TTF_WasInit() && TTF_Init() == 0;  // usable without a library alive
+  std::optional<FontFile> face = OpenFace(match->path, match->index, match->families);
+  if (ownTtf) TTF_Quit();
+  return face;
+}
+
+}  // namespace plat
