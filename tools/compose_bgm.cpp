@@ -94,7 +94,7 @@ void PluckBass(LoopBuffer& out, double t0, double hz, double held, float vel) {
     }
     thumpLp += 0.08f * (rng.Next() - thumpLp);
     v += 0.9 * thumpLp * std::exp(-t * 90.0);
-    double env = std::min(1.0, t / 0.003);
+    double env = std::min(1.0, t / 0.003) * std::clamp((total - n) / 441.0, 0.0, 1.0);
     if (t > held) env *= std::exp(-(t - held) / (release / 4.0));
     out.Add(start + n, static_cast<float>(v * env * vel));
   }
@@ -131,6 +131,7 @@ void Reed(LoopBuffer& out, double t0, double hz, double held, float vel) {
              + 0.07 * std::sin(7.0 * phase);
     v += 0.04 * rng.Next() * std::exp(-t * 30.0);
     double env = std::min(1.0, t / 0.025) * (0.85 + 0.15 * std::exp(-t * 6.0));
+    env *= std::clamp((total - n) / 441.0, 0.0, 1.0);  // last 10 ms: reach true silence
     if (t > held) env *= std::exp(-(t - held) / release);
     out.Add(start + n, static_cast<float>(v * env * vel));
   }
