@@ -2,7 +2,8 @@
 # Builds the music composer, renders the background loop and encodes it to
 # assets/Audio/bgm_kitchen_heist.ogg, with its tempo and length in the
 # comments so the loop can be checked against whole bars.
-# Needs g++ and oggenc (vorbis-tools).
+# Needs g++ and oggenc (vorbis-tools). A fixed stream serial keeps the output
+# byte-for-byte the same from run to run.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +20,7 @@ bpm=$(awk '/^BPM/ { gsub(",", "", $2); print $2 }' "$work/report.txt")
 bars=$(awk '/^BPM/ { print $3 }' "$work/report.txt")
 beats=$(awk '/^BPM/ { print $6 }' "$work/report.txt")
 
-oggenc -Q -q 5 \
+oggenc -Q -q 5 -s 7331 \
   -t "Kitchen Heist" -a "Midnight Forage" \
   -c "BPM=$bpm" -c "BARS=$bars" -c "BEATS_PER_BAR=$beats" -c "LOOP=1" \
   -o "$root/assets/Audio/bgm_kitchen_heist.ogg" "$work/bgm.wav"
