@@ -9,6 +9,7 @@
 //   capture/*.cpp             the developer capture tool (screenshots, movie takes)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ class DecoyRoach;
 class CoverItem;
 class FoodItem;
 class Hud;
+enum class ChefState : int32_t;
 
 // What the command line asks for.
 struct LaunchOptions {
@@ -114,6 +116,22 @@ class GameManager : public plat::Behaviour {
   float ResultCooldown() const { return _resultCooldown; }
   const LaunchOptions& Options() const { return _options; }
 
+  // Capture tool helpers that are plain logic (public for tests).
+  FoodItem* FoodById(const std::string& id) const;
+  CoverItem* CoverById(const std::string& id) const;
+  std::vector<Vec2> EyeLineFor(Vec2 spot) const;   // candidate chef positions, in order
+  Vec2 HideSpot(const CoverItem* cover) const;
+  Vec2 BackOffSpot() const;
+  // Where StepIntoView would put the roach and the chef, with their gap.
+  struct Staging { Vec2 Spot, Eye; };
+  Staging ChooseStaging() const;
+  static const char* ChefStateName(ChefState s);           // "Unaware" ... "Pursuit"
+  static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
+  static std::string FrameFileName(int frame);
+  int MovieFrame() const { return _movieFrame; }
+  Vec2 MovieMove() const { return _movieMove; }
+  void StartMovieForTests(std::string dir);                // movie mode without the recorder
+
   // Test and capture hooks on the level state.
   void SetFoodEaten(float v) { _foodEaten = v; }
   void SetTimeLeft(float v) { _timeLeft = v; }
@@ -152,12 +170,31 @@ class GameManager : public plat::Behaviour {
   void WinLevel();
   void Lose(const std::string& reason, const std::string& title, const std::string& sub, const std::string& hint);
 
-  // Capture tool (capture/).
+  // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
   plat::Routine Shot(std::string path);
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
+  // Movie takes (capture/capture_movie.cpp).
   plat::Routine RecordMovie(std::string folder, std::string take);
+  plat::Routine Frame();
+  plat::Routine Hold(int frames);
+  plat::Routine HoldUntil(std::function<bool()> done, int frames);
+  plat::Routine MoveTo(Vec2 target, int frames, float arrive = 24);
+  plat::Routine RushTo(Vec2 target, int frames, float arrive = 26);
+  plat::Routine Nibble(FoodItem* food, int frames);
+  void MovieGrab();
+  void MovieNote(const std::string& what);
+  plat::Routine TakeTitle();
+  plat::Routine TakeBrief();
+  plat::Routine TakeEat();
+  plat::Routine TakeEscape();
+  plat::Routine TakeSweep();
+  plat::Routine TakeFinale();
+  plat::Routine TakeControls();
+  // The chase take and its staging (capture/capture_chase.cpp).
+  plat::Routine TakeChase();
+  plat::Routine StepIntoView();
 
   GameStatus _status = GameStatus::Start;
   float _foodEaten = 0;
@@ -188,4 +225,6 @@ class GameManager : public plat::Behaviour {
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;
+  std::vector<plat::Rgba8> _movieTex;   // readback buffer, reused while the size holds
+  int _movieTexW = 0, _movieTexH = 0;
 };

@@ -1,0 +1,240 @@
+// Scripted movie takes: a fixed 1/30 s step per frame, numbered PNG frames, steering by script.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "actors/chef_henri.h"
+#include "actors/cover_item.h"
+#include "actors/food_item.h"
+#include "actors/player_roach.h"
+#include "game/game_manager.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/render/png_io.h"
+#include "platform/render/readback.h"
+#include "platform/time.h"
+
+namespace fs = std::filesystem;
+
+const char* GameManager::ChefStateName(ChefState s) {
+  switch (s) {
+    case ChefState::Unaware: return "Unaware";
+    case ChefState::Suspicious: return "Suspicious";
+    case ChefState::Searching: return "Searching";
+    case ChefState::Pursuit: return "Pursuit";
+  }
+  return "-";
+}
+
+namespace {
+std::string Seconds2(int frames) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", frames / static_cast<double>(GameManager::MovieFps));
+  return buf;
+}
+}  // namespace
+
+bool GameManager::IsFrameFileName(const std::string& name) {
+  // Only the names this tool writes: other files in the folder ("family.png") are the user's.
+  if (name.size() < 10 || name.front() != 'f' || !name.ends_with(".png")) return false;
+  for (size_t i = 1; i + 4 < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+std::string GameManager::FrameFileName(int frame) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "f%05d.png", frame);
+  return buf;
+}
+
+FoodItem* GameManager::FoodById(const std::string& id) const {
+  for (auto* f : Foods)
+    if (f->Spec->Id == id) return f;
+  return nullptr;
+}
+
+CoverItem* GameManager::CoverById(const std::string& id) const {
+  for (auto* c : Covers)
+    if (c->Spec->Id == id) return c;
+  return nullptr;
+}
+
+void GameManager::StartMovieForTests(std::string dir) {
+  _movieDir = std::move(dir);
+  _movieMode = true;
+  _movieInvuln = true;
+  _movieFrame = 0;
+  _movieMove = {};
+}
+
+void GameManager::MovieGrab() {
+  int w = 0, h = 0;
+  if (!plat::Screen::ReadPixels(_movieTex, w, h)) return;  // a zero-sized screen writes nothing
+  _movieTexW = w;
+  _movieTexH = h;
+  fs::path file = fs::path(_movieDir) / FrameFileName(_movieFrame);
+  std::string error;
+  if (!plat::WritePng(file, _movieTex, w, h, &error)) {
+    plat::Log::Warn("[Movie] Frame not written: " + file.string() + ": " + error);
+    return;
+  }
+  ++_movieFrame;
+}
+
+void GameManager::MovieNote(const std::string& what) {
+  plat::Log::Info("[Movie] f" + std::to_string(_movieFrame) + " (" + Seconds2(_movieFrame) + "s): " + what);
+}
+
+plat::Routine GameManager::Frame() {
+  co_await plat::EndOfFrame();
+  MovieGrab();
+}
+
+plat::Routine GameManager::Hold(int frames) {
+  for (int i = 0; i < frames; ++i) co_await Frame();
+}
+
+plat::Routine GameManager::HoldUntil(std::function<bool()> done, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (done()) co_return;
+    co_await Frame();
+  }
+}
+
+plat::Routine GameManager::MoveTo(Vec2 target, int frames, float arrive) {
+  for (int i = 0; i < frames; ++i) {
+    if (_status != GameStatus::Playing || !Player || plat::Distance(Player->Pos, target) <= arrive) break;
+    _movieMove = (target - Player->Pos).Normalized();
+    co_await Frame();
+  }
+  _movieMove = {};
+}
+
+plat::Routine GameManager::RushTo(Vec2 target, int frames, float arrive) {
+  for (int i = 0; i < frames; ++i) {
+    if (_status != GameStatus::Playing || !Player) break;
+    float dist = plat::Distance(Player->Pos, target);
+    if (dist <= arrive) break;
+    _movieMove = (target - Player->Pos).Normalized();
+    if (Player->DashCooldown <= 0 && dist > 120) Player->TryDash();
+    co_await Frame();
+  }
+  _movieMove = {};
+}
+
+plat::Routine GameManager::Nibble(FoodItem* food, int frames) {
+  plat::Handle<FoodItem> h(food);
+  for (int i = 0; i < frames; ++i) {
+    FoodItem* f = h.Get();
+    if (!f || f->Eaten || _status != GameStatus::Playing || !Player) break;
+    Vec2 fp = f->Pos();
+    _movieMove = plat::Distance(Player->Pos, fp) > 26 ? (fp - Player->Pos).Normalized() : Vec2{};
+    co_await Frame();
+  }
+  _movieMove = {};
+}
+
+plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
+  auto* app = plat::App::Instance();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string reason = ec ? ec.message() : "";
+  if (reason.empty()) {
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      if (entry.is_regular_file() && IsFrameFileName(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
+    std::ofstream(probe) << "x";
+    if (!fs::exists(probe)) reason = "the folder is not writable";
+    fs::remove(probe, ec);
+  }
+  if (!reason.empty()) {
+    std::fprintf(stderr, "midnight-forage: cannot write movie frames to '%s': %s\n", folder.c_str(), reason.c_str());
+    if (app) app->Quit(2);
+    co_return;
+  }
+  StartMovieForTests(folder);
+  plat::Time::SetCaptureStep(1.0f / MovieFps);
+  if (app) app->SetVSync(false);
+  co_await plat::EndOfFrame();
+  co_await plat::EndOfFrame();
+
+  if (take == "brief") co_await TakeBrief();
+  else if (take == "eat") co_await TakeEat();
+  else if (take == "chase") co_await TakeChase();
+  else if (take == "sweep") co_await TakeSweep();
+  else if (take == "escape") co_await TakeEscape();
+  else if (take == "finale") co_await TakeFinale();
+  else if (take == "controls") co_await TakeControls();
+  else co_await TakeTitle();
+
+  plat::Log::Info("[Movie] take '" + take + "': " + std::to_string(_movieFrame) + " frames (" + Seconds2(_movieFrame) +
+                  "s), chef=" + (Chef ? ChefStateName(Chef->State) : "-"));
+  plat::Time::SetCaptureStep(0);
+  co_await plat::EndOfFrame();
+  if (app) app->Quit(0);
+}
+
+// ---------------------------------------------------------------- the takes
+
+plat::Routine GameManager::TakeTitle() { co_await Hold(84); }
+
+plat::Routine GameManager::TakeBrief() {
+  StartLevel(1);
+  co_await Hold(66);
+}
+
+plat::Routine GameManager::TakeEat() {
+  StartLevel(1);
+  BeginPlay();
+  co_await MoveTo(FoodById("f_potato")->Pos(), 70, 22);
+  co_await Nibble(FoodById("f_potato"), 90);
+  co_await MoveTo(FoodById("f_basket")->Pos(), 70, 22);
+  co_await Nibble(FoodById("f_basket"), 120);
+}
+
+plat::Routine GameManager::TakeEscape() {
+  StartLevel(1);
+  BeginPlay();
+  FoodById("f_basket")->Consume();
+  _foodEaten = 60;
+  co_await MoveTo(FoodById("f_potato")->Pos(), 70, 20);
+  co_await Nibble(FoodById("f_potato"), 100);
+  if (_status == GameStatus::Playing) Player->TryDash();
+  co_await RushTo(GameConfig::ExitPos, 260, 24);
+  co_await Hold(76);
+}
+
+plat::Routine GameManager::TakeSweep() {
+  StartLevel(2);
+  BeginPlay();
+  co_await MoveTo(FoodById("f_greens")->Pos(), 46, 22);
+  DebugSweep();
+  co_await Hold(52);
+  co_await MoveTo(FoodById("f_chili")->Pos(), 44, 22);
+  co_await Nibble(FoodById("f_chili"), 60);
+}
+
+plat::Routine GameManager::TakeFinale() {
+  StartLevel(3);
+  BeginPlay();
+  for (const char* id : {"f_potato", "f_tofu", "f_egg", "f_chili", "f_eggpair"})
+    if (FoodItem* f = FoodById(id)) f->Consume();
+  _foodEaten = 165;
+  co_await MoveTo(FoodById("f_basket")->Pos(), 70, 22);
+  co_await Nibble(FoodById("f_basket"), 30);
+  if (_status == GameStatus::Playing) Player->TryDash();
+  co_await RushTo(GameConfig::ExitPos, 260, 24);
+  co_await Hold(84);
+}
+
+plat::Routine GameManager::TakeControls() {
+  StartLevel(1);
+  BeginPlay();
+  co_await MoveTo(FoodById("f_potato")->Pos(), 34, 22);
+  if (_status == GameStatus::Playing) Player->TryDash();
+  co_await Hold(26);
+  if (_status == GameStatus::Playing) TryDecoy();
+  co_await Hold(52);
+}
