@@ -35,11 +35,11 @@ class BuiltinSource final : public GlyphSource {
   void Render(char32_t cp, GlyphBitmap& out) override {
     _boxes.clear();
     float advanceUnits = 0;
-    if (cp == ' ' || cp == '\t') {
-      advanceUnits = 6;
+    if (cp == ' ' || cp == '\t' || cp == 0x3000) {
+      advanceUnits = cp == 0x3000 ? 10 : 6;  // the ideographic space is a full-width cell
     } else if (Provides(cp)) {
       advanceUnits = StrokeBoxes(char(cp));
-    } else if (cp >= 0x20 && cp != 0x3000) {
+    } else if (cp >= 0x20) {
       advanceUnits = MissingBox(cp);
     }
     out.advance = int(std::lround(advanceUnits * _scale + (_bold ? 0.5f * _scale : 0)));

@@ -49,7 +49,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  FontSource Source() const { return _source; }
+  FontSource Source() const { return _source; }                // how the library first found it
   bool IsBuiltin() const { return _source == FontSource::Builtin; }
   const std::string& Name() const { return _regular.family; }   // family name, "built-in" for the fallback
   const FontFile& Regular() const { return _regular; }
