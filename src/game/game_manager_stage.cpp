@@ -93,7 +93,7 @@ void GameManager::StartLevel(int number) {
   _exit->SetEnabled(false);
   Viz::SetSize(_exit, GameConfig::ExitSize);
 
-  SetStatus(GameStatus::Briefing);
+  _status = GameStatus::Briefing;
   _hud->ShowBriefing(*_def);
   _hud->SetStatus(GameStatus::Briefing);
   _hud->UpdateHud(0, float(_def->TargetFood), _levelNumber, _timeLeft, _score, 0, 0, false, _def->Name, false);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# End to end: the screenshot tour and the title take, headless, checked as a user would.
+set -euo pipefail
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
+[[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# PNG width and height from the IHDR chunk.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%d %d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+# 1. The tour writes its 19 pictures, each at the window size, all different, then exits 0.
+"$game" -shots "$work/shots" 2>"$work/shots.log" || fail "tour exited $?: $(tail -3 "$work/shots.log")"
+names=(01_start 01b_howto 01c_briefing 02_play 03_play 10_pause 04_dash 05_eat 06_clear 07_chase
+       08_decoy 09_swat 09b_gameover 09c_timeout 11_level2 11b_sweep 12_level3 13_feast 14_victory)
+for n in "${names[@]}"; do
+  f="$work/shots/$n.png"
+  [[ -s "$f" ]] || fail "missing $n.png"
+  [[ "$(png_size "$f")" == "1280 720" ]] || fail "$n.png is $(png_size "$f"), not 1280 x 720"
+done
+distinct=$(md5sum "$work"/shots/*.png | awk '{print $1}' | sort -u | wc -l)
+[[ "$distinct" -eq 19 ]] || fail "only $distinct distinct pictures among 19"
+grep -q "Missing texture" "$work/shots.log" && fail "the tour logged a missing picture"
+
+# 2. The title take: 84 frames, 2.80 s, numbered from f00000; old frames go, other files stay.
+mkdir -p "$work/movie"
+touch "$work/movie/f00999.png" "$work/movie/family.png" "$work/movie/notes.txt"
+"$game" -movie "$work/movie" 2>"$work/movie.log" || fail "movie exited $?"
+grep -q "\[Movie\] take 'title': 84 frames (2.80s), chef=-" "$work/movie.log" || fail "title take log: $(grep Movie "$work/movie.log")"
+[[ $(ls "$work/movie" | grep -c '^f[0-9]\{5\}\.png$') -eq 84 ]] || fail "expected 84 frame files"
+[[ -e "$work/movie/f00000.png" && -e "$work/movie/f00083.png" && ! -e "$work/movie/f00999.png" ]] || fail "frame numbering"
+[[ -e "$work/movie/family.png" && -e "$work/movie/notes.txt" ]] || fail "a user's file was deleted"
+
+# 3. A folder that cannot be written ends the run at once with one clear line and a non-zero code.
+if timeout 20 "$game" -shots /proc/midnight-forage/shots 2>"$work/bad.log"; then fail "unwritable folder exited 0"; fi
+grep -q "cannot write screenshots to '/proc/midnight-forage/shots'" "$work/bad.log" || fail "no clear message: $(cat "$work/bad.log")"
+echo "capture check passed"

@@ -1,0 +1,127 @@
+// The capture tool's logic: frame names, staging geometry and the steering primitives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "actors/chef_henri.h"
+#include "actors/cover_item.h"
+#include "actors/food_item.h"
+#include "actors/player_roach.h"
+#include "support/game_fixture.h"
+
+using mf_test::GameTest;
+namespace fs = std::filesystem;
+
+TEST(FrameFiles, NamesAndWhatMayBeDeleted) {
+  EXPECT_EQ(GameManager::FrameFileName(0), "f00000.png");
+  EXPECT_EQ(GameManager::FrameFileName(99999), "f99999.png");
+  EXPECT_EQ(GameManager::FrameFileName(100000), "f100000.png");
+  struct Case { const char* name; bool ours; };
+  const Case cases[] = {{"f00000.png", true}, {"f100000.png", true}, {"f1234.png", false}, {"family.png", false},
+                        {"f0000a.png", false}, {"f00000.png.bak", false}, {"F00000.png", false}, {"f00000.PNG", false}};
+  for (const auto& c : cases) EXPECT_EQ(GameManager::IsFrameFileName(c.name), c.ours) << c.name;
+}
+
+namespace {
+class CaptureTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    StartPlaying(1);
+    game->SetSweepTimer(1000);
+    dir = fs::temp_directory_path() / ("mf-capture-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    game->StartMovieForTests(dir.string());
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    GameTest::TearDown();
+  }
+  // Runs a routine on the controller until it ends (or a frame budget runs out).
+  void Run(plat::Routine r, int maxFrames = 2000) {
+    game->StartRoutine(std::move(r));
+    for (int i = 0; i < maxFrames && game->RunningRoutines() > 0; ++i) app->Frame(1.0f / 30);
+    ASSERT_EQ(game->RunningRoutines(), 0);
+  }
+  fs::path dir;
+};
+}  // namespace
+
+TEST_F(CaptureTest, PrimitivesThatAreAlreadyDoneGrabNothing) {
+  Run(game->HoldUntil([] { return true; }, 10));
+  EXPECT_EQ(game->MovieFrame(), 0);
+  Run(game->MoveTo(game->Player->Pos + Vec2{10, 0}, 10, 24));
+  EXPECT_EQ(game->MovieFrame(), 0);
+  Run(game->Hold(3));
+  EXPECT_EQ(game->MovieFrame(), 3);
+  EXPECT_TRUE(fs::exists(dir / "f00002.png"));
+}
+
+TEST_F(CaptureTest, MoveToSteersThroughTheFrameLoop) {
+  Vec2 target = game->Player->Pos + Vec2{100, 0};
+  Run(game->MoveTo(target, 60, 24));
+  EXPECT_LE(plat::Distance(game->Player->Pos, target), 24 + 230.0f / 30);
+  EXPECT_EQ(game->MovieMove(), (Vec2{0, 0}));
+  EXPECT_GT(game->MovieFrame(), 5);
+}
+
+TEST_F(CaptureTest, NibbleStopsWhenTheFoodIsGone) {
+  FoodItem* egg = game->FoodById("f_egg");
+  ASSERT_NE(egg, nullptr);
+  game->Player->Pos = egg->Pos();
+  Run(game->Nibble(egg, 200));
+  EXPECT_TRUE(egg->Eaten);
+  EXPECT_LT(game->MovieFrame(), 20);  // 15 points at 40 a second: about 12 frames
+  EXPECT_EQ(game->MovieMove(), (Vec2{0, 0}));
+  EXPECT_EQ(game->FoodById("nope"), nullptr);
+  EXPECT_EQ(game->CoverById("c_wok")->Spec->Id, "c_wok");
+}
+
+TEST_F(CaptureTest, EyeLineOrder) {
+  Vec2 spot{500, 300};
+  auto pts = game->EyeLineFor(spot);
+  ASSERT_EQ(pts.size(), 1 + game->Covers.size() + 16);
+  EXPECT_EQ(pts[0], game->Chef->Pos);
+  CoverItem* wok = game->Covers[0];
+  Vec2 expected = GameConfig::ClampToArena(wok->Pos() + (spot - wok->Pos()).Normalized() * 210, 30);
+  EXPECT_NEAR(pts[1].x, expected.x, 1e-3);
+  EXPECT_NEAR(pts[1].y, expected.y, 1e-3);
+  EXPECT_NEAR(pts[9].x, spot.x + 185, 1e-3);  // the circle starts at angle 0
+  EXPECT_NEAR(pts[9].y, spot.y, 1e-3);
+}
+
+TEST_F(CaptureTest, StagingPutsTheRoachInClearViewOfTheChef) {
+  auto st = game->ChooseStaging();
+  for (auto* c : game->Covers)
+    EXPECT_GE(plat::Distance(st.Spot, c->Pos()), 0.68f * std::max(c->Size.x, c->Size.y) + 22);
+  float gap = plat::Distance(st.Spot, st.Eye);
+  EXPECT_GE(gap, 120);
+  EXPECT_LE(gap, 250);
+  EXPECT_FALSE(game->IsBlockedByCover(st.Eye, st.Spot));
+  // Spots run bottom to top on a 22-unit grid from 34 inside the arena.
+  EXPECT_NEAR(std::fmod(st.Spot.x - (GameConfig::Arena.x + 34), 22.0f), 0, 1e-3);
+  EXPECT_NEAR(std::fmod(st.Spot.y - (GameConfig::Arena.y + 34), 22.0f), 0, 1e-3);
+}
+
+TEST_F(CaptureTest, HideSpotStaysWithinReach) {
+  for (auto* c : game->Covers) {
+    Vec2 p = game->HideSpot(c);
+    float r = 0.68f * std::max(c->Size.x, c->Size.y);
+    if (p == c->Pos()) continue;  // the last resort
+    EXPECT_LE(plat::Distance(p, c->Pos()), r - 12 + 1e-3) << c->Spec->Id;
+    for (auto* other : game->Covers) EXPECT_FALSE(other->Contains(p)) << c->Spec->Id;
+  }
+  game->Player->Pos = {170, 45};
+  EXPECT_EQ(game->HideSpot(nullptr), (Vec2{200, 80}));
+}
+
+TEST_F(CaptureTest, BackOffLeadsAwayUnlessItEndsAtACover) {
+  game->Chef->Pos = {700, 330};
+  game->Player->Pos = {700, 150};  // straight below: backing off goes down, into the open
+  Vec2 p = game->BackOffSpot();
+  EXPECT_NEAR(p.x, 700, 1e-3);
+  EXPECT_NEAR(p.y, 70, 1e-3);  // 150 - 95 = 55, clamped to 30 inside the arena
+  game->Chef->Pos = {274, 300};
+  game->Player->Pos = {274, 200};  // the rice bowl sits at (274, 118), right behind
+  EXPECT_EQ(game->BackOffSpot(), game->Player->Pos);
+}
