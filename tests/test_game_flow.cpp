@@ -227,3 +227,18 @@ TEST_F(GameTest, VictoryConfirmReturnsToMenuAndStopsMusic) {
   EXPECT_FALSE(Sfx::Instance->MusicPlaying());
   EXPECT_TRUE(game->Foods.empty());
 }
+
+TEST_F(GameTest, LosingFocusPausesPlayOnly) {
+  game->StartLevel(1);
+  Input::InjectFocusLost();
+  Frames(1);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);  // other screens are left alone
+  game->BeginPlay();
+  Input::InjectKey(Key::D, true);
+  Input::InjectFocusLost();  // also lets go of the held key
+  Frames(1);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_FALSE(Input::GetKey(Key::D));
+  Frames(30);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);  // regaining focus does not resume by itself
+}

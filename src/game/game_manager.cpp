@@ -125,7 +125,8 @@ void GameManager::Update() {
       if (_introTimer > 2.4f || (_introTimer > 0.2f && confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
-      if (pause) {
+      // A player who switches away finds the pause menu on return, not a lost level.
+      if (pause || Input::FocusLost()) {
         TogglePause();
         break;
       }

@@ -23,6 +23,7 @@ struct State {
   bool injectedPad = false;
   Vec2 injectedStick{};
   bool keyboard = true;
+  bool focusLost = false;
 } g;
 
 int KeyIndex(SDL_Scancode sc) {
@@ -115,6 +116,8 @@ Vec2 Input::LeftStick() {
 bool Input::GetButton(PadButton b) { return g.padHeld[static_cast<size_t>(b)]; }
 bool Input::GetButtonDown(PadButton b) { return g.padDown[static_cast<size_t>(b)]; }
 
+bool Input::FocusLost() { return g.focusLost; }
+
 bool Input::IsMobilePlatform() {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
   return true;
@@ -127,6 +130,7 @@ void Input::EndFrame() {
   g.down.fill(false);
   g.up.fill(false);
   g.padDown.fill(false);
+  g.focusLost = false;
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
@@ -139,6 +143,16 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN: SetButton(PadIndex(e.cbutton.button), true); break;
     case SDL_CONTROLLERBUTTONUP: SetButton(PadIndex(e.cbutton.button), false); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      g.focusLost = true;
+      ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        g.focusLost = true;
+        ReleaseAll();  // nothing stays held while another window has the keys
+      }
+      break;
     default: break;
   }
 }
@@ -156,6 +170,10 @@ void Input::InjectGamepad(bool connected) {
 void Input::InjectStick(Vec2 v) { g.injectedStick = v; }
 void Input::InjectButton(PadButton b, bool down) { SetButton(static_cast<int>(b), down); }
 void Input::SetKeyboardPresent(bool present) { g.keyboard = present; }
+void Input::InjectFocusLost() {
+  g.focusLost = true;
+  ReleaseAll();
+}
 
 void Input::ResetForTests() {
   for (Pad& p : g.pads) SDL_GameControllerClose(p.controller);

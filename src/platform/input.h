@@ -28,6 +28,7 @@ struct Input {
   static bool GetButton(PadButton b);
   static bool GetButtonDown(PadButton b);
   static bool IsMobilePlatform();
+  static bool FocusLost();                // the window lost focus (or the app went to the background) this frame
 
   // Called by the app: feed this frame's events; after the frame, clear its edges.
   static void HandleEvent(const SDL_Event& e);
@@ -39,6 +40,7 @@ struct Input {
   static void InjectGamepad(bool connected);
   static void InjectStick(Vec2 v);
   static void InjectButton(PadButton b, bool down);
+  static void InjectFocusLost();
   static void SetKeyboardPresent(bool present);
   static void ResetForTests();
 };
