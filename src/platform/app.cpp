@@ -8,6 +8,10 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render/png_io.h"
+#include "platform/render/texture.h"
+#include "platform/render/world_pass.h"
+#include "platform/resources.h"
 #include "platform/time.h"
 
 namespace plat {
@@ -38,6 +42,8 @@ App::App() : _scene(std::make_unique<Scene>()) { g_app = this; }
 App::~App() {
   _scene.reset();
   Prefs::SaveIfDirty();
+  // Textures may outlive us (statics); they drop their renderer copies now.
+  if (Texture::CurrentRenderer() == _renderer) Texture::DetachRenderer();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
   if (_sdlUp) SDL_Quit();
@@ -66,6 +72,9 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  Texture::AttachRenderer(_renderer);
+  AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
+  if (auto icon = Resources::Find("Icon/midnight-forage", {".png"})) SetWindowIcon(*icon);
   RefreshOutputSize();
   return true;
 }
@@ -74,6 +83,17 @@ std::string App::RendererName() const {
   SDL_RendererInfo info{};
   if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0) return "none";
   return info.name;
+}
+
+bool App::SetWindowIcon(const std::filesystem::path& png) {
+  std::vector<Rgba8> pixels;
+  int w = 0, h = 0;
+  if (!_window || !ReadPng(png, pixels, w, h, RowOrder::TopDown)) return false;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return false;
+  SDL_SetWindowIcon(_window, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void App::SetVSync(bool on) {
@@ -126,6 +146,7 @@ void App::PollEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) Quit(0);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+    if (e.type == SDL_RENDER_DEVICE_RESET) Texture::ReloadAll();
     Input::HandleEvent(e);
     for (size_t i = 0; i < _handlers.size(); ++i) _handlers[i].fn(e);
   }

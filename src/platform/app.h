@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ class App {
   void SetWindowSize(int w, int h);            // logical window size; output size follows
   const std::vector<std::string>& Args() const { return _args; }
   std::string RendererName() const;
+  bool SetWindowIcon(const std::filesystem::path& png);  // false when the file cannot be decoded
 
   void SetTargetFrameRate(int fps) { _targetFps = fps; }
   int TargetFrameRate() const { return _targetFps; }

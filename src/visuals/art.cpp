@@ -1,5 +1,8 @@
 #include "visuals/art.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -58,20 +61,101 @@ const std::vector<SpritePtr>& Art::Sheet(const std::string& name, int frameSize,
 }
 
 void Art::BuildProcedural() {
-  // Placeholder until the painters land: plain white squares of the right sizes.
-  auto solid = [](int n, const char* name) {
-    auto t = std::make_shared<plat::Texture>(n, n, name, plat::FilterMode::Bilinear);
-    for (auto& p : t->Pixels()) p = {255, 255, 255, 255};
-    t->Apply();
-    return plat::Sprite::Create(t, {0, 0, float(n), float(n)}, {0.5f, 0.5f}, 1, name);
-  };
   Caches& c = C();
-  c.cone = solid(680, "vision_cone");
-  c.ring = solid(256, "warning_ring");
-  c.glow = solid(128, "soft_glow");
-  c.dot = solid(32, "disc");
-  c.white = solid(8, "solid");
-  c.rim = solid(256, "ui_rim");
+  c.cone = MakeConeSprite();
+  c.ring = MakeRingSprite();
+  c.glow = MakeRadialSprite(128, 2.1f);
+  c.dot = MakeDiscSprite(32);
+  c.white = MakeSolidSprite();
+  c.rim = MakeRingSprite(256, 126, 6, false);
+}
+
+// ---------------------------------------------------------------- painters
+// White pixels whose alpha carries the shape; alpha is truncated, never rounded.
+
+namespace {
+float Clamp01(float v) { return plat::Clamp01(v); }
+uint8_t AlphaByte(float a) { return static_cast<uint8_t>(Clamp01(a) * 255.0f); }
+// Offset of pixel i's centre from the centre of an n-pixel row.
+float CentreOffset(int i, int n) { return float(i) - float(n) * 0.5f + 0.5f; }
+
+// Runs paint(dx, dy) -> alpha over every pixel of the texture.
+template <typename F>
+void PaintAlpha(plat::Texture& tex, F paint) {
+  int w = tex.Width(), h = tex.Height();
+  plat::Rgba8* px = tex.Pixels().data();
+  for (int y = 0; y < h; ++y) {
+    float dy = CentreOffset(y, h);
+    for (int x = 0; x < w; ++x, ++px) *px = {255, 255, 255, AlphaByte(paint(CentreOffset(x, w), dy))};
+  }
+}
+}  // namespace
+
+TexturePtr Art::NewTex(int w, int h, const std::string& name, plat::FilterMode filter) {
+  return std::make_shared<plat::Texture>(w, h, name, filter);
+}
+
+SpritePtr Art::Finish(const TexturePtr& tex) {
+  tex->Apply();
+  return plat::Sprite::Create(tex, {0, 0, float(tex->Width()), float(tex->Height())}, {0.5f, 0.5f}, 1, tex->Name());
+}
+
+SpritePtr Art::MakeConeSprite() {
+  constexpr int N = 680;
+  constexpr float Reach = 340, Half = 0.70685834f;
+  // Cheap rejection before atan2: a little wide, so the exact test below decides at the border.
+  const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
+  auto tex = NewTex(N, N, "vision_cone", plat::FilterMode::Bilinear);
+  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+    if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;  // behind the apex or outside the fan
+    float d = std::sqrt(dx * dx + dy * dy);
+    if (d > Reach || d <= 0.001f) return 0;
+    float theta = std::fabs(std::atan2(dy, dx));
+    if (theta > Half) return 0;
+    float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (0.8f + 0.2f * Clamp01(1 - d / Reach));
+    float rim = Clamp01(1 - std::fabs(d - Reach) / 2.5f) * Clamp01(1 - theta / Half) * 0.95f;
+    return std::max(body, rim);
+  });
+  return Finish(tex);
+}
+
+SpritePtr Art::MakeRingSprite() { return MakeRingSprite(256, 127, 7, true); }
+
+SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashed) {
+  auto tex = NewTex(size, size, dashed ? "warning_ring" : "ui_rim", plat::FilterMode::Bilinear);
+  const float radius = outer - thickness;
+  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+    float d = std::sqrt(dx * dx + dy * dy);
+    float band = Clamp01(1 - std::fabs(d - radius) / thickness);
+    if (band <= 0 || !dashed) return band;
+    float t = 9 * std::atan2(dy, dx);
+    float phase = t - std::floor(t);
+    return band * (phase > 0.45f ? 1.0f : 0.55f);
+  });
+  return Finish(tex);
+}
+
+SpritePtr Art::MakeRadialSprite(int size, float power) {
+  auto tex = NewTex(size, size, "soft_glow", plat::FilterMode::Bilinear);
+  const float half = float(size) * 0.5f;
+  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+    float r = std::sqrt(dx * dx + dy * dy) / half;
+    return r >= 1 ? 0.0f : std::pow(Clamp01(1 - r), power);
+  });
+  return Finish(tex);
+}
+
+SpritePtr Art::MakeDiscSprite(int size) {
+  auto tex = NewTex(size, size, "disc", plat::FilterMode::Bilinear);
+  const float a = float(size) * 0.5f;
+  PaintAlpha(*tex, [&](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
+  return Finish(tex);
+}
+
+SpritePtr Art::MakeSolidSprite() {
+  auto tex = NewTex(8, 8, "solid", plat::FilterMode::Point);
+  for (auto& p : tex->Pixels()) p = {255, 255, 255, 255};
+  return Finish(tex);
 }
 
 const SpritePtr& Art::Cone() { return C().cone; }

@@ -24,4 +24,14 @@ struct Art {
   static const SpritePtr& Dot();    // anti-aliased disc, 32 x 32
   static const SpritePtr& White();  // solid white square, 8 x 8
   static const SpritePtr& Rim();    // thin interface rim, 256 x 256
+
+ private:
+  static TexturePtr NewTex(int w, int h, const std::string& name, plat::FilterMode filter);
+  static SpritePtr Finish(const TexturePtr& tex);           // uploads, wraps the whole texture
+  static SpritePtr MakeConeSprite();
+  static SpritePtr MakeRingSprite();                        // the dashed warning ring
+  static SpritePtr MakeRingSprite(int size, float outer, float thickness, bool dashed);
+  static SpritePtr MakeRadialSprite(int size, float power);
+  static SpritePtr MakeDiscSprite(int size);
+  static SpritePtr MakeSolidSprite();
 };

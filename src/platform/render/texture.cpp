@@ -2,15 +2,47 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "platform/render/png_io.h"
+
 namespace plat {
+namespace {
+struct Device {
+  SDL_Renderer* renderer = nullptr;
+  std::vector<Texture*> live;          // every texture, so all can let go of the renderer at once
+  std::vector<Rgba8> flipped;          // upload scratch, kept between uploads
+  size_t uploads = 0;
+};
+
+// Never destroyed: textures held in statics are freed after every other static has gone.
+Device& Dev() {
+  static Device* d = new Device;
+  return *d;
+}
+
+SDL_ScaleMode ScaleModeOf(FilterMode f) { return f == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear; }
+}  // namespace
 
 Texture::Texture(int w, int h, std::string name, FilterMode filter)
     : _w(w > 0 ? w : 1), _h(h > 0 ? h : 1), _name(std::move(name)), _filter(filter),
-      _pixels(static_cast<size_t>(_w) * _h) {}
+      _pixels(static_cast<size_t>(_w) * _h) {
+  Dev().live.push_back(this);
+}
 
-Texture::~Texture() { Destroy(); }
+Texture::~Texture() {
+  ReleaseNative();
+  std::erase(Dev().live, this);
+}
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path&, std::string) { return nullptr; }
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string name, FilterMode filter) {
+  std::vector<Rgba8> pixels;
+  int w = 0, h = 0;
+  if (!ReadPng(file, pixels, w, h, RowOrder::BottomUp)) return nullptr;
+  auto tex = std::make_shared<Texture>(w, h, std::move(name), filter);
+  tex->_pixels = std::move(pixels);
+  return tex;
+}
 
 const std::shared_ptr<Texture>& Texture::WhiteTexture() {
   static std::shared_ptr<Texture> white = [] {
@@ -21,15 +53,65 @@ const std::shared_ptr<Texture>& Texture::WhiteTexture() {
   return white;
 }
 
-void Texture::SetFilter(FilterMode f) { _filter = f; _dirty = true; }
+void Texture::SetFilter(FilterMode f) {
+  _filter = f;
+  if (_native) SDL_SetTextureScaleMode(_native, ScaleModeOf(f));
+}
+
 void Texture::Apply() { _dirty = true; }
-SDL_Texture* Texture::Native() { return _native; }
+
+SDL_Texture* Texture::Native() {
+  SDL_Renderer* r = Dev().renderer;
+  if (_destroyed || !r) return nullptr;
+  if (!_native) {
+    _native = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _w, _h);
+    if (!_native) return nullptr;
+    SDL_SetTextureBlendMode(_native, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(_native, ScaleModeOf(_filter));
+    _dirty = true;
+  }
+  if (_dirty) {
+    // Our rows run bottom to top, SDL's top to bottom.
+    auto& flipped = Dev().flipped;
+    flipped.resize(_pixels.size());
+    for (int y = 0; y < _h; ++y)
+      std::copy_n(_pixels.begin() + ptrdiff_t(y) * _w, _w, flipped.begin() + ptrdiff_t(_h - 1 - y) * _w);
+    SDL_UpdateTexture(_native, nullptr, flipped.data(), _w * int(sizeof(Rgba8)));
+    ++Dev().uploads;
+    _dirty = false;
+  }
+  return _native;
+}
+
+void Texture::ReleaseNative() {
+  if (_native && Dev().renderer) SDL_DestroyTexture(_native);
+  _native = nullptr;
+}
 
 void Texture::Destroy() {
-  if (_native) SDL_DestroyTexture(_native);
-  _native = nullptr;
+  ReleaseNative();
   _destroyed = true;
 }
+
+void Texture::AttachRenderer(SDL_Renderer* renderer) {
+  if (Dev().renderer && Dev().renderer != renderer) DetachRenderer();
+  Dev().renderer = renderer;
+}
+
+void Texture::DetachRenderer() {
+  for (Texture* t : Dev().live) {
+    t->ReleaseNative();
+    t->_dirty = true;
+  }
+  Dev().renderer = nullptr;
+}
+
+void Texture::ReloadAll() {
+  for (Texture* t : Dev().live) t->ReleaseNative();
+}
+
+SDL_Renderer* Texture::CurrentRenderer() { return Dev().renderer; }
+size_t Texture::Uploads() { return Dev().uploads; }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, Rect rect, Vec2 pivot, float ppu, std::string name) {
   auto s = std::make_shared<Sprite>();

@@ -10,6 +10,7 @@
 #include "platform/math.h"
 
 struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace plat {
 
@@ -29,7 +30,8 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Decodes a PNG file; nullptr (and nothing else) when it cannot be read or decoded.
-  static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string name);
+  static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string name,
+                                          FilterMode filter = FilterMode::Bilinear);
   // The built-in plain white stand-in, shared.
   static const std::shared_ptr<Texture>& WhiteTexture();
 
@@ -44,11 +46,25 @@ class Texture {
   const std::vector<Rgba8>& Pixels() const { return _pixels; }
   Rgba8 GetPixel(int x, int y) const { return _pixels[static_cast<size_t>(y) * _w + x]; }
   void Apply();                                   // upload the pixels (again) on the next draw
-  SDL_Texture* Native();                          // the renderer's texture, made or refreshed on demand
+  // The renderer's texture (top row first, as SDL expects), made or refreshed on demand;
+  // nullptr without a renderer or once destroyed.
+  SDL_Texture* Native();
   bool Destroyed() const { return _destroyed; }
   void Destroy();                                 // frees the renderer's copy; the texture counts as gone
 
+  // The app hands over its renderer after creating it...
+  static void AttachRenderer(SDL_Renderer* renderer);
+  // ...and takes it back before destroying it: every texture lets go of its renderer copy first,
+  // so textures may outlive the renderer (the shared white one lives until exit).
+  static void DetachRenderer();
+  // The device lost its textures (SDL_RENDER_DEVICE_RESET): remake and upload all on the next draw.
+  static void ReloadAll();
+  static SDL_Renderer* CurrentRenderer();
+  static size_t Uploads();                        // pixel uploads so far (tests, benchmarks)
+
  private:
+  void ReleaseNative();
+
   int _w, _h;
   std::string _name;
   FilterMode _filter;

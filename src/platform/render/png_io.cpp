@@ -1,0 +1,110 @@
+#include "platform/render/png_io.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace plat {
+namespace {
+void SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+// libpng reports write errors by longjmp; the message is kept for the caller.
+struct WriteContext {
+  std::jmp_buf jump;
+  char message[256] = {};
+};
+
+void OnWriteError(png_structp png, png_const_charp msg) {
+  auto* ctx = static_cast<WriteContext*>(png_get_error_ptr(png));
+  std::snprintf(ctx->message, sizeof ctx->message, "%s", msg ? msg : "libpng error");
+  std::longjmp(ctx->jump, 1);
+}
+
+void OnWriteWarning(png_structp, png_const_charp) {}
+
+// Only plain C data lives in this frame, so the longjmp out of libpng skips no destructor.
+bool EncodeTo(std::FILE* f, const Rgba8* pixels, int w, int h, WriteContext* ctx) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, ctx, OnWriteError, OnWriteWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(ctx->jump)) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + size_t(y) * size_t(w)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+}  // namespace
+
+bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int& w, int& h, RowOrder order,
+             std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    SetError(error, file.string() + ": " + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > MaxPngSide || image.height > MaxPngSide) {
+    SetError(error, file.string() + ": unsupported size " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height));
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<Rgba8> out(size_t(image.width) * image.height);
+  auto stride = png_int_32(image.width * 4);
+  if (order == RowOrder::BottomUp) stride = -stride;
+  if (!png_image_finish_read(&image, nullptr, out.data(), stride, nullptr)) {
+    SetError(error, file.string() + ": " + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  w = int(image.width);
+  h = int(image.height);
+  pixels = std::move(out);
+  return true;
+}
+
+bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixels, int w, int h,
+              std::string* error) {
+  if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
+    SetError(error, file.string() + ": no image to write");
+    return false;
+  }
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    SetError(error, file.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  WriteContext ctx;
+  bool ok = EncodeTo(f, pixels.data(), w, h, &ctx);
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    SetError(error, file.string() + ": " + (ctx.message[0] ? ctx.message : "write failed"));
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+  return ok;
+}
+
+}  // namespace plat
