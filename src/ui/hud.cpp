@@ -1,26 +1,220 @@
+// Set-up and the element kit every screen is built from.
 #include "ui/hud.h"
+
+#include "audio/sfx.h"
+#include "game/game_manager.h"
+#include "platform/ui/ui.h"
 
 Hud* Hud::Instance = nullptr;
 bool Hud::ForceTouch = false;
 
+namespace {
+void Confirm() {
+  if (Sfx::Instance) Sfx::Instance->Play("confirm", 0.8f, 0.05f);
+}
+}  // namespace
+
 void Hud::Build(GameManager* game) {
   Instance = this;
   _game = game;
+  _font = plat::DefaultUiFont();
+
+  plat::Node* canvasNode = GetNode()->CreateChild("HUD Canvas");
+  canvasNode->AddComponent<plat::RectTransform>();
+  _canvas = canvasNode->AddComponent<plat::Canvas>();
+  _canvas->SetSortingOrder(100);
+  auto* scaler = canvasNode->AddComponent<plat::CanvasScaler>();
+  scaler->referenceResolution = {1280, 720};
+  scaler->matchWidthOrHeight = 0.5f;
+  canvasNode->AddComponent<plat::GraphicRaycaster>();
+
+  if (!plat::EventSystem::Current()) GetNode()->CreateChild("EventSystem")->AddComponent<plat::EventSystem>();
+
+  BuildTopBar(canvasNode);
+  BuildHint(canvasNode);
+  BuildTouch(canvasNode);
+  BuildStartScreen(canvasNode);
+  BuildBriefing(canvasNode);
+  BuildPause(canvasNode);
+  BuildLevelComplete(canvasNode);
+  BuildVictory(canvasNode);
+  BuildGameOver(canvasNode);
+  BuildFocusRing(canvasNode);
 }
-void Hud::OnDestroy() { if (Instance == this) Instance = nullptr; }
-void Hud::SetBestScore(int best) { _bestText = "最高分  " + std::to_string(best); }
-void Hud::SetStatus(GameStatus status) { _status = status; }
-void Hud::ShowBriefing(const LevelDef&) {}
-void Hud::UpdateHud(float, float, int, float, int, float, float, bool, const std::string&, bool) {}
-void Hud::ShowToast(const std::string& message) { _toastText = message; }
-void Hud::SetGameOver(const std::string& title, const std::string& sub, const std::string& hint) {
-  _overTitle = title;
-  _overSub = sub;
-  _overHint = hint;
+
+void Hud::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
 }
-void Hud::ShowResults(int, int) {}
-void Hud::ShowVictoryScore(int) {}
-void Hud::TickInput() {
-  _moveAxis = {};
-  _dashPressed = _decoyPressed = false;
+
+void Hud::SetActive(plat::Node* node, bool on) {
+  if (node && node->ActiveSelf() != on) node->SetActive(on);
+}
+
+// ---- element kit -----------------------------------------------------------------------------
+
+plat::RectTransform* Hud::Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h) {
+  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
+  rt->SetAnchors({0, 1}, {0, 1});
+  rt->pivot = {0, 1};
+  rt->anchoredPosition = {x, -y};
+  rt->sizeDelta = {w, h};
+  return rt;
+}
+
+plat::RectTransform* Hud::Stretch(plat::Node* parent, const std::string& name) {
+  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
+  rt->Stretch();
+  return rt;
+}
+
+plat::Image* Hud::Box(plat::RectTransform* rt, Color color) {
+  auto* img = rt->GetNode()->AddComponent<plat::Image>();
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
+plat::Label* Hud::Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
+                        float h, plat::TextAlign align, bool bold) {
+  plat::RectTransform* rt = Node(parent, "label", x, y, w, h);
+  auto* label = rt->GetNode()->AddComponent<plat::Label>();
+  label->SetFont(_font);
+  label->SetText(text);
+  label->SetFontSize(size);
+  label->color = color;
+  label->SetAlignment(align);
+  label->SetBold(bold);
+  label->SetWrap(true);
+  label->raycastTarget = false;
+  auto* outline = rt->GetNode()->AddComponent<plat::Outline>();
+  outline->effectColor = {0, 0, 0, 0.55f};
+  outline->effectDistance = {1, -1};
+  return label;
+}
+
+plat::Button* Hud::MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h,
+                              Color bg, Color fg, std::function<void()> onClick, float fontSize) {
+  plat::RectTransform* rt = Node(parent, "btn_" + text, x, y, w, h);
+  auto* img = rt->GetNode()->AddComponent<plat::Image>();
+  img->color = bg;
+  img->raycastTarget = true;
+  auto* button = rt->GetNode()->AddComponent<plat::Button>();
+  button->targetGraphic = img;
+  button->colors.normal = {1, 1, 1, 1};
+  button->colors.highlighted = {1.12f, 1.12f, 1.12f, 1};
+  button->colors.pressed = {0.82f, 0.82f, 0.82f, 1};
+  button->colors.selected = {1, 1, 1, 1};
+  button->AddOnClick([onClick = std::move(onClick)] {
+    Confirm();
+    if (onClick) onClick();
+  });
+  plat::Label* label = Label(rt->GetNode(), text, fontSize, fg, 0, 0, w, h, plat::TextAlign::MiddleCenter, true);
+  auto* lrt = label->GetNode()->GetComponent<plat::RectTransform>();
+  lrt->Stretch();
+  lrt->pivot = {0.5f, 0.5f};
+  return button;
+}
+
+plat::Node* Hud::Panel(plat::Node* canvas, const std::string& name, Color dim) {
+  plat::RectTransform* rt = Stretch(canvas, name);
+  Box(rt, dim)->raycastTarget = true;  // swallows clicks meant for what lies behind
+  return rt->GetNode();
+}
+
+plat::RectTransform* Hud::Card(plat::Node* parent, float w, float h) {
+  auto* rt = parent->CreateChild("Card")->AddComponent<plat::RectTransform>();
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchoredPosition = {0, 0};
+  rt->sizeDelta = {w, h};
+  return rt;
+}
+
+plat::Image* Hud::Disc(plat::Node* parent, const std::string& name, const SpritePtr& sprite, float size, Color color,
+                       bool raycast) {
+  float at = 44 - size / 2;
+  auto* img = Node(parent, name, at, at, size, size)->GetNode()->AddComponent<plat::Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+void Hud::Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle, SpritePtr sprite) {
+  auto* rt = parent->CreateChild("ico")->AddComponent<plat::RectTransform>();
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchoredPosition = {cx, -cy};
+  rt->sizeDelta = {w, h};
+  rt->GetNode()->SetLocalRotation(angle);
+  auto* img = rt->GetNode()->AddComponent<plat::Image>();
+  img->sprite = sprite ? sprite : Art::White();
+  img->color = color;
+  img->raycastTarget = false;
+}
+
+HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, float y) {
+  plat::RectTransform* pad = Node(parent, "pad", x, y, 52, 52);
+  auto* rim = pad->GetNode()->AddComponent<plat::Image>();
+  rim->sprite = Art::Rim();
+  rim->color = {0.55f, 0.34f, 0.06f, 0.85f};
+  rim->raycastTarget = false;
+  plat::RectTransform* inner = Node(pad->GetNode(), "pad_inner", 4, 4, 44, 44);
+  auto* disc = inner->GetNode()->AddComponent<plat::Image>();
+  disc->sprite = Art::Dot();
+  disc->color = {0.23f, 0.16f, 0.12f, 0.92f};
+  disc->raycastTarget = true;
+  auto* hold = inner->GetNode()->AddComponent<HoldButton>();
+  hold->Background = disc;
+  Label(inner->GetNode(), glyph, 19, {0.99f, 0.85f, 0.45f, 1}, 0, 0, 44, 44, plat::TextAlign::MiddleCenter, true);
+  return hold;
+}
+
+::SkillButton Hud::SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float y,
+                               std::function<void()> onClick) {
+  ::SkillButton b;
+  b.Root = Node(parent, "skill_" + id, 1186, y, 88, 88);
+  b.Tint = tint;
+  b.Phase = 0;
+  plat::Node* root = b.Root->GetNode();
+  b.Glow = Disc(root, "glow", Art::Glow(), 96, tint.WithAlpha(0.22f), false);
+  b.Rim = Disc(root, "rim", Art::Rim(), 86, tint.WithAlpha(0.9f), false);
+  Disc(root, "hit", Art::Dot(), 74, {0.09f, 0.07f, 0.05f, 0.96f}, true);
+  b.Face = Disc(root, "face", Art::Dot(), 66, Color{tint.r * 0.35f, tint.g * 0.35f, tint.b * 0.35f, 0.95f}, false);
+  b.Pie = Disc(root, "pie", Art::Dot(), 66, {0, 0, 0, 0.6f}, false);
+  b.Pie->type = plat::ImageType::Filled;
+  b.Pie->fillOrigin = plat::FillOrigin::Top;
+  b.Pie->fillClockwise = false;
+  b.Pie->fillAmount = 0;
+  SkillIcon(root, id, {1, 1, 1, 1});
+  b.CooldownText = Label(root, "", 24, {1, 1, 1, 1}, 0, 0, 88, 88, plat::TextAlign::MiddleCenter, true);
+  auto* outline = b.CooldownText->GetNode()->GetComponent<plat::Outline>();
+  outline->effectColor = {0, 0, 0, 0.85f};
+  outline->effectDistance = {2, -2};
+  auto* tap = root->AddComponent<SkillTap>();
+  tap->Target = b.Root;
+  tap->OnTap = [onClick = std::move(onClick)] {
+    Confirm();
+    if (onClick) onClick();
+  };
+  Label(parent, caption, 13, tint.WithAlpha(0.95f), 1186, y + 90, 88, 18, plat::TextAlign::MiddleCenter, true);
+  return b;
+}
+
+void Hud::SkillIcon(plat::Node* parent, std::string_view kind, Color tint) {
+  if (kind == "dash") {
+    Piece(parent, -12, 5, 14, 4, tint, 34, Art::White());
+    Piece(parent, -12, -5, 14, 4, tint, -34, Art::White());
+    Piece(parent, 1, 5, 14, 4, tint, 34, Art::White());
+    Piece(parent, 1, -5, 14, 4, tint, -34, Art::White());
+    return;
+  }
+  const Color eye{0.1f, 0.08f, 0.06f, 0.95f};
+  Piece(parent, 0, 7, 27, 27, tint, 0, Art::Dot());
+  Piece(parent, 0, -2, 27, 22, tint, 0, Art::Dot());
+  Piece(parent, -9, -12, 10, 10, tint, 0, Art::Dot());
+  Piece(parent, 0, -12, 10, 10, tint, 0, Art::Dot());
+  Piece(parent, 9, -12, 10, 10, tint, 0, Art::Dot());
+  Piece(parent, -6, 9, 6, 6, eye, 0, Art::Dot());
+  Piece(parent, 6, 9, 6, 6, eye, 0, Art::Dot());
 }

@@ -1,50 +1,170 @@
-// The interface (placeholder until the canvas lands): remembers what it was told to show.
+// The interface, assembled in code at start-up: the element kit, the six screens, the in-play bar,
+// the touch controls, and keyboard / gamepad focus on the menus.
+//
+//   hud.cpp          set-up, the element kit, the touch widgets' builders
+//   hud_screens.cpp  the start screen, briefing, pause, results and game over; SetStatus
+//   hud_play.cpp     the top bar, hint, toast, touch input, UpdateHud, mute toggles
+//   hud_focus.cpp    menu navigation with arrow keys, d-pad and stick
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/game_config.h"
 #include "game/game_status.h"
 #include "game/levels.h"
 #include "platform/scene.h"
+#include "platform/text/text_layout.h"
+#include "ui/touch_widgets.h"
+#include "visuals/art.h"
 
 class GameManager;
 
+namespace plat {
+class Button;
+class Canvas;
+class Font;
+class Image;
+class Label;
+class RectTransform;
+}  // namespace plat
+
+// One touch skill button's parts, made by Hud::SkillButton and refreshed by Hud::UpdateSkillButton.
+struct SkillButton {
+  plat::RectTransform* Root = nullptr;   // the 88 x 88 button
+  plat::Image* Glow = nullptr;           // soft disc behind it
+  plat::Image* Rim = nullptr;            // coloured ring
+  plat::Image* Face = nullptr;           // coloured face
+  plat::Image* Pie = nullptr;            // dark cooldown wedge
+  plat::Label* CooldownText = nullptr;   // seconds left
+  Color Tint;                            // the skill's colour
+  float Phase = 0;                       // clock of the ready pulse
+};
+
 class Hud : public plat::Behaviour {
  public:
-  static Hud* Instance;
-  static bool ForceTouch;                       // "-touch": touch controls on any platform
+  static Hud* Instance;                  // the one interface, set by Build
+  static bool ForceTouch;                // "-touch": touch controls on any platform
 
   void Build(GameManager* game);
-  void SetBestScore(int best);
-  void SetStatus(GameStatus status);
+
+  // ---- element kit (hud.cpp); x, y is the top-left corner's offset in the parent, y down
+  plat::RectTransform* Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h);
+  plat::RectTransform* Stretch(plat::Node* parent, const std::string& name);
+  plat::Image* Box(plat::RectTransform* rt, Color color);
+  plat::Label* Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
+                     float h, plat::TextAlign align, bool bold);
+  plat::Button* MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
+                           Color fg, std::function<void()> onClick, float fontSize);
+  plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
+  plat::RectTransform* Card(plat::Node* parent, float w, float h);
+  plat::Image* Disc(plat::Node* parent, const std::string& name, const SpritePtr& sprite, float size, Color color,
+                    bool raycast);
+  void Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle,
+             SpritePtr sprite = nullptr);
+  HoldButton* PadButton(plat::Node* parent, std::string_view glyph, float x, float y);
+  ::SkillButton SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float y,
+                            std::function<void()> onClick);
+  void SkillIcon(plat::Node* parent, std::string_view kind, Color tint);
+
+  // ---- screens (hud_screens.cpp)
+  void SetStatus(GameStatus status);     // shows exactly that state's screens
   void ShowBriefing(const LevelDef& def);
-  void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
-                 float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
-  void ShowToast(const std::string& message);
-  void SetGameOver(const std::string& title, const std::string& sub, const std::string& hint);
+  void ShowHowTo();                      // the briefing card with the how-to text, still in Start
+  void LeaveHowTo();                     // back to the start screen
+  void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
-  void TickInput();
+  void SetGameOver(const std::string& title, const std::string& sub, const std::string& hint);
+  static std::string StarString(int stars);
+
+  // ---- in play (hud_play.cpp)
+  void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
+                 float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
+  void TickInput();                      // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
   Vec2 MoveAxis() const { return _moveAxis; }
   bool DashPressed() const { return _dashPressed; }
   bool DecoyPressed() const { return _decoyPressed; }
-  bool TouchControlsVisible() const { return false; }
+  bool TouchControlsVisible() const;
+  void ShowToast(const std::string& message);
+  void TickToast();
+  void UpdateSkillButton(::SkillButton* b, float ratio, float cooldown);
+  void ToggleMusic();
+  void ToggleSfx();
+  void RefreshMuteLabels();
 
+  // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
-  const std::string& BestText() const { return _bestText; }
-  const std::string& OverTitle() const { return _overTitle; }
-  const std::string& OverSub() const { return _overSub; }
-  const std::string& OverHint() const { return _overHint; }
-  const std::string& ToastText() const { return _toastText; }
+  bool BriefingIsHowTo() const { return _briefingIsHowTo; }
+  plat::Canvas* GetCanvas() const { return _canvas; }
+  plat::Font* GetFont() const { return _font; }
+  plat::Button* Focused() const { return _focused; }   // the menu button with the focus ring, if shown
+  const std::string& BestText() const;
+  const std::string& OverTitle() const;
+  const std::string& OverSub() const;
+  const std::string& OverHint() const;
+  const std::string& ToastText() const;
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void BuildTopBar(plat::Node* canvas);
+  void BuildHint(plat::Node* canvas);
+  void BuildTouch(plat::Node* canvas);
+  void BuildStartScreen(plat::Node* canvas);
+  void BuildBriefing(plat::Node* canvas);
+  void BuildPause(plat::Node* canvas);
+  void BuildLevelComplete(plat::Node* canvas);
+  void BuildVictory(plat::Node* canvas);
+  void BuildGameOver(plat::Node* canvas);
+  void BuildFocusRing(plat::Node* canvas);
+  void OnGoButton();
+  static void SetActive(plat::Node* node, bool on);
+
+  // Focus (hud_focus.cpp).
+  plat::Node* FocusGroup() const;        // the panel whose buttons take the focus now, if any
+  void Focus(plat::Button* button);
+  void ResetFocus();
+  void TickFocus();
+  plat::Button* FindButton(plat::Node* root, std::string_view name) const;
+
   GameManager* _game = nullptr;
+  plat::Font* _font = nullptr;
+  plat::Canvas* _canvas = nullptr;
   GameStatus _status = GameStatus::Start;
+
+  plat::Label *_levelText = nullptr, *_timerText = nullptr, *_scoreText = nullptr, *_feastLabel = nullptr;
+  plat::RectTransform* _feastFill = nullptr;
+  plat::Image* _feastFillImage = nullptr;
+  plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
+  plat::Label *_dashText = nullptr, *_ghostText = nullptr;
+  plat::Node* _hint = nullptr;
+  plat::Node *_startScreen = nullptr, *_briefing = nullptr, *_pauseMenu = nullptr, *_levelComplete = nullptr,
+             *_victory = nullptr, *_gameOver = nullptr;
+  plat::Node* _hudRoot = nullptr;
+  plat::Label *_briefLevel = nullptr, *_briefName = nullptr, *_briefDesc = nullptr;
+  plat::Label *_completeStars = nullptr, *_completeScore = nullptr;
+  plat::Label *_victoryStars = nullptr, *_victoryScore = nullptr;
+  plat::Label* _bestText = nullptr;
+  plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
+  plat::Node* _touchRoot = nullptr;
   Vec2 _moveAxis;
   bool _dashPressed = false, _decoyPressed = false;
-  std::string _bestText, _overTitle, _overSub, _overHint, _toastText;
+  HoldButton *_up = nullptr, *_down = nullptr, *_left = nullptr, *_right = nullptr;
+  bool _dashQueued = false, _decoyQueued = false;
+  ::SkillButton _dashSkill, _ghostSkill;
+  plat::Node* _toast = nullptr;
+  plat::Label* _toastText = nullptr;
+  float _toastTimer = 0;
+  bool _briefingIsHowTo = false;
+  plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
+
+  plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
+  plat::RectTransform* _focusRing = nullptr;
+  plat::Button* _focused = nullptr;
+  bool _stickHeld = false;               // the stick is out of its dead zone (one step per push)
 };

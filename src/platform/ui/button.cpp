@@ -1,0 +1,137 @@
+#include "platform/ui/button.h"
+
+#include "platform/time.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace plat {
+namespace {
+Color LerpColor(Color a, Color b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+void Collect(Node* node, std::vector<Button*>& out) {
+  if (!node->ActiveSelf()) return;
+  if (Button* b = node->GetComponent<Button>(); b && b->Enabled() && b->Interactable()) out.push_back(b);
+  for (size_t i = 0; i < node->ChildCount(); ++i) Collect(node->Child(i), out);
+}
+
+Vec2 CentreOf(const Button* b) {
+  const RectTransform* rt = b->GetNode()->GetComponent<RectTransform>();
+  if (!rt) return {};
+  return rt->ToCanvas().Apply(rt->LocalRect().Center());
+}
+}  // namespace
+
+Button::State Button::CurrentState() const {
+  if (!_interactable) return State::Disabled;
+  if (_down || _submitFlash > 0) return State::Pressed;
+  if (_selected) return State::Selected;
+  if (_inside) return State::Highlighted;
+  return State::Normal;
+}
+
+void Button::Transition(bool instant) {
+  Color c = colors.normal;
+  switch (CurrentState()) {
+    case State::Highlighted: c = colors.highlighted; break;
+    case State::Pressed: c = colors.pressed; break;
+    case State::Selected: c = colors.selected; break;
+    case State::Disabled: c = colors.disabled; break;
+    case State::Normal: break;
+  }
+  float m = colors.colorMultiplier;
+  c = {c.r * m, c.g * m, c.b * m, c.a * m};
+  if (c == _to && !instant) return;
+  _from = targetGraphic ? targetGraphic->tint : c;
+  _to = c;
+  _fade = instant || colors.fadeDuration <= 0 ? 1 : 0;
+  if (_fade >= 1 && targetGraphic) targetGraphic->tint = _to;
+}
+
+void Button::Start() { Transition(true); }
+
+void Button::Update() {
+  if (_submitFlash > 0) {
+    _submitFlash -= Time::UnscaledDeltaTime();
+    if (_submitFlash <= 0) Transition(false);
+  }
+  if (_fade >= 1 || !targetGraphic) return;
+  _fade = std::min(1.0f, _fade + Time::UnscaledDeltaTime() / colors.fadeDuration);
+  targetGraphic->tint = LerpColor(_from, _to, _fade);
+}
+
+void Button::OnDisable() {
+  _down = _inside = false;
+  _submitFlash = 0;
+  Transition(true);
+}
+
+void Button::SetInteractable(bool on) {
+  _interactable = on;
+  if (!on) _down = false;
+  Transition(false);
+}
+
+void Button::SetSelected(bool on) {
+  _selected = on;
+  Transition(false);
+}
+
+void Button::Click() {
+  if (!_interactable || !ActiveAndEnabled()) return;
+  // A listener may change the interface (even hide this button); the list itself stays put.
+  for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]();
+}
+
+void Button::Submit() {
+  if (!_interactable || !ActiveAndEnabled()) return;
+  _submitFlash = std::max(colors.fadeDuration, 0.05f);
+  Transition(false);
+  Click();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+  if (!_interactable) return;
+  _down = true;
+  Transition(false);
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+  _down = false;
+  Transition(false);
+}
+
+void Button::OnPointerEnter(const PointerEvent&) {
+  _inside = true;
+  Transition(false);
+}
+
+void Button::OnPointerExit(const PointerEvent&) {
+  _inside = false;
+  Transition(false);
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+Button* Button::FindNeighbour(Node* root, const Button* from, Vec2 dir) {
+  if (!root || !from) return nullptr;
+  std::vector<Button*> candidates;
+  Collect(root, candidates);
+  Vec2 origin = CentreOf(from);
+  Vec2 d = dir.Normalized();
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (Button* b : candidates) {
+    if (b == from) continue;
+    Vec2 v = CentreOf(b) - origin;
+    float along = Dot(d, v);
+    if (along <= 0) continue;
+    // Nearer and straighter wins: the projection over the squared distance.
+    float score = along / v.SqrLength();
+    if (score > bestScore) bestScore = score, best = b;
+  }
+  return best;
+}
+
+}  // namespace plat

@@ -1,0 +1,72 @@
+// Buttons: colour tints multiplied onto a target graphic by state, faded over a short time, and
+// click listeners. Also keyboard and gamepad focus: a selected button can be submitted, and the
+// nearest button in a direction can be found for moving the focus.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui/pointer.h"
+
+namespace plat {
+
+class Graphic;
+
+struct ColorBlock {
+  Color normal{1, 1, 1, 1};
+  Color highlighted{0.96f, 0.96f, 0.96f, 1};   // pointer over it
+  Color pressed{0.78f, 0.78f, 0.78f, 1};       // held down
+  Color selected{0.96f, 0.96f, 0.96f, 1};      // has the keyboard focus
+  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};   // not interactable
+  float colorMultiplier = 1;
+  float fadeDuration = 0.1f;                   // seconds, unscaled
+};
+
+class Button : public Behaviour, public PointerHandler {
+ public:
+  enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
+
+  Graphic* targetGraphic = nullptr;   // receives the tints
+  ColorBlock colors;
+
+  void AddOnClick(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+  void SetInteractable(bool on);
+  bool Interactable() const { return _interactable; }
+  // Runs the click listeners, as a completed pointer click does.
+  void Click();
+  // A keyboard or gamepad press: flashes the pressed tint, then clicks.
+  void Submit();
+  void SetSelected(bool on);
+  bool Selected() const { return _selected; }
+  State CurrentState() const;
+
+  // The button under root nearest to `from` in direction dir (canvas space, y up), or nullptr.
+  static Button* FindNeighbour(Node* root, const Button* from, Vec2 dir);
+
+  uint32_t HandledPointerEvents() const override {
+    return PointerDownBit | PointerUpBit | PointerEnterBit | PointerExitBit | PointerClickBit;
+  }
+  void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override;
+  void OnPointerEnter(const PointerEvent&) override;
+  void OnPointerExit(const PointerEvent&) override;
+  void OnPointerClick(const PointerEvent&) override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Transition(bool instant);
+
+  std::vector<std::function<void()>> _listeners;
+  bool _interactable = true;
+  bool _down = false, _inside = false, _selected = false;
+  float _submitFlash = 0;
+  Color _from{1, 1, 1, 1}, _to{1, 1, 1, 1};
+  float _fade = 1;  // 0..1 through the current fade
+};
+
+}  // namespace plat

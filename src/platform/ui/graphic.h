@@ -1,0 +1,61 @@
+// Graphics: what an interface element shows. One graphic per node; the canvas draws them in tree
+// order (later siblings over earlier ones) and raycasts them in the opposite order.
+#pragma once
+
+#include <memory>
+
+#include "platform/render/texture.h"
+#include "platform/scene.h"
+#include "platform/render/world_pass.h"
+
+namespace plat {
+
+class RectTransform;
+
+// What a graphic needs to draw itself: its rectangle and where its space lands on the screen.
+struct UiDrawContext {
+  SDL_Renderer* renderer;
+  QuadBatch& batch;
+  int& otherCalls;        // draw calls made outside the batch (text)
+  Rect rect;              // the element's rectangle in its own space (y up)
+  Affine2 toScreen;       // own space to output pixels (y down)
+  float scale = 1;        // output pixels per reference unit
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();   // the element's own colour
+  Color tint = Color::White();    // multiplied on top by whoever animates it (button tints)
+  bool raycastTarget = true;      // catches pointer events
+
+  Color DrawColor() const { return color * tint; }
+  // Results of the last layout: the rectangle in own space and own space to canvas units.
+  Rect LocalRect() const { return _rect; }
+  const Affine2& ToCanvas() const { return _toCanvas; }
+  // True when the canvas point lies inside the element's rectangle.
+  bool Contains(Vec2 canvasPoint) const;
+  virtual void Draw(UiDrawContext& ctx) = 0;
+
+ private:
+  friend class Canvas;
+  Rect _rect{};
+  Affine2 _toCanvas{};
+};
+
+enum class ImageType : uint8_t { Simple, Filled };
+enum class FillOrigin : uint8_t { Bottom, Right, Top, Left };
+
+// A rectangle: solid when it has no sprite, else the sprite stretched over it, tinted by its colour.
+// Filled images show a radial wedge of 360 degrees times fillAmount.
+class Image : public Graphic {
+ public:
+  std::shared_ptr<Sprite> sprite;              // nullptr draws a plain rectangle
+  ImageType type = ImageType::Simple;
+  FillOrigin fillOrigin = FillOrigin::Bottom;  // where the wedge starts (Filled)
+  bool fillClockwise = true;                   // which way it grows (Filled)
+  float fillAmount = 1;                        // 0..1 of the full turn (Filled)
+
+  void Draw(UiDrawContext& ctx) override;
+};
+
+}  // namespace plat

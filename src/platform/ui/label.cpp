@@ -1,0 +1,73 @@
+#include "platform/ui/label.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/text/font_library.h"
+#include "platform/text/text_draw.h"
+
+namespace plat {
+
+FontLibrary& UiFonts() {
+  // Never destroyed: static destruction order would otherwise race the renderer's.
+  static FontLibrary* library = new FontLibrary();
+  return *library;
+}
+
+Font* DefaultUiFont() {
+  static Font* font = UiFonts().Resolve();
+  return font;
+}
+
+void Label::SetText(std::string_view text) {
+  if (_text == text) return;
+  _text.assign(text);
+  _dirty = true;
+}
+
+void Label::Draw(UiDrawContext& ctx) {
+  Font* font = _font ? _font : UiFonts().Builtin();
+  Vec2 box{ctx.rect.w * ctx.scale, ctx.rect.h * ctx.scale};
+  if (_dirty || _laidScale != ctx.scale || !(_laidBox == box)) {
+    TextStyle style;
+    style.font = font;
+    style.size = _size;
+    style.scale = ctx.scale;
+    style.bold = _bold;
+    style.align = _align;
+    style.wrap = _wrap;
+    style.richText = _rich;
+    LayoutText(_text, style, box, _layout);
+    _dirty = false;
+    _laidScale = ctx.scale;
+    _laidBox = box;
+  }
+  if (_layout.Quads().empty()) return;
+
+  // Layout pixels (y down from the box's top-left) -> own space -> screen.
+  const Rect& r = ctx.rect;
+  float inv = 1.0f / ctx.scale;
+  Affine2 toScreen = ctx.toScreen * Affine2{inv, 0, 0, -inv, r.x, r.y + r.h};
+  bool axisAligned = std::fabs(toScreen.b) < 1e-4f && std::fabs(toScreen.c) < 1e-4f &&
+                     std::fabs(toScreen.a - 1) < 1e-3f && std::fabs(toScreen.d - 1) < 1e-3f;
+  if (axisAligned) {  // whole pixels keep the 1:1 glyph copies crisp
+    toScreen = {1, 0, 0, 1, std::round(toScreen.tx), std::round(toScreen.ty)};
+  }
+
+  Color main = DrawColor();
+  std::array<TextPass, 5> passes;
+  size_t n = 0;
+  if (const Outline* o = GetNode()->GetComponent<Outline>(); o && o->Enabled()) {
+    Color c = o->effectColor;
+    if (o->useGraphicAlpha) c.a *= main.a;
+    Vec2 d = ctx.toScreen.ApplyVector(o->effectDistance);
+    d = {std::round(d.x), std::round(d.y)};
+    for (Vec2 k : {Vec2{1, 1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{-1, -1}}) passes[n++] = {{d.x * k.x, d.y * k.y}, c};
+  }
+  passes[n++] = {{0, 0}, main};
+  ctx.batch.Flush();
+  DrawTextLayout(ctx.renderer, _layout, toScreen, std::span<const TextPass>(passes.data(), n));
+  ++ctx.otherCalls;
+}
+
+}  // namespace plat

@@ -1,0 +1,216 @@
+// The six full-screen panels, which of them each game state shows, and the texts they carry.
+#include <cmath>
+
+#include "game/game_manager.h"
+#include "platform/input.h"
+#include "platform/ui/ui.h"
+#include "ui/hud.h"
+
+namespace {
+using plat::TextAlign;
+
+const Color PrimaryBg{0.85f, 0.5f, 0.05f, 1};
+const Color PrimaryFg{0.06f, 0.04f, 0.03f, 1};
+const Color SecondaryBg{0.24f, 0.16f, 0.11f, 1};
+const Color SecondaryFg{0.99f, 0.85f, 0.55f, 1};
+
+const char* const HowToText =
+    "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n"
+    "2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
+    "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n"
+    "4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
+    "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n"
+    "6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。";
+
+const std::string& TextOf(const plat::Label* label) {
+  static const std::string empty;
+  return label ? label->Text() : empty;
+}
+}  // namespace
+
+// ---- building --------------------------------------------------------------------------------
+
+void Hud::BuildStartScreen(plat::Node* canvas) {
+  _startScreen = Panel(canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f});
+  plat::RectTransform* card = Card(_startScreen, 620, 470);
+  Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
+  plat::Node* c = card->GetNode();
+  Box(Node(c, "border_top", 0, 0, 620, 3), {0.85f, 0.5f, 0.05f, 0.9f});
+  Label(c, GameConfig::GameTitle, 40, {0.99f, 0.8f, 0.18f, 1}, 0, 34, 620, 56, TextAlign::MiddleCenter, true);
+  Label(c, "潜行 · 偷吃 · 逃出生天", 18, {0.99f, 0.85f, 0.55f, 1}, 0, 88, 620, 26, TextAlign::MiddleCenter, false);
+  Label(c, "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！", 16,
+        {0.96f, 0.85f, 0.7f, 1}, 40, 124, 540, 70, TextAlign::UpperCenter, false);
+  MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
+  MakeButton(c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
+  // Decided once per run from the progress found at start-up.
+  int unlocked = GameManager::UnlockedLevel();
+  if (unlocked > 1 || GameManager::BestScore() > 0) {
+    int n = std::max(1, unlocked);
+    MakeButton(c, "继续  第 " + std::to_string(n) + " 关", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1},
+               {0.7f, 0.95f, 0.8f, 1}, [this] { _game->ContinueFromSave(); }, 16);
+  }
+  _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
+  Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424, 620,
+        24, TextAlign::MiddleCenter, false);
+}
+
+void Hud::BuildBriefing(plat::Node* canvas) {
+  _briefing = Panel(canvas, "Briefing", {0.03f, 0.02f, 0.02f, 0.55f});
+  plat::RectTransform* card = Card(_briefing, 700, 430);
+  Box(card, {0.165f, 0.102f, 0.067f, 0.97f});
+  plat::Node* c = card->GetNode();
+  _briefLevel = Label(c, "第 1 关", 16, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 700, 24, TextAlign::MiddleCenter, true);
+  _briefName = Label(c, "台面早餐", 32, {0.99f, 0.85f, 0.55f, 1}, 0, 54, 700, 46, TextAlign::MiddleCenter, true);
+  _briefDesc = Label(c, "", 16, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
+  plat::Button* go = MakeButton(c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
+  _goLabel = go->GetNode()->FindChild("label")->GetComponent<plat::Label>();
+}
+
+void Hud::BuildPause(plat::Node* canvas) {
+  _pauseMenu = Panel(canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f});
+  plat::RectTransform* card = Card(_pauseMenu, 460, 380);
+  Box(card, {0.165f, 0.102f, 0.067f, 0.99f});
+  plat::Node* c = card->GetNode();
+  Label(c, "已暂停", 32, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 460, 44, TextAlign::MiddleCenter, true);
+  MakeButton(c, "继续游戏", 110, 92, 240, 50, PrimaryBg, PrimaryFg, [this] { _game->TogglePause(); }, 20);
+  MakeButton(c, "重玩本关", 110, 154, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->RestartLevel(); }, 16);
+  MakeButton(c, "返回主菜单", 110, 210, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 16);
+  Label(c, "音频", 13, {0.8f, 0.7f, 0.6f, 1}, 110, 268, 240, 22, TextAlign::MiddleCenter, false);
+  const Color audioBg{0.16f, 0.24f, 0.3f, 1};
+  MakeButton(c, "音乐 开/关", 110, 292, 116, 38, audioBg, Color::White(), [this] { ToggleMusic(); }, 11);
+  MakeButton(c, "音效 开/关", 234, 292, 116, 38, audioBg, Color::White(), [this] { ToggleSfx(); }, 11);
+}
+
+void Hud::BuildLevelComplete(plat::Node* canvas) {
+  _levelComplete = Panel(canvas, "LevelComplete", {0.02f, 0.06f, 0.04f, 0.82f});
+  plat::RectTransform* card = Card(_levelComplete, 560, 400);
+  Box(card, {0.13f, 0.12f, 0.07f, 0.98f});
+  plat::Node* c = card->GetNode();
+  Label(c, "过关！", 34, {0.99f, 0.85f, 0.3f, 1}, 0, 26, 560, 46, TextAlign::MiddleCenter, true);
+  _completeStars = Label(c, "★ ★ ★", 46, {1, 0.85f, 0.2f, 1}, 0, 78, 560, 60, TextAlign::MiddleCenter, true);
+  _completeScore = Label(c, "得分 +0", 22, Color::White(), 0, 148, 560, 32, TextAlign::MiddleCenter, true);
+  Label(c, "下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, 0, 188, 560, 24,
+        TextAlign::MiddleCenter, false);
+  MakeButton(c, "下一关", 160, 268, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->NextLevel(); }, 20);
+}
+
+void Hud::BuildVictory(plat::Node* canvas) {
+  _victory = Panel(canvas, "Victory", {0.04f, 0.03f, 0.01f, 0.84f});
+  plat::RectTransform* card = Card(_victory, 600, 420);
+  Box(card, {0.16f, 0.11f, 0.05f, 0.99f});
+  plat::Node* c = card->GetNode();
+  Label(c, "厨房已被攻陷！", 32, {1, 0.85f, 0.2f, 1}, 0, 26, 600, 48, TextAlign::MiddleCenter, true);
+  _victoryStars = Label(c, "★ ★ ★", 48, {1, 0.85f, 0.2f, 1}, 0, 80, 600, 62, TextAlign::MiddleCenter, true);
+  _victoryScore = Label(c, "总分  0", 24, Color::White(), 0, 154, 600, 34, TextAlign::MiddleCenter, true);
+  Label(c, "亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, 0, 196, 600, 24,
+        TextAlign::MiddleCenter, false);
+  MakeButton(c, "再玩一次", 180, 276, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 20);
+}
+
+void Hud::BuildGameOver(plat::Node* canvas) {
+  _gameOver = Panel(canvas, "GameOver", {0.08f, 0.01f, 0.01f, 0.84f});
+  plat::RectTransform* card = Card(_gameOver, 560, 360);
+  Box(card, {0.18f, 0.07f, 0.06f, 0.99f});
+  plat::Node* c = card->GetNode();
+  _overTitle = Label(c, "被拍扁了！", 38, {1, 0.45f, 0.4f, 1}, 0, 30, 560, 54, TextAlign::MiddleCenter, true);
+  _overSub = Label(c, "这场抢劫到此为止……暂时。", 16, {0.95f, 0.82f, 0.75f, 1}, 0, 96, 560, 26,
+                   TextAlign::MiddleCenter, false);
+  _overHint = Label(c, "提示：让锅挡在你和亨利的视线之间。", 14, {0.85f, 0.72f, 0.66f, 1}, 0, 128, 560, 24,
+                    TextAlign::MiddleCenter, false);
+  MakeButton(c, "再试一次", 160, 190, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->RestartLevel(); }, 20);
+  MakeButton(c, "主菜单", 160, 258, 240, 42, {0.24f, 0.13f, 0.1f, 1}, {0.99f, 0.85f, 0.8f, 1},
+             [this] { _game->GoToMenu(); }, 14);
+}
+
+// ---- showing ---------------------------------------------------------------------------------
+
+void Hud::SetStatus(GameStatus status) {
+  _status = status;
+  SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
+  SetActive(_startScreen, status == GameStatus::Start);
+  if (status != GameStatus::Briefing) _briefingIsHowTo = false;
+  SetActive(_briefing, status == GameStatus::Briefing);
+  SetActive(_pauseMenu, status == GameStatus::Paused);
+  SetActive(_levelComplete, status == GameStatus::LevelComplete);
+  SetActive(_victory, status == GameStatus::Victory);
+  SetActive(_gameOver, status == GameStatus::GameOver);
+  SetActive(_hint, false);
+  SetActive(_toast, false);
+  bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
+  SetActive(_touchRoot, status == GameStatus::Playing && touch);
+  if (_goLabel) _goLabel->SetText("出发！");
+  ResetFocus();
+}
+
+void Hud::ShowBriefing(const LevelDef& def) {
+  _briefingIsHowTo = false;
+  if (_goLabel) _goLabel->SetText("出发！");
+  // Whole seconds, halves to the even neighbour.
+  long seconds = std::lrint(def.TimeLimit);
+  std::string target = std::to_string(def.TargetFood);
+  if (_briefLevel)
+    _briefLevel->SetText("第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) + " 秒   ·   目标 " +
+                         target + " 分");
+  if (_briefName) _briefName->SetText(def.Name);
+  if (_briefDesc)
+    _briefDesc->SetText(def.Description + "\n\n<size=13>吃够 " + target + " 分，右下角才会裂开出口；超时视为失败。</size>");
+}
+
+void Hud::ShowHowTo() {
+  SetActive(_startScreen, false);
+  SetActive(_briefing, true);
+  if (_briefName) _briefName->SetText("玩法说明");
+  if (_briefLevel) _briefLevel->SetText("厨房简报");
+  if (_briefDesc) _briefDesc->SetText(HowToText);
+  if (_goLabel) _goLabel->SetText("返回");
+  _briefingIsHowTo = true;
+  ResetFocus();
+}
+
+void Hud::LeaveHowTo() {
+  if (_briefingIsHowTo) SetStatus(GameStatus::Start);
+}
+
+void Hud::OnGoButton() {
+  // In the how-to view the game is still at the start screen: the card's button leads back there.
+  if (_briefingIsHowTo) {
+    LeaveHowTo();
+    return;
+  }
+  _game->BeginPlay();
+}
+
+std::string Hud::StarString(int stars) {
+  std::string s;
+  for (int i = 0; i < 3; ++i) s += i < stars ? "★ " : "☆ ";
+  s.pop_back();
+  return s;
+}
+
+void Hud::ShowResults(int stars, int earned) {
+  if (_completeStars) {
+    _completeStars->SetText(StarString(stars));
+    if (_completeScore) _completeScore->SetText("得分 +" + std::to_string(earned));
+  }
+  if (_victoryStars) _victoryStars->SetText(StarString(stars));
+}
+
+void Hud::ShowVictoryScore(int total) {
+  if (_victoryScore) _victoryScore->SetText("总分  " + std::to_string(total));
+}
+
+void Hud::SetBestScore(int best) {
+  if (_bestText) _bestText->SetText("最高分  " + std::to_string(best));
+}
+
+void Hud::SetGameOver(const std::string& title, const std::string& sub, const std::string& hint) {
+  if (_overTitle) _overTitle->SetText(title);
+  if (_overSub) _overSub->SetText(sub);
+  if (_overHint) _overHint->SetText(hint);
+}
+
+const std::string& Hud::BestText() const { return TextOf(_bestText); }
+const std::string& Hud::OverTitle() const { return TextOf(_overTitle); }
+const std::string& Hud::OverSub() const { return TextOf(_overSub); }
+const std::string& Hud::OverHint() const { return TextOf(_overHint); }
+const std::string& Hud::ToastText() const { return TextOf(_toastText); }
