@@ -116,11 +116,13 @@ TEST_F(CaptureTest, HideSpotStaysWithinReach) {
 }
 
 TEST_F(CaptureTest, BackOffLeadsAwayUnlessItEndsAtACover) {
-  game->Chef->Pos = {700, 330};
-  game->Player->Pos = {700, 150};  // straight below: backing off goes down, into the open
+  game->Chef->Pos = {1150, 380};
+  game->Player->Pos = {1150, 300};  // straight below: backing off goes down, into the open
   Vec2 p = game->BackOffSpot();
-  EXPECT_NEAR(p.x, 700, 1e-3);
-  EXPECT_NEAR(p.y, 70, 1e-3);  // 150 - 95 = 55, clamped to 30 inside the arena
+  EXPECT_NEAR(p.x, 1150, 1e-3);
+  EXPECT_NEAR(p.y, 205, 1e-3);
+  game->Player->Pos = {1150, 120};  // 25 would leave the arena: clamped to 30 inside
+  EXPECT_NEAR(game->BackOffSpot().y, 70, 1e-3);
   game->Chef->Pos = {274, 300};
   game->Player->Pos = {274, 200};  // the rice bowl sits at (274, 118), right behind
   EXPECT_EQ(game->BackOffSpot(), game->Player->Pos);
