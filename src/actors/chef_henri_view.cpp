@@ -1,0 +1,161 @@
+// Chef Henri's face: glowing eyes with brows over a halo, the vision cone and the alert marker,
+// all animated from the state his mind keeps. Nothing here changes what he does.
+#include <algorithm>
+#include <cmath>
+
+#include "actors/chef_henri.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "visuals/viz.h"
+
+using plat::Rad2Deg;
+
+namespace {
+// How each state looks; alphas are set where the colours are applied.
+struct Look {
+  Color halo, eyeWhite, pupil;
+  float browAngle;      // degrees; the left brow turns by minus this
+  Color cone, marker;   // the marker is hidden while Unaware
+};
+
+const Look& LookOf(ChefState s) {
+  static const Look looks[] = {
+      {{0.98f, 0.72f, 0.25f, 1}, {0.99f, 0.96f, 0.90f, 1}, {0.13f, 0.09f, 0.07f, 1}, 0, GameConfig::ConeUnaware,
+       GameConfig::Warn},
+      {{0.96f, 0.74f, 0.28f, 1}, {1, 0.97f, 0.88f, 1}, {0.22f, 0.12f, 0.06f, 1}, 8, GameConfig::ConeSuspicious,
+       GameConfig::Warn},
+      {{0.98f, 0.50f, 0.16f, 1}, {1, 0.93f, 0.80f, 1}, {0.30f, 0.09f, 0.05f, 1}, 16, GameConfig::ConeSearching,
+       {0.98f, 0.45f, 0.09f, 1}},
+      {{0.95f, 0.24f, 0.18f, 1}, {1, 0.74f, 0.68f, 1}, {0.48f, 0.05f, 0.04f, 1}, 26, GameConfig::ConePursuit,
+       GameConfig::Accent},
+  };
+  const int i = std::clamp(static_cast<int>(s), 0, 3);
+  return looks[i];
+}
+
+constexpr float BlinkLength = 0.16f;
+
+plat::Node* MakeRigNode(const char* name, plat::Node* parent, Vec3 local) {
+  plat::Node* n = plat::NewNode(name);
+  n->SetParent(parent);
+  n->SetLocalPosition(local);
+  return n;
+}
+
+plat::SpriteRenderer* Place(plat::SpriteRenderer* sr, Vec3 local) {
+  sr->GetNode()->SetLocalPosition(local);
+  return sr;
+}
+}  // namespace
+
+void ChefHenri::BuildEyes() {
+  plat::Node* self = GetNode();
+  const Color white{0.99f, 0.96f, 0.9f, 1};
+  const Color pupil{0.13f, 0.09f, 0.07f, 1};
+  const Color glint{1, 1, 1, 0.9f};
+  const Color brow{0.24f, 0.13f, 0.07f, 1};
+
+  _eyeRig = MakeRigNode("Eyes", self, {0, EyeFloat, 0});
+  _halo = Place(Viz::Make(_eyeRig, Art::Glow(), {220, 220}, 62, Color{0.98f, 0.72f, 0.25f, 0.18f}, "halo"), {0, 0, 0});
+  _eyePair = MakeRigNode("EyePair", _eyeRig, {0, 0, 0});
+  _eyeL = Place(Viz::Make(_eyePair, Art::Dot(), {54, 47}, 66, white, "eye_l"), {-EyeX, EyeY, 0});
+  _eyeR = Place(Viz::Make(_eyePair, Art::Dot(), {54, 47}, 66, white, "eye_r"), {EyeX, EyeY, 0});
+  _pupilL = Place(Viz::Make(_eyePair, Art::Dot(), {24, 24}, 67, pupil, "pupil_l"), {-EyeX, EyeY, 0});
+  _pupilR = Place(Viz::Make(_eyePair, Art::Dot(), {24, 24}, 67, pupil, "pupil_r"), {EyeX, EyeY, 0});
+  _glintL = Place(Viz::Make(_eyePair, Art::Dot(), {8, 8}, 68, glint, "glint_l"), {-36, 13, 0});
+  _glintR = Place(Viz::Make(_eyePair, Art::Dot(), {8, 8}, 68, glint, "glint_r"), {24, 13, 0});
+  // The brows hang on the rig, not the pair, so blinking does not squash them.
+  _browL = Place(Viz::Make(_eyeRig, Art::White(), {40, 6}, 69, brow, "brow_l"), {-EyeX, BrowY, 0});
+  _browR = Place(Viz::Make(_eyeRig, Art::White(), {40, 6}, 69, brow, "brow_r"), {EyeX, BrowY, 0});
+}
+
+void ChefHenri::UpdateEyes(float dt, std::string_view action) {
+  if (!_eyeRig) return;
+  const float t = static_cast<float>(plat::Time::Now());
+  _action = action;
+  const bool striking = action == "attack";
+
+  // Blink: the wanted opening falls from 1 to 0 and rises back over 0.16 s.
+  float c = 1;
+  _blinkTimer -= dt;
+  float b = 0;
+  if (_blinkTimer <= 0) {
+    _blinkTimer = plat::Random::Range(1.8f, 4.8f);
+    b = BlinkLength;
+  } else if (_blinkTime > 0) {
+    b = _blinkTime;
+  }
+  if (b > 0) {
+    _blinkTime = b - dt;
+    const float s = plat::Clamp01(_blinkTime / BlinkLength);
+    c = std::fabs(2 * s - 1);
+  }
+
+  // Squint while striking; the chase cap only limits what the blink already allows.
+  const float cap = striking ? 0.12f : (State == ChefState::Pursuit ? 1.1f : 1.0f);
+  const float want = std::min(c, cap);
+  const float k = plat::Clamp01(1 - std::pow(0.0001f, dt));
+  _eyeOpen += (want - _eyeOpen) * k;
+  _eyePair->SetLocalScale({1, std::max(_eyeOpen, 0.08f), 1});
+
+  // Gaze: at the target unless it sits on top of him; an idle chef glances about his cone instead.
+  const Vec2 f = _lookAt - Pos;
+  if (f.x * f.x + f.y * f.y > 1) _faceDir = f / f.Length();
+  if (State == ChefState::Unaware) {
+    const float phi = ConeAngle + 0.5f * std::sin(0.85f * t);
+    _faceDir = {std::cos(phi), std::sin(phi)};
+  }
+  const float dx = plat::Clamp(_faceDir.x, -1.0f, 1.0f);
+  const float dy = plat::Clamp(_faceDir.y, -1.0f, 1.0f);
+  _pupilL->GetNode()->SetLocalPosition({9 * dx - EyeX, 8 * dy + EyeY, 0});
+  _pupilR->GetNode()->SetLocalPosition({9 * dx + EyeX, 8 * dy + EyeY, 0});
+  _glintL->GetNode()->SetLocalPosition({9 * dx - 35, 8 * dy + 12, 0});
+  _glintR->GetNode()->SetLocalPosition({9 * dx + 25, 8 * dy + 12, 0});
+  _eyePair->SetLocalPosition({4 * _faceDir.x, 0, 0});
+
+  // Brows slant and sink as he grows angrier.
+  const Look& look = LookOf(State);
+  const float l = look.browAngle;
+  _browL->GetNode()->SetLocalRotation(-l);
+  _browR->GetNode()->SetLocalRotation(l);
+  _browL->GetNode()->SetLocalPosition({-EyeX, BrowY - 0.3f * l, 0});
+  _browR->GetNode()->SetLocalPosition({EyeX, BrowY - 0.3f * l, 0});
+
+  _eyeL->color = look.eyeWhite.WithAlpha(1);
+  _eyeR->color = look.eyeWhite.WithAlpha(1);
+  _pupilL->color = look.pupil.WithAlpha(1);
+  _pupilR->color = look.pupil.WithAlpha(1);
+  const float w = State == ChefState::Pursuit ? 9.0f : 2.2f;
+  _halo->color = look.halo.WithAlpha(0.14f + 0.05f * std::sin(w * t));
+
+  // Float, dip while striking, and tilt towards where he looks.
+  _bobTime += dt;
+  _eyeRig->SetLocalPosition({0, EyeFloat + 3.5f * std::sin(1.7f * _bobTime) - (striking ? 7.0f : 0.0f), 0});
+  _eyeRig->SetLocalRotation(-4 * _faceDir.x);
+}
+
+void ChefHenri::ApplyVisuals() {
+  GetNode()->SetWorldPosition({Pos.x, Pos.y, 0});
+  const Look& look = LookOf(State);
+  if (_cone) {
+    // The sight test's apex is Pos; the drawn apex sits at the eyes, 20 units higher.
+    _cone->GetNode()->SetWorldPosition({Pos.x, Pos.y + EyeFloat, 0});
+    _cone->GetNode()->SetWorldRotation(ConeAngle * Rad2Deg);
+    _cone->color = look.cone;
+  }
+  if (!_alertBar || !_alertDot) return;
+  const bool alert = State != ChefState::Unaware;
+  _alertBar->SetEnabled(alert);
+  _alertDot->SetEnabled(alert);
+  if (!alert) return;
+
+  _alertBar->color = look.marker;
+  _alertDot->color = look.marker;
+  _alertBob += 6 * plat::Time::DeltaTime();
+  const float a = 4 * std::sin(_alertBob);
+  _alertBar->GetNode()->SetLocalPosition({0, 72 + a, 0});
+  _alertDot->GetNode()->SetLocalPosition({0, 56 + a, 0});
+  const float g = State == ChefState::Pursuit ? 1.3f : 1.1f;
+  Viz::SetSize(_alertBar, {6 * g, 20 * g});
+  Viz::SetSize(_alertDot, {6 * g, 6 * g});
+}

@@ -1,0 +1,406 @@
+// Chef Henri: sight, targets, suspicion, search, pursuit and swats, the patrol route, and his face.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "actors/chef_henri.h"
+#include "actors/cover_item.h"
+#include "actors/decoy_roach.h"
+#include "actors/player_roach.h"
+#include "audio/sfx.h"
+#include "support/game_fixture.h"
+
+using plat::Pi;
+
+namespace {
+constexpr Vec2 C{600, 230};  // where most tests put the chef; open counter around it
+
+int CountPlayed(const char* key) {
+  const auto& p = Sfx::Instance->Played();
+  return static_cast<int>(std::count(p.begin(), p.end(), key));
+}
+}  // namespace
+
+class ChefTest : public mf_test::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game->StartLevel(1);
+    chef = game->Chef;
+    roach = game->Player;
+    level = Levels::Get(1);
+    // One cover, parked in the far corner; tests move it where they need a wall.
+    cover = game->Covers.front();
+    game->Covers = {cover};
+    MoveCover({1215, 50});
+  }
+
+  void MoveCover(Vec2 p) { cover->GetNode()->SetWorldPosition({p.x, p.y, 0}); }
+
+  // The chef at pos, looking along axis, in state s (a fresh level start otherwise).
+  void Place(Vec2 pos, float axis, ChefState s = ChefState::Unaware) {
+    chef->ResetFor(level, pos);
+    chef->ConeAngle = axis;
+    chef->State = s;
+  }
+  void PutRoach(Vec2 p, bool hiding = false) {
+    roach->Pos = p;
+    roach->IsHiding = hiding;
+  }
+  DecoyRoach* AddDecoy(Vec2 p) {
+    auto* d = game->EntityRoot()->CreateChild("Decoy")->AddComponent<DecoyRoach>();
+    d->Setup(p, {0, 0}, 4, game->EntityRoot());
+    game->Decoys.push_back(d);
+    return d;
+  }
+  void ClearDecoys() {
+    for (auto* d : game->Decoys) d->GetNode()->Destroy();
+    game->Decoys.clear();
+  }
+  void Tick(int n = 1, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) chef->Tick(dt);
+  }
+
+  ChefHenri* chef = nullptr;
+  PlayerRoach* roach = nullptr;
+  CoverItem* cover = nullptr;
+  std::shared_ptr<LevelDef> level;
+};
+
+// ---------------------------------------------------------------- sight
+
+TEST_F(ChefTest, SightIsAnInclusiveConeOf340UnitsAndHalfAngle0707) {
+  struct Case { const char* what; float axis, dist, off; bool hiding, wall, seen; };
+  const Case cases[] = {
+      {"340 straight ahead", 0, 340, 0, false, false, true},
+      {"341 straight ahead", 0, 341, 0, false, false, false},
+      {"300 at +0.70", 0, 300, 0.70f, false, false, true},
+      {"300 at -0.70", 0, 300, -0.70f, false, false, true},
+      {"300 at +0.72", 0, 300, 0.72f, false, false, false},
+      {"300 at -0.72", 0, 300, -0.72f, false, false, false},
+      {"unwrapped cone angle", 6 * Pi - Pi / 2, 300, 0.70f, false, false, true},
+      {"behind him", 0, 100, Pi, false, false, false},
+      {"hiding, right in front", 0, 60, 0, true, false, false},
+      {"a cover on the line", 0, 200, 0, false, true, false},
+  };
+  for (const auto& c : cases) {
+    Place(C, c.axis);
+    const float a = c.axis + c.off;
+    const Vec2 p = C + Vec2{std::cos(a), std::sin(a)} * c.dist;
+    PutRoach(p, c.hiding);
+    MoveCover(c.wall ? (C + p) * 0.5f : Vec2{1215, 50});
+    Tick();
+    EXPECT_EQ(chef->State, c.seen ? ChefState::Suspicious : ChefState::Unaware) << c.what;
+    if (c.seen) { EXPECT_EQ(chef->LastKnownPos, p) << c.what; }
+  }
+}
+
+TEST_F(ChefTest, DecoysOverrideTheRoachAndAreSeenThroughCovers) {
+  // While a decoy exists, a roach in plain view is ignored.
+  Place(C, 0);
+  PutRoach(C + Vec2{150, 0});
+  DecoyRoach* behind = AddDecoy(C + Vec2{-100, 0});
+  Tick();
+  EXPECT_EQ(chef->State, ChefState::Unaware);
+  EXPECT_EQ(chef->LookAt(), behind->Pos());
+
+  // A decoy behind a cover is still seen.
+  ClearDecoys();
+  Place(C, 0);
+  DecoyRoach* walled = AddDecoy(C + Vec2{200, 0});
+  MoveCover(C + Vec2{100, 0});
+  Tick();
+  EXPECT_EQ(chef->State, ChefState::Suspicious);
+  EXPECT_EQ(chef->LastKnownPos, walled->Pos());
+
+  // The nearest decoy is the target; of equally near ones the earlier in the list.
+  const Vec2 up{600, 330}, down{600, 130}, right{680, 230}, left{520, 230};
+  struct Case { std::vector<Vec2> decoys; size_t target; };
+  const Case cases[] = {{{up, down}, 0}, {{down, up}, 0}, {{up, right}, 1}, {{right, up, left}, 0}};
+  for (const auto& c : cases) {
+    ClearDecoys();
+    for (Vec2 p : c.decoys) AddDecoy(p);
+    Place(C, Pi);
+    Tick();
+    EXPECT_EQ(chef->LookAt(), c.decoys[c.target]) << "case with " << c.decoys.size() << " decoys";
+  }
+}
+
+// ---------------------------------------------------------------- suspicion, search, pursuit
+
+TEST_F(ChefTest, RoachMustBeSeenForATotalOf075sWhileADecoyTriggersAtOnce) {
+  // dt 0.25: unseen time costs 1.2 per second, and 0.75 itself is enough.
+  struct Case { std::vector<bool> seen; int pursuitTick; };
+  const Case cases[] = {
+      {{true, true, true}, 2},
+      {{true, true, false, true, true, true}, 5},  // 0.25 0.5 0.2 0.45 0.7 0.95
+  };
+  for (const auto& c : cases) {
+    Place(C, 0, ChefState::Suspicious);
+    const int before = game->Detections();
+    for (size_t i = 0; i < c.seen.size(); ++i) {
+      PutRoach(C + Vec2{150, 0}, !c.seen[i]);
+      Tick(1, 0.25f);
+      const bool chasing = static_cast<int>(i) >= c.pursuitTick;
+      EXPECT_EQ(chef->State, chasing ? ChefState::Pursuit : ChefState::Suspicious) << "tick " << i;
+      EXPECT_EQ(game->Detections(), before + (chasing ? 1 : 0)) << "tick " << i;
+    }
+  }
+
+  Place(C, 0, ChefState::Suspicious);
+  PutRoach(C + Vec2{-100, 0});
+  AddDecoy(C + Vec2{150, 0});
+  const int before = game->Detections();
+  Tick();
+  EXPECT_EQ(chef->State, ChefState::Pursuit);
+  EXPECT_EQ(game->Detections(), before);
+}
+
+class ChefGlimpse : public ChefTest {
+ protected:
+  // One tick in view, then the roach hides: the chef goes from Unaware to Searching.
+  void GlimpseAndHide() {
+    Place(C, 0);
+    seenAt = C + Vec2{150, 0};
+    PutRoach(seenAt);
+    Tick(1, Dt);
+    ASSERT_EQ(chef->State, ChefState::Suspicious);
+    PutRoach(seenAt, true);
+    Tick(1, Dt);
+    ASSERT_EQ(chef->State, ChefState::Searching);
+    ASSERT_EQ(chef->SearchTimer(), 2.5f);
+  }
+  static constexpr float Dt = 0.125f;
+  Vec2 seenAt;
+};
+
+TEST_F(ChefGlimpse, AGlimpseIsSearchedFor25sThenHeReturnsToHisRound) {
+  GlimpseAndHide();
+  for (int i = 0; i < 19; ++i) Tick(1, Dt);
+  EXPECT_EQ(chef->State, ChefState::Searching);
+  EXPECT_LE(plat::Distance(chef->Pos, seenAt), 25.0f);  // walked to where he saw it
+  Tick(1, Dt);
+  EXPECT_EQ(chef->State, ChefState::Unaware);
+  EXPECT_FLOAT_EQ(chef->PauseTimer(), 0.8f);
+}
+
+TEST_F(ChefGlimpse, SeenAgainWhileSearchingHeChasesWithoutAlarmOrDetection) {
+  GlimpseAndHide();
+  Tick(3, Dt);
+  const int errors = CountPlayed("error");
+  const int detections = game->Detections();
+  PutRoach(seenAt);
+  Tick(1, Dt);
+  EXPECT_EQ(chef->State, ChefState::Pursuit);
+  EXPECT_EQ(CountPlayed("error"), errors);
+  EXPECT_EQ(game->Detections(), detections);
+}
+
+TEST_F(ChefTest, SuspicionWithNothingSeenSearchesTheOldLastKnownPosition) {
+  // Never seen anything this run: (0, 0), kept across level starts, clamped to the corner.
+  game->StartLevel(2);
+  EXPECT_EQ(chef->LastKnownPos, (Vec2{0, 0}));
+  Place({300, 150}, 0, ChefState::Suspicious);
+  PutRoach({900, 300}, true);
+  Tick(1, 0.125f);
+  ASSERT_EQ(chef->State, ChefState::Searching);
+  Tick(20, 0.125f);
+  EXPECT_EQ(chef->State, ChefState::Unaware);
+  EXPECT_NEAR(chef->Pos.x, 190, 1e-3);
+  EXPECT_NEAR(chef->Pos.y, 70, 1e-3);
+}
+
+// Real frames, so the warning counts down and resolves; the roach cannot die.
+TEST_F(ChefTest, SwatsWaitForTheFirstDelayTheCooldownAndAClearCounter) {
+  struct Case { float telegraph, gap; };
+  const Case cases[] = {{0.6f, 1.1f}, {2.0f, 2.0f}};
+  constexpr float dt = 1.0f / 32;
+  for (const auto& c : cases) {
+    game->StartLevel(1);
+    game->Covers = {};
+    game->BeginPlay();
+    game->SetMovieInvulnerable(true);
+    auto lv = Levels::Get(1);
+    lv->SwatTelegraph = c.telegraph;
+    chef->ResetFor(lv, roach->Pos + Vec2{100, 0});
+    chef->ConeAngle = Pi;
+    chef->State = ChefState::Pursuit;
+
+    std::vector<float> swats;
+    float lastAttack = 0;
+    for (int f = 1; f <= 150; ++f) {
+      const bool warningBefore = game->TelegraphActive();
+      app->Frame(dt);
+      ASSERT_EQ(game->Status(), GameStatus::Playing);
+      if (chef->AttackTimer() > lastAttack) {
+        swats.push_back(f * dt);
+        EXPECT_FALSE(warningBefore) << "swat at " << f * dt << " s over a showing warning";
+        EXPECT_EQ(game->GetTelegraph().Pos, roach->Pos);
+        EXPECT_FLOAT_EQ(game->GetTelegraph().MaxTime, c.telegraph);
+      }
+      lastAttack = chef->AttackTimer();
+    }
+    ASSERT_GE(swats.size(), 2u) << "telegraph " << c.telegraph;
+    EXPECT_GE(swats[0], 1.2f);
+    EXPECT_LE(swats[0], 1.2f + dt + 1e-4f);
+    for (size_t i = 1; i < swats.size(); ++i) {
+      EXPECT_GE(swats[i] - swats[i - 1], c.gap - 1e-4f);
+      EXPECT_LE(swats[i] - swats[i - 1], c.gap + dt + 1e-4f);
+    }
+  }
+}
+
+TEST_F(ChefTest, AHidingRoachInReachIsSwattedAndHeStrikesWithASquint) {
+  // dt 0.25: the cooldown of 1.2 runs out on the fifth tick of the chase, just as the roach hides.
+  Place(C, 0, ChefState::Pursuit);
+  const Vec2 p = C + Vec2{100, 0};
+  PutRoach(p);
+  Tick(4, 0.25f);
+  ASSERT_FALSE(game->TelegraphActive());
+  PutRoach(p, true);
+  Tick(1, 0.25f);
+  ASSERT_TRUE(game->TelegraphActive());
+  EXPECT_EQ(game->GetTelegraph().Pos, p);
+  EXPECT_EQ(chef->State, ChefState::Searching);  // stopped at the goal and lost it
+  EXPECT_EQ(chef->Action(), "attack");
+  EXPECT_LE(chef->EyeRig()->LocalPosition().y, 20 + 3.5f - 7 + 1e-4f);
+  // From wide open, 90 % of the way to 0.12 in a quarter second.
+  EXPECT_NEAR(chef->EyeOpen(), 0.12f + 0.88f * 0.1f, 1e-4);
+}
+
+// ---------------------------------------------------------------- patrol
+
+TEST_F(ChefTest, PatrolRouteHasOnePointPerFoodInsideTheArenaOrFourDefaults) {
+  auto lv = Levels::Get(1);
+  lv->Foods.clear();
+  chef->ResetFor(lv, C);
+  EXPECT_EQ(chef->Patrol(), (std::vector<Vec2>{{360, 300}, {640, 260}, {920, 320}, {640, 380}}));
+
+  // Corners clamp 50 inside the arena: x 210..1180, y 90..365.
+  auto food = [](float x, float y) { auto f = std::make_shared<FoodSpec>(); f->Pos = {x, y}; return f; };
+  lv->Foods = {food(160, 40), food(1230, 415), food(600, 200)};
+  chef->ResetFor(lv, C);
+  const std::vector<Vec2> want{{210, 90}, {1180, 365}, {577.5f, 265.31089f}};
+  ASSERT_EQ(chef->Patrol().size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(chef->Patrol()[i].x, want[i].x, 1e-3) << i;
+    EXPECT_NEAR(chef->Patrol()[i].y, want[i].y, 1e-3) << i;
+  }
+}
+
+TEST_F(ChefTest, PatrolLegsWrapAndAFarLegEndsAfter14sOfWalking) {
+  // Two points 710 apart: (345, 235) and (1055, 235). Level 1 walks at 90.
+  auto lv = Levels::Get(1);
+  auto food = [](float x, float y) { auto f = std::make_shared<FoodSpec>(); f->Pos = {x, y}; return f; };
+  lv->Foods = {food(300, 200), food(1100, 200)};
+  chef->ResetFor(lv, {345, 235});
+  PutRoach({900, 100}, true);
+  constexpr float dt = 1.0f / 32;
+
+  // Runs until the route index moves; returns how long he walked on the way.
+  auto leg = [&] {
+    const int32_t start = chef->PatrolIndex();
+    int walking = 0;
+    for (int i = 0; i < 400 && chef->PatrolIndex() == start; ++i) {
+      chef->Tick(dt);
+      if (chef->Action() == "walk") ++walking;
+    }
+    return walking * dt;
+  };
+  EXPECT_EQ(leg(), 0.0f);  // already on point 0: the leg ends after the opening pause
+  EXPECT_EQ(chef->PatrolIndex(), 1);
+  const float walked = leg();
+  EXPECT_EQ(chef->PatrolIndex(), 0);  // wrapped
+  EXPECT_GT(walked, 1.4f - dt);
+  EXPECT_LE(walked, 1.4f);
+  EXPECT_GT(plat::Distance(chef->Pos, {1055, 235}), 500.0f);  // nowhere near the point
+  EXPECT_NEAR(chef->Pos.x, 345 + 90 * walked, 1e-2);
+
+  // The pause after the leg sweeps around the nearest food placement, starting on it.
+  const float toFood = std::atan2(200 - chef->Pos.y, 300 - chef->Pos.x);
+  EXPECT_NEAR(chef->TargetConeAngle(), toFood, 1e-5);
+  chef->Tick(dt);
+  EXPECT_NEAR(chef->ConeAngle, toFood + 0.45f * std::sin(3.5f * dt), 1e-5);
+  EXPECT_EQ(chef->Velocity, (Vec2{0, 0}));
+}
+
+// ---------------------------------------------------------------- the face
+
+TEST_F(ChefTest, BlinkStartsWhenItsTimerRunsOutAndOpensAgainAfter016s) {
+  Place(C, -Pi / 2);
+  PutRoach({900, 100}, true);
+  chef->SetBlinkTimer(0.01f);
+  Tick(1, 0.02f);
+  EXPECT_NEAR(chef->BlinkTime(), 0.14f, 1e-6);
+  EXPECT_GE(chef->BlinkTimer(), 1.8f);
+  EXPECT_LE(chef->BlinkTimer(), 4.8f);
+  // Wanted opening |2 x 0.875 - 1| = 0.75, approached by the share 1 - 0.0001^dt.
+  const float k = 1 - std::pow(0.0001f, 0.02f);
+  EXPECT_NEAR(chef->EyeOpen(), 1 - 0.25f * k, 1e-5);
+  EXPECT_NEAR(chef->EyePair()->LocalScale().y, chef->EyeOpen(), 1e-6);
+
+  float lowest = chef->EyeOpen();
+  for (int i = 0; i < 8; ++i) {
+    Tick(1, 0.02f);
+    lowest = std::min(lowest, chef->EyeOpen());
+  }
+  EXPECT_LT(lowest, 0.6f);
+  EXPECT_LE(chef->BlinkTime(), 0.0f);  // over after 0.16 s
+  Tick(10, 0.02f);
+  EXPECT_GT(chef->EyeOpen(), lowest);
+}
+
+TEST_F(ChefTest, GazeFollowsTheTargetUnlessUnawareOrOnTopOfHim) {
+  // A suspicious chef stands and looks at the roach to his right.
+  Place(C, 0, ChefState::Suspicious);
+  PutRoach(C + Vec2{200, 0});
+  Tick();
+  EXPECT_NEAR(chef->FaceDir().x, 1, 1e-5);
+  plat::Node* pupil = chef->EyePair()->FindChild("pupil_l");
+  ASSERT_NE(pupil, nullptr);
+  EXPECT_NEAR(pupil->LocalPosition().x, 9 - 30, 1e-4);
+  EXPECT_NEAR(pupil->LocalPosition().y, 7, 1e-4);
+
+  // A target within 1 unit leaves the gaze as it was.
+  const Vec2 before = chef->FaceDir();
+  PutRoach(chef->Pos + Vec2{0.5f, -0.5f});
+  Tick();
+  EXPECT_EQ(chef->FaceDir(), before);
+
+  // An unaware chef looking down glances about his cone, not at the roach on his right.
+  Place(C, -Pi / 2);
+  PutRoach(C + Vec2{200, 0}, true);
+  Tick();
+  EXPECT_LT(chef->FaceDir().y, -0.8f);
+}
+
+TEST_F(ChefTest, ConeAndAlertMarkerFollowTheState) {
+  struct Case { ChefState s; Color cone; bool marker; Color mark; float g; };
+  const Case cases[] = {
+      {ChefState::Unaware, GameConfig::ConeUnaware, false, {}, 0},
+      {ChefState::Suspicious, GameConfig::ConeSuspicious, true, GameConfig::Warn, 1.1f},
+      {ChefState::Searching, GameConfig::ConeSearching, true, {0.98f, 0.45f, 0.09f, 1}, 1.1f},
+      {ChefState::Pursuit, GameConfig::ConePursuit, true, GameConfig::Accent, 1.3f},
+  };
+  for (const auto& c : cases) {
+    Place({500, 200}, 0.5f, c.s);
+    chef->ApplyVisuals();
+    plat::Node* cone = chef->Cone()->GetNode();
+    EXPECT_EQ(cone->Parent(), chef->GetNode()->Parent());
+    EXPECT_NEAR(cone->WorldPosition().x, 500, 1e-4);
+    EXPECT_NEAR(cone->WorldPosition().y, 220, 1e-4);
+    EXPECT_NEAR(cone->WorldRotation(), 0.5f * plat::Rad2Deg, 1e-3);
+    EXPECT_EQ(chef->Cone()->color, c.cone);
+    EXPECT_EQ(chef->AlertBar()->Enabled(), c.marker);
+    EXPECT_EQ(chef->AlertDot()->Enabled(), c.marker);
+    if (!c.marker) continue;
+    EXPECT_EQ(chef->AlertBar()->color, c.mark);
+    // The white sprite is 8 x 8, so the scale is the world size over 8.
+    EXPECT_NEAR(chef->AlertBar()->GetNode()->LocalScale().x, 6 * c.g / 8, 1e-5);
+    EXPECT_NEAR(chef->AlertBar()->GetNode()->LocalScale().y, 20 * c.g / 8, 1e-5);
+    EXPECT_NEAR(chef->AlertDot()->GetNode()->LocalScale().y, 6 * c.g / 8, 1e-5);
+  }
+}
