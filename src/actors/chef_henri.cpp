@@ -18,7 +18,7 @@ using plat::Rad2Deg;
 
 namespace {
 constexpr float HalfPi = 1.5707964f;
-constexpr float PauseTime = 0.8f;          // patrol pause after each leg, at level start, after a search
+constexpr float PauseTime = 0.8f;         // patrol pause after each leg, at level start, after a search
 constexpr float SweepAmplitude = 0.45f;   // look-around, radians either side
 constexpr float SweepRate = 3.5f;         // look-around phase, radians per second
 constexpr float ArriveDistance = 38;      // a patrol leg ends this close to its point
@@ -29,9 +29,9 @@ constexpr float SearchAfterChase = 2;
 constexpr float SearchArrive = 25;
 constexpr float ChaseStop = 35;
 constexpr float SwatReach = 140;          // strictly closer than this
-constexpr float SwatRest = 1.1f;         // between two swats
-constexpr float FirstSwatDelay = 1.2f;
-constexpr float StrikeLook = 0.5f;
+constexpr float SwatRest = 1.1f;          // pursuit time between two swats
+constexpr float FirstSwatDelay = 1.2f;    // pursuit time before a level's first swat
+constexpr float StrikeLook = 0.5f;        // striking look after a swat starts
 constexpr float ArenaMargin = 30;
 constexpr float RouteMargin = 50;
 
