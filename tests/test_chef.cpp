@@ -404,3 +404,11 @@ TEST_F(ChefTest, ConeAndAlertMarkerFollowTheState) {
     EXPECT_NEAR(chef->AlertDot()->GetNode()->LocalScale().y, 6 * c.g / 8, 1e-5);
   }
 }
+
+TEST_F(ChefTest, EyesOpenWideInAChase) {
+  Place(C, 0, ChefState::Pursuit);
+  PutRoach({900, 100}, true);  // hidden and far: the chase goes on without a swat
+  chef->SetBlinkTimer(100);
+  Tick(60, 1.0f / 60);
+  EXPECT_NEAR(chef->EyeOpen(), 1.1f, 1e-3);
+}

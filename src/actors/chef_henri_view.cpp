@@ -91,9 +91,9 @@ void ChefHenri::UpdateEyes(float dt, std::string_view action) {
     c = std::fabs(2 * s - 1);
   }
 
-  // Squint while striking; the chase cap only limits what the blink already allows.
+  // Squint while striking, eyes wide in a chase; the blink scales whichever opening applies.
   const float cap = striking ? 0.12f : (State == ChefState::Pursuit ? 1.1f : 1.0f);
-  const float want = std::min(c, cap);
+  const float want = c * cap;
   const float k = plat::Clamp01(1 - std::pow(0.0001f, dt));
   _eyeOpen += (want - _eyeOpen) * k;
   _eyePair->SetLocalScale({1, std::max(_eyeOpen, 0.08f), 1});
