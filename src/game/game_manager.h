@@ -170,6 +170,8 @@ class GameManager : public plat::Behaviour {
   void WinLevel();
   void Lose(const std::string& reason, const std::string& title, const std::string& sub, const std::string& hint);
 
+
+ public:
   // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
   plat::Routine Shot(std::string path);
@@ -195,6 +197,8 @@ class GameManager : public plat::Behaviour {
   // The chase take and its staging (capture/capture_chase.cpp).
   plat::Routine TakeChase();
   plat::Routine StepIntoView();
+
+ private:
 
   GameStatus _status = GameStatus::Start;
   float _foodEaten = 0;
