@@ -7,6 +7,7 @@
 //   hud_focus.cpp    menu navigation with arrow keys, d-pad and stick
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -167,4 +168,5 @@ class Hud : public plat::Behaviour {
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;               // the stick is out of its dead zone (one step per push)
+  uint64_t _focusSince = 0;              // frame the current menu took the focus
 };

@@ -3,6 +3,7 @@
 // the gamepad's south button presses the focused one. Elsewhere the confirm key belongs to the
 // game controller and no ring is shown.
 #include "platform/input.h"
+#include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/hud.h"
 
@@ -63,6 +64,7 @@ void Hud::Focus(plat::Button* button) {
 }
 
 void Hud::ResetFocus() {
+  _focusSince = plat::Time::FrameCount();
   if (_status == GameStatus::Start && _briefingIsHowTo) Focus(FindButton(_briefing, "btn_出发！"));
   else if (_status == GameStatus::Start) Focus(FindButton(_startScreen, "btn_开始游戏"));
   else if (_status == GameStatus::Paused) Focus(FindButton(_pauseMenu, "btn_继续游戏"));
@@ -74,6 +76,9 @@ void Hud::Update() { TickFocus(); }
 void Hud::TickFocus() {
   plat::Node* group = FocusGroup();
   if (!group) return;
+  // A key that brought this menu up (the controller's confirm on a result screen) is not also
+  // a press on it.
+  if (_focusSince == plat::Time::FrameCount()) return;
   if (_briefingIsHowTo && Input::GetKeyDown(Key::Escape)) {
     LeaveHowTo();
     return;

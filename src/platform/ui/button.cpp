@@ -126,7 +126,7 @@ Button* Button::FindNeighbour(Node* root, const Button* from, Vec2 dir) {
     if (b == from) continue;
     Vec2 v = CentreOf(b) - origin;
     float along = Dot(d, v);
-    if (along <= 0) continue;
+    if (along <= 0 || along * along < 0.25f * v.SqrLength()) continue;  // within 60 degrees of dir
     // Nearer and straighter wins: the projection over the squared distance.
     float score = along / v.SqrLength();
     if (score > bestScore) bestScore = score, best = b;

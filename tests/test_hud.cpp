@@ -1,0 +1,436 @@
+// The game's interface: which screens each state shows, their texts, the in-play bar's formats,
+// the touch controls, the click sound, menu focus without a pointer, and the drawn start card.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/sfx.h"
+#include "platform/render/readback.h"
+#include "platform/ui/ui.h"
+#include "support/game_fixture.h"
+#include "ui/hud.h"
+
+namespace {
+
+using plat::Key;
+using plat::Vec2;
+
+plat::Node* Find(plat::Node* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (root->Name() == name) return root;
+  for (size_t i = 0; i < root->ChildCount(); ++i)
+    if (plat::Node* n = Find(root->Child(i), name)) return n;
+  return nullptr;
+}
+
+bool Shown(plat::Node* n) { return n && n->ActiveInHierarchy(); }
+
+class HudTest : public mf_test::GameTest {
+ protected:
+  Hud* hud() const { return Hud::Instance; }
+  plat::Node* Canvas() const { return hud()->GetCanvas()->GetNode(); }
+  plat::Node* Node(std::string_view name) const { return Find(Canvas(), name); }
+  // The first label inside the named element.
+  plat::Label* LabelOf(std::string_view element) const {
+    plat::Node* n = Find(Node(element), "label");
+    return n ? n->GetComponent<plat::Label>() : nullptr;
+  }
+  std::string Text(std::string_view element) const {
+    plat::Label* l = LabelOf(element);
+    return l ? l->Text() : "<none>";
+  }
+  Vec2 Centre(std::string_view element) const {
+    return Node(element)->GetComponent<plat::RectTransform>()->ScreenRect().Center();
+  }
+  plat::EventSystem* Events() const { return plat::EventSystem::Current(); }
+  void Touch(int64_t finger, std::string_view element) { Events()->PointerDown(finger, Centre(element)); }
+  void Lift(int64_t finger, std::string_view element) { Events()->PointerUp(finger, Centre(element)); }
+  // What Sfx played after the marker "step" that this puts in its history.
+  void Mark() { Sfx::Instance->Play("step"); }
+  std::vector<std::string> SinceMark() const {
+    const auto& played = Sfx::Instance->Played();
+    std::vector<std::string> out;
+    for (size_t i = played.size(); i-- > 0 && played[i] != "step";) out.insert(out.begin(), played[i]);
+    return out;
+  }
+  std::string Focused() const { return hud()->Focused() ? hud()->Focused()->GetNode()->Name() : "<none>"; }
+  void Update(float progress, float quota, float time, float dash, float decoy, bool unlocked) {
+    hud()->UpdateHud(progress, quota, 2, time, 1234, dash, decoy, unlocked, "灶台晚餐", false);
+  }
+};
+
+TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
+  struct Row { GameStatus status; bool bar; const char* panel; bool touch; };
+  const Row rows[] = {
+      {GameStatus::Start, false, "StartScreen", false},   {GameStatus::Briefing, true, "Briefing", false},
+      {GameStatus::Playing, true, nullptr, true},         {GameStatus::Paused, true, "PauseMenu", false},
+      {GameStatus::LevelComplete, false, "LevelComplete", false}, {GameStatus::Victory, false, "Victory", false},
+      {GameStatus::GameOver, false, "GameOver", false},
+  };
+  const char* panels[] = {"StartScreen", "Briefing", "PauseMenu", "LevelComplete", "Victory", "GameOver"};
+  for (bool forced : {false, true}) {
+    Hud::ForceTouch = forced;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::to_string(int(r.status)) + (forced ? " forced" : ""));
+      Update(80, 80, 30, 0, 0, true);  // shows the hint
+      hud()->ShowToast("亨利收走了一样食材！");
+      hud()->SetStatus(r.status);
+      EXPECT_EQ(Shown(Node("HudRoot")), r.bar);
+      for (const char* p : panels) EXPECT_EQ(Shown(Node(p)), r.panel && std::string(p) == r.panel) << p;
+      EXPECT_EQ(hud()->TouchControlsVisible(), r.touch && forced);
+      EXPECT_FALSE(Shown(Node("Hint")));
+      EXPECT_FALSE(Shown(Node("Toast")));
+    }
+  }
+  Hud::ForceTouch = false;
+}
+
+TEST_F(HudTest, FirstRunHasNoContinueButton) {
+  EXPECT_EQ(Node("btn_继续  第 1 关"), nullptr);
+  for (int level = 2; level <= 3; ++level) EXPECT_EQ(Node("btn_继续  第 " + std::to_string(level) + " 关"), nullptr);
+  EXPECT_EQ(hud()->BestText(), "最高分  0");
+}
+
+class HudVeteranTest : public HudTest {
+  void BeforeGame() override { plat::Prefs::SetInt("sh_unlocked", 3); }
+};
+
+TEST_F(HudVeteranTest, ContinueButtonResumesTheUnlockedLevel) {
+  ASSERT_NE(Node("btn_继续  第 3 关"), nullptr);
+  EXPECT_EQ(Text("btn_继续  第 3 关"), "继续  第 3 关");
+  Touch(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
+  Lift(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(game->LevelNumber(), 3);
+}
+
+TEST_F(HudTest, BriefingCardTexts) {
+  LevelDef def;
+  def.Number = 1;
+  def.Name = "台面早餐";
+  def.Description = "先吃饱。";
+  def.TargetFood = 80;
+  def.TimeLimit = 60;
+  hud()->ShowBriefing(def);
+  plat::Node* card = Find(Node("Briefing"), "Card");
+  auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
+  EXPECT_EQ(label(0), "第 1 关   ·   60 秒   ·   目标 80 分");
+  EXPECT_EQ(label(1), "台面早餐");
+  EXPECT_EQ(label(2), "先吃饱。\n\n<size=13>吃够 80 分，右下角才会裂开出口；超时视为失败。</size>");
+  def.TimeLimit = 62.5f;  // halves go to the even neighbour
+  hud()->ShowBriefing(def);
+  EXPECT_EQ(label(0), "第 1 关   ·   62 秒   ·   目标 80 分");
+}
+
+TEST_F(HudTest, HowToViewAndItsWaysBack) {
+  Touch(plat::PointerEvent::MouseId, "btn_玩法说明");
+  Lift(plat::PointerEvent::MouseId, "btn_玩法说明");
+  ASSERT_TRUE(hud()->BriefingIsHowTo());
+  EXPECT_TRUE(Shown(Node("Briefing")));
+  EXPECT_FALSE(Shown(Node("StartScreen")));
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+  plat::Node* card = Find(Node("Briefing"), "Card");
+  auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
+  EXPECT_EQ(label(0), "厨房简报");
+  EXPECT_EQ(label(1), "玩法说明");
+  EXPECT_EQ(label(2),
+            "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
+            "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
+            "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。");
+  EXPECT_EQ(Text("btn_出发！"), "返回");
+  Frames(1);  // as drawn
+  Touch(plat::PointerEvent::MouseId, "btn_出发！");  // its button leads back
+  Lift(plat::PointerEvent::MouseId, "btn_出发！");
+  EXPECT_FALSE(hud()->BriefingIsHowTo());
+  EXPECT_TRUE(Shown(Node("StartScreen")));
+  EXPECT_FALSE(Shown(Node("Briefing")));
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+
+  hud()->ShowHowTo();
+  Tap(Key::Escape);  // and so does Escape
+  EXPECT_TRUE(Shown(Node("StartScreen")));
+  EXPECT_FALSE(Shown(Node("Briefing")));
+
+  hud()->ShowHowTo();
+  hud()->SetStatus(GameStatus::Start);
+  EXPECT_TRUE(Shown(Node("StartScreen")));
+  EXPECT_FALSE(Shown(Node("Briefing")));
+  game->StartLevel(1);
+  EXPECT_EQ(Text("btn_出发！"), "出发！");
+}
+
+TEST_F(HudTest, StarsAndResultTexts) {
+  const std::pair<int, const char*> cases[] = {{-1, "☆ ☆ ☆"}, {0, "☆ ☆ ☆"}, {1, "★ ☆ ☆"},
+                                               {2, "★ ★ ☆"},  {3, "★ ★ ★"}, {7, "★ ★ ★"}};
+  for (auto [stars, text] : cases) EXPECT_EQ(Hud::StarString(stars), text) << stars;
+  hud()->ShowResults(2, 1450);
+  hud()->ShowVictoryScore(4321);
+  hud()->SetBestScore(987);
+  plat::Node* complete = Find(Node("LevelComplete"), "Card");
+  plat::Node* victory = Find(Node("Victory"), "Card");
+  auto text = [](plat::Node* card, size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
+  EXPECT_EQ(text(complete, 1), "★ ★ ☆");
+  EXPECT_EQ(text(complete, 2), "得分 +1450");
+  EXPECT_EQ(text(victory, 1), "★ ★ ☆");
+  EXPECT_EQ(text(victory, 2), "总分  4321");
+  EXPECT_EQ(hud()->BestText(), "最高分  987");
+}
+
+TEST_F(HudTest, TopBarFormats) {
+  struct Timer { float left; const char* text; bool warn; };
+  for (Timer t : {Timer{65, "01:05", false}, Timer{59.2f, "01:00", false}, Timer{9.99f, "00:10", true},
+                  Timer{0.4f, "00:01", true}, Timer{-3, "00:00", true}}) {
+    Update(0, 80, t.left, 0, 0, false);
+    EXPECT_EQ(Text("TimerChip"), t.text);
+    EXPECT_EQ(LabelOf("TimerChip")->color, t.warn ? (Color{1, 0.45f, 0.4f, 1}) : (Color{0.52f, 0.93f, 0.75f, 1}));
+  }
+  EXPECT_EQ(Text("LevelChip"), "第 2 关  灶台晚餐");
+  EXPECT_EQ(Text("ScoreBox"), "得分 1234");
+
+  struct Feast { float progress, quota; bool unlocked; const char* text; float width; };
+  for (Feast f : {Feast{40, 80, false, "饱食 50%", 123}, Feast{100, 0, false, "饱食 10000%", 246},
+                  Feast{120, 80, false, "饱食 150%", 246}, Feast{120, 80, true, "可以逃跑！", 246}}) {
+    Update(f.progress, f.quota, 30, 0, 0, f.unlocked);
+    EXPECT_EQ(Text("feast_bg"), f.text);
+    EXPECT_FLOAT_EQ(Node("feast_fill")->GetComponent<plat::RectTransform>()->sizeDelta.x, f.width);
+    EXPECT_EQ(Shown(Node("Hint")), f.unlocked);
+  }
+
+  struct Skill { float dash, decoy; const char *dashText, *ghostText, *dashCount, *ghostCount; };
+  for (Skill s : {Skill{0.5f, 0.25f, "闪现 2.0 秒", "幽灵 2.5 秒", "2.0", "2.5"},
+                  Skill{0, 0, "闪现 [空格]", "幽灵 [E]", "", ""}}) {
+    Update(0, 80, 30, s.dash, s.decoy, false);
+    EXPECT_EQ(Text("DashBadge"), s.dashText);
+    EXPECT_EQ(Text("GhostBadge"), s.ghostText);
+    EXPECT_EQ(Text("skill_dash"), s.dashCount);
+    EXPECT_EQ(Text("skill_ghost"), s.ghostCount);
+    EXPECT_FLOAT_EQ(Find(Node("skill_dash"), "pie")->GetComponent<plat::Image>()->fillAmount, s.dash);
+  }
+}
+
+TEST_F(HudTest, ToastLastsItsTimeAndANewOneRestartsIt) {
+  game->SetMovieInvulnerable(true);
+  StartPlaying();
+  hud()->ShowToast("亨利收走了一样食材！");
+  Frames(8, 0.25f);  // 2 s
+  hud()->ShowToast("亨利收走了两样食材！");
+  Frames(8, 0.25f);
+  EXPECT_TRUE(Shown(Node("Toast")));
+  EXPECT_EQ(hud()->ToastText(), "亨利收走了两样食材！");
+  Frames(4, 0.25f);
+  EXPECT_FALSE(Shown(Node("Toast")));
+}
+
+class HudTouchTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    Hud::ForceTouch = true;
+    game->SetMovieInvulnerable(true);
+    StartPlaying();
+    Frames(1);
+    ASSERT_TRUE(hud()->TouchControlsVisible());
+  }
+  void TearDown() override {
+    Hud::ForceTouch = false;
+    HudTest::TearDown();
+  }
+  // The centre of the pad key showing this glyph.
+  Vec2 Pad(const char* glyph) const {
+    plat::Node* touch = Node("TouchControls");
+    for (size_t i = 0; i < touch->ChildCount(); ++i) {
+      plat::Node* inner = touch->Child(i)->FindChild("pad_inner");
+      if (inner && inner->FindChild("label")->GetComponent<plat::Label>()->Text() == glyph)
+        return inner->GetComponent<plat::RectTransform>()->ScreenRect().Center();
+    }
+    ADD_FAILURE() << "no pad " << glyph;
+    return {};
+  }
+  Vec2 Axis() {
+    Frames(1);
+    return hud()->MoveAxis();
+  }
+};
+
+TEST_F(HudTouchTest, PadKeysSumAndReleaseWhenLeftOrHidden) {
+  Events()->PointerDown(1, Pad("◀"));
+  Events()->PointerDown(2, Pad("▲"));
+  EXPECT_EQ(Axis(), (Vec2{-1, 1}));
+  Events()->PointerDown(3, Pad("▶"));
+  EXPECT_EQ(Axis(), (Vec2{0, 1}));
+  Events()->PointerMove(2, {640, 300});  // the finger slides off the up key
+  EXPECT_EQ(Axis(), (Vec2{0, 0}));
+  Events()->PointerMove(2, Pad("▲"));  // and back on: no new press
+  EXPECT_EQ(Axis(), (Vec2{0, 0}));
+  game->TogglePause();  // hiding the controls releases what is held
+  game->TogglePause();
+  EXPECT_EQ(Axis(), (Vec2{0, 0}));
+  Events()->PointerUp(1, Pad("◀"));
+  Events()->PointerUp(3, Pad("▶"));
+  Events()->PointerDown(4, Pad("▼"));
+  EXPECT_EQ(Axis(), (Vec2{0, -1}));
+}
+
+TEST_F(HudTouchTest, SkillTapCountsOnReleaseOverTheButton) {
+  plat::Node* root = Node("skill_dash");
+  Vec2 at = Centre("skill_dash");
+  Events()->PointerDown(5, at);
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 0.9f);
+  Frames(1);
+  EXPECT_FALSE(hud()->DashPressed());
+  Mark();
+  Events()->PointerUp(5, at);
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
+  Frames(1);
+  EXPECT_TRUE(hud()->DashPressed());  // exactly the next frame
+  Frames(1);
+  EXPECT_FALSE(hud()->DashPressed());
+
+  Events()->PointerDown(5, at);
+  Events()->PointerMove(5, {640, 300});  // dragged off: cancelled
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
+  Events()->PointerUp(5, {640, 300});
+  Frames(1);
+  EXPECT_FALSE(hud()->DashPressed());
+  EXPECT_FALSE(hud()->DecoyPressed());
+}
+
+TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
+  std::vector<plat::Button*> buttons;
+  std::vector<plat::Node*> stack{Canvas()};
+  while (!stack.empty()) {
+    plat::Node* n = stack.back();
+    stack.pop_back();
+    if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
+    for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+  }
+  EXPECT_EQ(buttons.size(), 13u);  // menu, start x2, briefing, pause x5, next, again, game over x2
+  for (plat::Button* b : buttons) {
+    SCOPED_TRACE(b->GetNode()->Name());
+    for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
+    Mark();
+    b->Click();
+    ASSERT_FALSE(SinceMark().empty());
+    EXPECT_EQ(SinceMark().front(), "confirm");
+    Frames(1);
+  }
+}
+
+TEST_F(HudTest, MuteGlyphsToggleSilently) {
+  game->SetMovieInvulnerable(true);
+  StartPlaying();
+  Frames(1);
+  plat::Label* music = LabelOf("MuteMusic");
+  EXPECT_EQ(music->color, GameConfig::TextAmber);
+  Mark();
+  Touch(plat::PointerEvent::MouseId, "MuteMusic");
+  Lift(plat::PointerEvent::MouseId, "MuteMusic");
+  EXPECT_TRUE(Sfx::Instance->MusicMuted());
+  EXPECT_EQ(music->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+  EXPECT_TRUE(SinceMark().empty());
+  Touch(plat::PointerEvent::MouseId, "MuteSfx");
+  Lift(plat::PointerEvent::MouseId, "MuteSfx");
+  EXPECT_TRUE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(LabelOf("MuteSfx")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+}
+
+class HudMutedTest : public HudTest {
+  void BeforeGame() override { plat::Prefs::SetInt("sh_music", 1); }
+};
+
+TEST_F(HudMutedTest, RestoredMuteShowsFromTheFirstFrame) {
+  EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+  EXPECT_EQ(LabelOf("MuteSfx")->color, GameConfig::TextAmber);
+}
+
+TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
+  EXPECT_EQ(Focused(), "btn_开始游戏");
+  EXPECT_TRUE(Shown(Node("FocusRing")));
+  Tap(Key::Down);
+  EXPECT_EQ(Focused(), "btn_玩法说明");
+  Tap(Key::Up);
+  EXPECT_EQ(Focused(), "btn_开始游戏");
+  Tap(Key::Down);
+  Mark();
+  Tap(Key::Enter);
+  EXPECT_TRUE(hud()->BriefingIsHowTo());
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
+  EXPECT_EQ(Focused(), "btn_出发！");
+  Tap(Key::Enter);
+  EXPECT_TRUE(Shown(Node("StartScreen")));
+  EXPECT_EQ(Focused(), "btn_开始游戏");
+
+  plat::Input::InjectGamepad(true);
+  plat::Input::InjectStick({0, -0.9f});
+  Frames(3);  // one push is one step
+  EXPECT_EQ(Focused(), "btn_玩法说明");
+  plat::Input::InjectStick({0, 0});
+  Frames(1);
+  plat::Input::InjectButton(plat::PadButton::DpadUp, true);
+  Frames(1);
+  plat::Input::InjectButton(plat::PadButton::DpadUp, false);
+  EXPECT_EQ(Focused(), "btn_开始游戏");
+  plat::Input::InjectButton(plat::PadButton::South, true);
+  Frames(1);
+  plat::Input::InjectButton(plat::PadButton::South, false);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(Focused(), "<none>");  // the briefing's confirm key is the controller's
+  EXPECT_FALSE(Shown(Node("FocusRing")));
+  Frames(2);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);  // that press did not also skip the briefing
+}
+
+TEST_F(HudTest, PauseMenuFocusResumesWithoutADoubleToggle) {
+  game->SetMovieInvulnerable(true);
+  StartPlaying();
+  Frames(1);
+  Tap(Key::Escape);
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(Focused(), "btn_继续游戏");
+  Tap(Key::Down);
+  EXPECT_EQ(Focused(), "btn_重玩本关");
+  Tap(Key::Right);  // nothing to the right of the restart button
+  EXPECT_EQ(Focused(), "btn_重玩本关");
+  Tap(Key::Up);
+  Tap(Key::Enter);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  Frames(2);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+}
+
+TEST_F(HudTest, StartCardAndTitleAreDrawn) {
+  struct Grab : plat::Behaviour {
+    plat::Routine Run() {
+      co_await plat::EndOfFrame();
+      ok = plat::Screen::ReadPixels(pixels, w, h);
+    }
+    std::vector<plat::Rgba8> pixels;
+    int w = 0, h = 0;
+    bool ok = false;
+  };
+  {
+    auto* g = plat::NewNode("grab")->AddComponent<Grab>();
+    g->StartRoutine(g->Run());
+    Frames(1);
+    ASSERT_TRUE(g->ok);
+    auto near = [&](int x, int y, int r, int gg, int b, int tol) {
+      plat::Rgba8 p = g->pixels[size_t(y) * g->w + x];
+      return std::abs(p.r - r) <= tol && std::abs(p.g - gg) <= tol && std::abs(p.b - b) <= tol;
+    };
+    plat::Node* card = Find(Node("StartScreen"), "Card");
+    plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
+    ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
+    int inTitleColour = 0;
+    for (int y = int(title.y); y < int(title.y + title.h); ++y)
+      for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += near(x, y, 252, 204, 46, 8);
+    EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
+    // Just inside the card's left edge, below the title: the card's own colour.
+    plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
+    EXPECT_TRUE(near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
+  }
+}
+
+}  // namespace
