@@ -154,29 +154,39 @@ void App::PollEvents() {
 
 void App::Draw() {
   if (!_renderer) return;
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderSetViewport(_renderer, nullptr);
-  SDL_RenderClear(_renderer);
   // The camera's viewport clears to its colour; outside it the bars stay black.
-  if (Camera* cam = Camera::Main()) {
-    Rect r = cam->PixelRect(_outW, _outH);
-    SDL_FRect fr{r.x, r.y, r.w, r.h};
-    auto to8 = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+  Camera* cam = Camera::Main();
+  Rect r = cam ? cam->PixelRect(_outW, _outH) : Rect{};
+  auto to8 = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+  bool full = cam && r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= _outW - 0.5f && r.y + r.h >= _outH - 0.5f;
+  if (full) {
+    // One clear instead of clear plus a full-window fill: on a software rasteriser that is half the frame.
     SDL_SetRenderDrawColor(_renderer, to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255);
+    SDL_RenderClear(_renderer);
+  } else {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
+  if (cam && !full) {
+    SDL_FRect fr{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawColor(_renderer, to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(_renderer, &fr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   }
   for (size_t i = 0; i < _passes.size(); ++i) _passes[i].fn(_renderer, _outW, _outH);
 }
 
-void App::Frame(float realSeconds) {
+void App::Frame(float realSeconds, bool draw) {
   PollEvents();
   RefreshOutputSize();
   Time::Advance(realSeconds);
   _scene->StartAndUpdate();
   _scene->ResumeRoutines();
-  Draw();
+  if (draw) Draw();
   _scene->ResumeEndOfFrame();
-  if (_renderer) SDL_RenderPresent(_renderer);
+  if (draw && _renderer) SDL_RenderPresent(_renderer);
   _scene->FlushDestroyed();
   Input::EndFrame();
 }
