@@ -29,7 +29,7 @@ class App {
   // SDL, window and renderer. False (with one clear line on stderr) when there is no renderer at all.
   bool Init(const AppConfig& config, std::vector<std::string> args = {});
   int Run();                                   // frames until Quit; returns the exit code
-  void Frame(float realSeconds);               // one whole frame with this much real time
+  void Frame(float realSeconds, bool draw = true);  // one whole frame with this much real time
   void Quit(int code = 0);
   bool QuitRequested() const { return _quit; }
   int ExitCode() const { return _exitCode; }
