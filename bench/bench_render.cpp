@@ -100,6 +100,8 @@ Bench& Shared() {
   return *b;
 }
 
+// Main-thread cost of a frame and its heap allocations; llvmpipe rasterises behind it on its own
+// threads, so the whole frame is timed in BM_EngineOverBare.
 void BM_EngineFrame300(benchmark::State& state) {
   Bench& b = Shared();
   if (!b.ok) { state.SkipWithError("no renderer"); return; }
@@ -148,17 +150,9 @@ void BareFrame(SDL_Renderer* r, const std::vector<BareRun>& runs) {
   SDL_RenderPresent(r);
 }
 
-void BM_BareSdlFrame300(benchmark::State& state) {
-  Bench& b = Shared();
-  if (!b.ok) { state.SkipWithError("no renderer"); return; }
-  auto runs = BareRuns(b);
-  for (auto _ : state) BareFrame(b.app.Renderer(), runs);
-  state.counters["drawCalls"] = double(runs.size());
-}
-BENCHMARK(BM_BareSdlFrame300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
 // Both loops in alternating slices of 20 frames (ABBA, each slice ending in a readback that waits for
-// the rasteriser), so that load from elsewhere on the machine falls on both alike.
+// the rasteriser), so that load from elsewhere on the machine falls on both alike. Timed apart, the
+// bare loop only queues work for the rasteriser threads and its figure says little.
 // The counter `ratio` is engine time over bare time.
 void BM_EngineOverBare(benchmark::State& state) {
   Bench& b = Shared();
