@@ -204,6 +204,19 @@ TEST_F(RenderTest, RunsOfOneTextureShareADrawCall) {
   EXPECT_EQ(plat::WorldPass::LastStats().drawCalls, 3);
 }
 
+TEST_F(RenderTest, ALostDeviceGetsItsTexturesBack) {
+  Put(QuadrantSprite(), {60, 120, 0}, 20, 1);
+  DrawFrame();
+  size_t uploads = plat::Texture::Uploads();
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  SDL_PushEvent(&e);
+  DrawFrame();
+  EXPECT_EQ(plat::Texture::Uploads(), uploads + 1);
+  EXPECT_TRUE(Near(At(50, 110), Red));
+  EXPECT_TRUE(Near(At(70, 130), Yellow));
+}
+
 TEST_F(RenderTest, WithoutACameraNothingIsDrawn) {
   Put(WhiteSprite(), {160, 90, 0}, 10, 1);
   cam->SetEnabled(false);
