@@ -14,7 +14,7 @@ using plat::PadButton;
 
 constexpr float StickPush = 0.5f;     // the stick counts as a step beyond this
 constexpr float StickRelease = 0.3f;  // and must come back inside this before the next one
-constexpr float RingGap = 5;          // units between the button's edge and the ring
+constexpr float RingGap = 4;          // units between the button's edge and the ring
 constexpr float RingWidth = 3;
 const Color RingColor{1, 0.95f, 0.72f, 1};
 }  // namespace
