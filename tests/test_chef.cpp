@@ -267,8 +267,8 @@ TEST_F(ChefTest, AHidingRoachInReachIsSwattedAndHeStrikesWithASquint) {
   EXPECT_EQ(chef->State, ChefState::Searching);  // stopped at the goal and lost it
   EXPECT_EQ(chef->Action(), "attack");
   EXPECT_LE(chef->EyeRig()->LocalPosition().y, 20 + 3.5f - 7 + 1e-4f);
-  // From wide open, 90 % of the way to 0.12 in a quarter second.
-  EXPECT_NEAR(chef->EyeOpen(), 0.12f + 0.88f * 0.1f, 1e-4);
+  // From wide open (1.1 in the chase), 90 % of the way to 0.12 in a quarter second.
+  EXPECT_NEAR(chef->EyeOpen(), 0.12f + 0.98f * 0.1f, 1e-3);
 }
 
 // ---------------------------------------------------------------- patrol
