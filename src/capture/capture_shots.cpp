@@ -143,6 +143,9 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
   SweepFood(2);
   co_await Wait(0.35f);
   co_await shot("11b_sweep.png");
+  // The chef's first patrol leg heads straight for the basket, so a roach standing still on it is
+  // always spotted and swatted: the feast and victory pictures would both show the defeat card.
+  _movieInvuln = true;
   startLevel(3);
   co_await Wait(1.0f);
   co_await shot("12_level3.png");
@@ -154,6 +157,7 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
   Player->Pos = GameConfig::ExitPos;
   co_await Wait(1.2f);
   co_await shot("14_victory.png");
+  _movieInvuln = false;
   co_await Wait(0.5f);
   if (auto* app = plat::App::Instance()) app->Quit(0);
 }
