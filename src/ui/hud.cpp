@@ -209,12 +209,13 @@ void Hud::SkillIcon(plat::Node* parent, std::string_view kind, Color tint) {
     Piece(parent, 1, -5, 14, 4, tint, -34, Art::White());
     return;
   }
+  // The ghost stands head up: its head and eyes above the centre, the wavy hem below.
   const Color eye{0.1f, 0.08f, 0.06f, 0.95f};
-  Piece(parent, 0, 7, 27, 27, tint, 0, Art::Dot());
-  Piece(parent, 0, -2, 27, 22, tint, 0, Art::Dot());
-  Piece(parent, -9, -12, 10, 10, tint, 0, Art::Dot());
-  Piece(parent, 0, -12, 10, 10, tint, 0, Art::Dot());
-  Piece(parent, 9, -12, 10, 10, tint, 0, Art::Dot());
-  Piece(parent, -6, 9, 6, 6, eye, 0, Art::Dot());
-  Piece(parent, 6, 9, 6, 6, eye, 0, Art::Dot());
+  Piece(parent, 0, -7, 27, 27, tint, 0, Art::Dot());
+  Piece(parent, 0, 2, 27, 22, tint, 0, Art::Dot());
+  Piece(parent, -9, 12, 10, 10, tint, 0, Art::Dot());
+  Piece(parent, 0, 12, 10, 10, tint, 0, Art::Dot());
+  Piece(parent, 9, 12, 10, 10, tint, 0, Art::Dot());
+  Piece(parent, -6, -9, 6, 6, eye, 0, Art::Dot());
+  Piece(parent, 6, -9, 6, 6, eye, 0, Art::Dot());
 }
