@@ -23,6 +23,10 @@ done
 distinct=$(md5sum "$work"/shots/*.png | awk '{print $1}' | sort -u | wc -l)
 [[ "$distinct" -eq 19 ]] || fail "only $distinct distinct pictures among 19"
 grep -q "Missing texture" "$work/shots.log" && fail "the tour logged a missing picture"
+# The tour wins all three levels: the progress is on disk for the next run.
+prefs="$XDG_DATA_HOME/midnight-forage/prefs"
+grep -qx "sh_unlocked=3" "$prefs" || fail "progress not stored: $(cat "$prefs" 2>&1)"
+grep -q "^sh_best=[1-9]" "$prefs" || fail "best score not stored"
 
 # 2. The title take: 84 frames, 2.80 s, numbered from f00000; old frames go, other files stay.
 mkdir -p "$work/movie"
