@@ -17,10 +17,6 @@
 using plat::Random;
 
 namespace {
-void PlaySound(const char* key, float volume, float jitter) {
-  if (Sfx::Instance) Sfx::Instance->Play(key, volume, jitter);
-}
-
 // Round half to even, as the timeout line counts its seconds.
 long RoundHalfEven(float v) { return std::lrint(v); }
 
@@ -47,8 +43,8 @@ void GameManager::TickGame(float dt, Vec2 move) {
     _timeLeft = 0;
     long s = RoundHalfEven(_def->TimeLimit);
     long m = _def->TargetFood - static_cast<long>(std::floor(_foodEaten));
-    Lose("timeout", "时间到！", std::to_string(s) + " 秒内没吃够 " + std::to_string(m) + " 分，晚饭保住了。",
-         "提示：先抢积分高的蛋篮和青菜，别在角落磨蹭。");
+    Lose("timeout", TimeoutTitle, std::to_string(s) + " 秒内没吃够 " + std::to_string(m) + " 分，晚饭保住了。",
+         TimeoutHint);
     return;
   }
 

@@ -11,9 +11,6 @@
 #include "ui/hud.h"
 #include "visuals/viz.h"
 
-namespace {
-constexpr int LevelCount = 3;
-}
 
 void GameManager::BuildStage() {
   plat::Node* self = GetNode();
@@ -56,7 +53,7 @@ void GameManager::BuildTelegraph() {
 }
 
 void GameManager::StartLevel(int number) {
-  number = std::clamp(number, 1, LevelCount);
+  number = std::clamp(number, 1, Levels::Count());
   _levelNumber = number;
   _def = Levels::Get(number);
 

@@ -17,18 +17,9 @@
 
 using plat::Random;
 
-namespace {
-constexpr int LevelCount = 3;
-const char* SwatTitle = "被拍扁了！";
-const char* SwatSub = "这场抢劫到此为止……暂时。";
-const char* SwatHint = "提示：让锅挡在你和亨利的视线之间。";
-const char* TimeoutTitle = "时间到！";
-const char* TimeoutHint = "提示：先抢积分高的蛋篮和青菜，别在角落磨蹭。";
-
-void PlaySound(const char* key, float volume, float jitter) {
+void GameManager::PlaySound(const char* key, float volume, float jitter) {
   if (Sfx::Instance) Sfx::Instance->Play(key, volume, jitter);
 }
-}  // namespace
 
 bool GameManager::IsBlockedByCover(Vec2 from, Vec2 to) const {
   for (int i = 1; i <= 14; ++i) {
@@ -144,12 +135,12 @@ void GameManager::WinLevel() {
   int earned = static_cast<int>(std::floor(reward));
   _score += earned;
   if (_score > BestScore()) plat::Prefs::SetInt("sh_best", _score);
-  if (UnlockedLevel() < _levelNumber + 1) plat::Prefs::SetInt("sh_unlocked", std::min(_levelNumber + 1, LevelCount));
+  if (UnlockedLevel() < _levelNumber + 1) plat::Prefs::SetInt("sh_unlocked", std::min(_levelNumber + 1, Levels::Count()));
   plat::Prefs::Save();
   if (Player) Effects->Burst(Player->Pos, {0.99f, 0.85f, 0.30f, 1}, 18, 60, 200, 3);
   _hud->ShowResults(_stars, earned);
   _hud->SetBestScore(BestScore());
-  bool last = _levelNumber >= LevelCount;
+  bool last = _levelNumber >= Levels::Count();
   _status = last ? GameStatus::Victory : GameStatus::LevelComplete;
   if (last) _hud->ShowVictoryScore(_score);
   _hud->SetStatus(_status);

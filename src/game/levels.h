@@ -46,6 +46,7 @@ struct LevelDef {
 
 struct Levels {
   static const std::vector<std::shared_ptr<LevelDef>>& All();
+  static int Count() { return static_cast<int>(All().size()); }  // the campaign's length
   // A world-space deep copy of the level with this number; level 1 when none matches.
   static std::shared_ptr<LevelDef> Get(int32_t number);
   static std::string ArtFor(FoodType type);
