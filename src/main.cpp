@@ -1,5 +1,6 @@
 // Builds the one scene and runs it.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,5 +35,14 @@ int main(int argc, char** argv) {
   config.title = std::string(GameConfig::GameTitle);
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.
+  if (std::getenv("MF_EXIT_AFTER_FIRST_FRAME")) {
+    app.Frame(1.0f / 60);
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(app.Renderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);  // waits for the rasteriser
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   return app.Run();
 }
