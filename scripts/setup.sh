@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-noto-cjk libegl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin vorbis-tools
-  xvfb xdotool
+  xvfb xdotool openbox  # desktop checks: fullscreen and focus need a window manager under Xvfb
 )
 if [[ "${1:-}" == "--assets" ]]; then PACKAGES+=(ffmpeg); fi
 

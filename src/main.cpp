@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
   plat::App app;
   plat::AppConfig config;
   config.title = std::string(GameConfig::GameTitle);
+  // Capture takes come out at the default size whatever the player last chose.
+  LaunchOptions launch = LaunchOptions::Parse(args);
+  config.rememberWindow = !launch.ShotsDir && !launch.MovieDir;
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.

@@ -147,6 +147,8 @@ void GameManager::Update() {
 
   Effects->UpdateEffects(dt);
   if (_status == GameStatus::Playing) UpdateTelegraph(dt);
+  // A resting pointer would sit over the counter; menus and the pause screen need it.
+  if (auto* app = plat::App::Instance()) app->SetCursorAutoHide(_status == GameStatus::Playing);
 }
 
 void GameManager::FitCamera() {

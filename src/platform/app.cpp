@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -35,7 +36,23 @@ bool InitVideo() {
   std::fprintf(stderr, "midnight-forage: cannot start SDL video: %s\n", first.c_str());
   return false;
 }
+
+bool HeadlessVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool IsReturn(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
 }  // namespace
+
+WindowSize FitWindowSize(int w, int h, int maxW, int maxH) {
+  // Smaller than this shows nothing playable; larger is a damaged file.
+  constexpr int MinW = 320, MinH = 180, MaxSide = 16384;
+  if (w < MinW || h < MinH || w > MaxSide || h > MaxSide) w = 1280, h = 720;
+  if (maxW > 0) w = std::min(w, maxW);
+  if (maxH > 0) h = std::min(h, maxH);
+  return {w, h};
+}
 
 App::App() : _scene(std::make_unique<Scene>()) { g_app = this; }
 
@@ -57,9 +74,19 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!InitVideo()) return false;
   _sdlUp = true;
+  _rememberWindow = config.rememberWindow;
+  WindowSize size{config.width, config.height};
+  if (_rememberWindow) {
+    // The window opens centred on the first display, so that is the one it must fit. Headless
+    // drivers report a made-up display; nothing is clamped to that.
+    SDL_Rect usable{};
+    if (HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    size = FitWindowSize(Prefs::GetInt("win_w", config.width), Prefs::GetInt("win_h", config.height), usable.w,
+                         usable.h);
+  }
   Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                             config.height, wflags);
+  _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                             wflags);
   if (!_window) {
     std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -75,6 +102,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
   if (auto icon = Resources::Find("Icon/midnight-forage", {".png"})) SetWindowIcon(*icon);
+  if (_rememberWindow && Prefs::GetInt("win_full", 0) == 1) SetFullscreen(true);
   RefreshOutputSize();
   return true;
 }
@@ -98,6 +126,55 @@ bool App::SetWindowIcon(const std::filesystem::path& png) {
 
 void App::SetVSync(bool on) {
   if (_renderer) SDL_RenderSetVSync(_renderer, on ? 1 : 0);
+}
+
+void App::SetFullscreen(bool on) {
+  if (!_window || on == IsFullscreen()) return;
+  if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warn(std::string("[App] Cannot change fullscreen: ") + SDL_GetError());
+    return;
+  }
+  RefreshOutputSize();
+  if (_rememberWindow) Prefs::SetInt("win_full", on ? 1 : 0);
+}
+
+bool App::IsFullscreen() const { return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN); }
+
+void App::SetCursorAutoHide(bool on) {
+  if (on == _cursorAutoHide) return;
+  _cursorAutoHide = on;
+  ApplyCursor();
+}
+
+void App::ApplyCursor() {
+  bool hide = _cursorAutoHide && _stillSeconds >= CursorHideSeconds;
+  if (hide == _cursorHidden) return;
+  _cursorHidden = hide;
+  SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+}
+
+bool App::HandleWindowKey(const SDL_Event& e) {
+  if (e.type == SDL_KEYUP && e.key.keysym.scancode == _swallowKeyUp) {
+    _swallowKeyUp = -1;
+    return true;
+  }
+  if (e.type != SDL_KEYDOWN) return false;
+  SDL_Scancode sc = e.key.keysym.scancode;
+  bool toggle = sc == SDL_SCANCODE_F11 || (IsReturn(sc) && (e.key.keysym.mod & KMOD_ALT));
+  if (!toggle) return false;
+  // Neither press nor release reaches the game: Alt+Enter is not a confirm.
+  if (!e.key.repeat) SetFullscreen(!IsFullscreen());
+  _swallowKeyUp = sc;
+  return true;
+}
+
+void App::RememberSize(const SDL_Event& e) {
+  if (!_rememberWindow || e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+  // Only the windowed size is worth restoring; fullscreen and maximized come back by themselves.
+  constexpr Uint32 notWindowed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+  if (!_window || (SDL_GetWindowFlags(_window) & notWindowed)) return;
+  Prefs::SetInt("win_w", e.window.data1);
+  Prefs::SetInt("win_h", e.window.data2);
 }
 
 void App::SetWindowSize(int w, int h) {
@@ -147,6 +224,9 @@ void App::PollEvents() {
     if (e.type == SDL_QUIT) Quit(0);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
     if (e.type == SDL_RENDER_DEVICE_RESET) Texture::ReloadAll();
+    if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) _stillSeconds = 0;
+    RememberSize(e);
+    if (HandleWindowKey(e)) continue;
     Input::HandleEvent(e);
     for (size_t i = 0; i < _handlers.size(); ++i) _handlers[i].fn(e);
   }
@@ -180,6 +260,8 @@ void App::Draw() {
 
 void App::Frame(float realSeconds, bool draw) {
   PollEvents();
+  _stillSeconds = std::min(_stillSeconds + realSeconds, 3600.0f);
+  ApplyCursor();
   RefreshOutputSize();
   Time::Advance(realSeconds);
   _scene->StartAndUpdate();

@@ -18,7 +18,17 @@ struct AppConfig {
   int width = 1280, height = 720;
   bool hidden = false;            // tests: no visible window
   bool vsync = true;
+  bool rememberWindow = false;    // the player's window: restore and store its size and fullscreen in the prefs
 };
+
+struct WindowSize {
+  int w = 0, h = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// A remembered size made safe: nonsense falls back to 1280x720, then it shrinks to fit the display
+// (a bound <= 0 means the display size is unknown).
+WindowSize FitWindowSize(int w, int h, int maxW, int maxH);
 
 class App {
  public:
@@ -48,6 +58,10 @@ class App {
   void SetTargetFrameRate(int fps) { _targetFps = fps; }
   int TargetFrameRate() const { return _targetFps; }
   void SetVSync(bool on);
+  void SetFullscreen(bool on);                 // desktop fullscreen on the window's own display
+  bool IsFullscreen() const;
+  void SetCursorAutoHide(bool on);             // hide the pointer after a second without mouse movement
+  static constexpr float CursorHideSeconds = 1.0f;
 
   using DrawPass = std::function<void(SDL_Renderer*, int w, int h)>;
   int AddDrawPass(int order, DrawPass pass);   // drawn in ascending order; returns an id
@@ -60,6 +74,9 @@ class App {
   void PollEvents();
   void Draw();
   void RefreshOutputSize();
+  bool HandleWindowKey(const SDL_Event& e);    // F11 and Alt+Enter; true when the event is used up
+  void RememberSize(const SDL_Event& e);
+  void ApplyCursor();
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
@@ -75,6 +92,11 @@ class App {
   bool _quit = false;
   int _exitCode = 0;
   bool _sdlUp = false;
+  bool _rememberWindow = false;
+  int _swallowKeyUp = -1;                      // the scancode of a window key whose release is ours too
+  bool _cursorAutoHide = false;
+  bool _cursorHidden = false;
+  float _stillSeconds = 0;                     // real time since the mouse last moved
 };
 
 }  // namespace plat

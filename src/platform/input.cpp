@@ -11,14 +11,18 @@ namespace {
 constexpr size_t KeyCount = static_cast<size_t>(Key::Count);
 constexpr size_t PadCount = static_cast<size_t>(PadButton::Count);
 
+using PadButtons = std::array<bool, PadCount>;
+
 struct Pad {
   SDL_GameController* controller = nullptr;
   SDL_JoystickID id = -1;
+  PadButtons held{};
 };
 
 struct State {
   std::array<bool, KeyCount> held{}, down{}, up{};
-  std::array<bool, PadCount> padHeld{}, padDown{};
+  PadButtons padHeld{}, padDown{};     // every pad together, injection included
+  PadButtons injectedHeld{};
   std::vector<Pad> pads;
   bool injectedPad = false;
   Vec2 injectedStick{};
@@ -69,10 +73,29 @@ void SetKey(int i, bool isDown) {
   g.held[i] = isDown;
 }
 
-void SetButton(int i, bool isDown) {
+// Each pad keeps its own buttons, so unplugging one cannot release what another still holds.
+bool AnyHolds(size_t i) {
+  if (g.injectedHeld[i]) return true;
+  for (const Pad& p : g.pads)
+    if (p.held[i]) return true;
+  return false;
+}
+
+void RefreshButton(size_t i) {
+  bool held = AnyHolds(i);
+  if (held && !g.padHeld[i]) g.padDown[i] = true;
+  g.padHeld[i] = held;
+}
+
+void SetButton(PadButtons& source, int i, bool isDown) {
   if (i < 0) return;
-  if (isDown && !g.padHeld[i]) g.padDown[i] = true;
-  g.padHeld[i] = isDown;
+  source[i] = isDown;
+  RefreshButton(static_cast<size_t>(i));
+}
+
+void SetPadButton(SDL_JoystickID id, int i, bool isDown) {
+  for (Pad& p : g.pads)
+    if (p.id == id) return SetButton(p.held, i, isDown);
 }
 
 float Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
@@ -85,7 +108,7 @@ void AddPad(int deviceIndex) {
   SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
   for (const Pad& p : g.pads)
     if (p.id == id) { SDL_GameControllerClose(c); return; }  // already open
-  g.pads.push_back({c, id});
+  g.pads.push_back({c, id, {}});
 }
 
 void RemovePad(SDL_JoystickID id) {
@@ -95,7 +118,7 @@ void RemovePad(SDL_JoystickID id) {
     return true;
   });
   // An unplugged pad must not leave a button held.
-  if (g.pads.empty() && !g.injectedPad) g.padHeld.fill(false);
+  for (size_t i = 0; i < PadCount; ++i) RefreshButton(i);
 }
 
 }  // namespace
@@ -141,8 +164,8 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP: SetKey(KeyIndex(e.key.keysym.scancode), false); break;
     case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); break;
-    case SDL_CONTROLLERBUTTONDOWN: SetButton(PadIndex(e.cbutton.button), true); break;
-    case SDL_CONTROLLERBUTTONUP: SetButton(PadIndex(e.cbutton.button), false); break;
+    case SDL_CONTROLLERBUTTONDOWN: SetPadButton(e.cbutton.which, PadIndex(e.cbutton.button), true); break;
+    case SDL_CONTROLLERBUTTONUP: SetPadButton(e.cbutton.which, PadIndex(e.cbutton.button), false); break;
     case SDL_APP_WILLENTERBACKGROUND:
       g.focusLost = true;
       ReleaseAll();
@@ -159,16 +182,21 @@ void Input::HandleEvent(const SDL_Event& e) {
 
 void Input::ReleaseAll() {
   for (size_t i = 0; i < KeyCount; ++i) SetKey(static_cast<int>(i), false);
-  for (size_t i = 0; i < PadCount; ++i) g.padHeld[i] = false;
+  for (Pad& p : g.pads) p.held.fill(false);
+  g.injectedHeld.fill(false);
+  g.padHeld.fill(false);
 }
 
 void Input::InjectKey(Key k, bool down) { SetKey(static_cast<int>(k), down); }
 void Input::InjectGamepad(bool connected) {
   g.injectedPad = connected;
-  if (!connected) { g.injectedStick = {}; g.padHeld.fill(false); }
+  if (connected) return;
+  g.injectedStick = {};
+  g.injectedHeld.fill(false);
+  for (size_t i = 0; i < PadCount; ++i) RefreshButton(i);
 }
 void Input::InjectStick(Vec2 v) { g.injectedStick = v; }
-void Input::InjectButton(PadButton b, bool down) { SetButton(static_cast<int>(b), down); }
+void Input::InjectButton(PadButton b, bool down) { SetButton(g.injectedHeld, static_cast<int>(b), down); }
 void Input::SetKeyboardPresent(bool present) { g.keyboard = present; }
 void Input::InjectFocusLost() {
   g.focusLost = true;
