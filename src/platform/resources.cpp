@@ -32,8 +32,12 @@ fs::path Locate() {
   }
   candidates.emplace_back(MF_SOURCE_ASSETS);
   candidates.emplace_back(MF_INSTALL_ASSETS);
-  for (const auto& c : candidates)
-    if (IsAssetDir(c)) return fs::weakly_canonical(c);
+  for (const auto& c : candidates) {
+    if (!IsAssetDir(c)) continue;
+    fs::path found = fs::weakly_canonical(c);
+    Log::Info("[Resources] Assets from " + found.string());  // which copy, when several are installed
+    return found;
+  }
   Log::Warn("[Resources] No assets folder found; every picture and the music will be missing");
   return {};
 }
