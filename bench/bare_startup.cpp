@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-int main() {
+int main(int argc, char** argv) {
+  const bool showRenderer = argc > 1 && std::strcmp(argv[1], "--renderer") == 0;  // for the bench table
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "bare_startup: %s\n", SDL_GetError());
@@ -20,6 +22,13 @@ int main() {
     return 1;
   }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  if (showRenderer) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    std::printf("%s\n", name ? reinterpret_cast<const char*>(name) : "no OpenGL renderer");
+    return 0;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {}
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
