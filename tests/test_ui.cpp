@@ -121,6 +121,16 @@ TEST_F(UiTest, CanvasScalesByTheBlendOfWidthAndHeight) {
     EXPECT_NEAR(canvas->Size().x, c.w / c.scale, 0.05f);
     EXPECT_NEAR(canvas->Size().y, c.h / c.scale, 0.05f);
   }
+  // Kept on screen: the whole reference area fits, whatever the window's shape.
+  canvas->GetNode()->GetComponent<plat::CanvasScaler>()->keepReferenceOnScreen = true;
+  for (Case c : {Case{1280, 720, 1.0f}, Case{2560, 1080, 1.5f}, Case{1024, 768, 0.8f}, Case{1920, 1080, 1.5f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " kept");
+    app->SetWindowSize(c.w, c.h);
+    app->Frame(1.0f / 60);
+    EXPECT_NEAR(canvas->Scale(), c.scale, 1e-4f);
+    EXPECT_GE(canvas->Size().x, 1280 - 0.05f);
+    EXPECT_GE(canvas->Size().y, 720 - 0.05f);
+  }
 }
 
 TEST_F(UiTest, RectTransformsLayOutInsideTheirParents) {

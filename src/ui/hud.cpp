@@ -26,6 +26,9 @@ void Hud::Build(GameManager* game) {
   auto* scaler = canvasNode->AddComponent<plat::CanvasScaler>();
   scaler->referenceResolution = {1280, 720};
   scaler->matchWidthOrHeight = 0.5f;
+  // Off 16:9 the blend alone would push the top bar's right end (the menu and sound buttons) or the
+  // touch pad's lower keys out of the window.
+  scaler->keepReferenceOnScreen = true;
   canvasNode->AddComponent<plat::GraphicRaycaster>();
 
   if (!plat::EventSystem::Current()) GetNode()->CreateChild("EventSystem")->AddComponent<plat::EventSystem>();

@@ -22,7 +22,10 @@ float CanvasScaler::ScaleFor(int width, int height) const {
     return 1;
   float lw = std::log2(float(width) / referenceResolution.x);
   float lh = std::log2(float(height) / referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, matchWidthOrHeight));
+  float scale = std::exp2(Lerp(lw, lh, matchWidthOrHeight));
+  if (keepReferenceOnScreen)
+    scale = std::min({scale, float(width) / referenceResolution.x, float(height) / referenceResolution.y});
+  return scale;
 }
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }

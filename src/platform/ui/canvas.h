@@ -20,6 +20,7 @@ class CanvasScaler : public Component {
   bool scaleWithScreenSize = true;     // false: one reference unit per pixel
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
+  bool keepReferenceOnScreen = false;  // never so large that part of the reference area leaves the window
   float ScaleFor(int width, int height) const;
 };
 
