@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+extern "C" void VorbisReleaseLeftovers(void);  // stb_vorbis_impl.c
 
 namespace plat {
 
@@ -21,15 +25,88 @@ struct Pcm {
   int rate = 0;
 };
 
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The whole file, unless it cannot be read or is far larger than any music we ship.
+std::optional<std::vector<unsigned char>> ReadAll(const std::filesystem::path& file) {
+  constexpr std::uintmax_t MaxBytes = 64u << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > MaxBytes) return std::nullopt;
+  std::vector<unsigned char> bytes(size);
+  std::FILE* f = std::fopen(file.string().c_str(), "rb");
+  if (!f) return std::nullopt;
+  const bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  std::fclose(f);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+// The second packet of the Ogg stream (the Vorbis comment header), assembled across pages;
+// empty when the pages end or break before it is complete.
+std::vector<unsigned char> SecondPacket(const std::vector<unsigned char>& bytes) {
+  std::vector<unsigned char> packet;
+  int ended = 0;  // packets complete so far
+  for (size_t page = 0; ended < 2;) {
+    if (page + 27 > bytes.size() || std::memcmp(&bytes[page], "OggS", 4) != 0) return {};
+    const size_t segments = bytes[page + 26];
+    size_t data = page + 27 + segments;
+    if (data > bytes.size()) return {};
+    for (size_t s = 0; s < segments && ended < 2; ++s) {
+      const size_t length = bytes[page + 27 + s];
+      if (data + length > bytes.size()) return {};
+      if (ended == 1) packet.insert(packet.end(), bytes.begin() + long(data), bytes.begin() + long(data + length));
+      data += length;
+      if (length < 255) ++ended;  // a segment shorter than 255 ends its packet
+    }
+    page = data;
+  }
+  return packet;
+}
+
+// stb_vorbis trusts the lengths in the comment header; when they overrun the packet it asks for
+// absurd allocations and then crashes freeing the half-read list. Such a stream is damaged.
+bool CommentHeaderFits(const std::vector<unsigned char>& bytes) {
+  const std::vector<unsigned char> p = SecondPacket(bytes);
+  size_t at = 7;  // packet type 3, "vorbis"
+  if (p.size() < at || p[0] != 3) return false;
+  auto length = [&](uint32_t& v) {
+    if (p.size() - at < 4) return false;
+    v = Le32(&p[at]);
+    at += 4;
+    return true;
+  };
+  uint32_t vendor = 0, count = 0;
+  if (!length(vendor) || vendor > p.size() - at) return false;
+  at += vendor;
+  if (!length(count) || count > (p.size() - at) / 4) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t comment = 0;
+    if (!length(comment) || comment > p.size() - at) return false;
+    at += comment;
+  }
+  return true;
+}
+
 std::optional<Pcm> DecodeOgg(const std::filesystem::path& file) {
+  auto bytes = ReadAll(file);
+  if (!bytes || !CommentHeaderFits(*bytes)) return std::nullopt;
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_filename(file.string().c_str(), &error, nullptr);
-  if (!v) return std::nullopt;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), int(bytes->size()), &error, nullptr);
+  if (!v) {
+    VorbisReleaseLeftovers();  // a rejected header can leave tables behind
+    return std::nullopt;
+  }
   stb_vorbis_info info = stb_vorbis_get_info(v);
   Pcm pcm;
   pcm.channels = info.channels;
   pcm.rate = int(info.sample_rate);
-  const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+  // The length comes from the last page's header, which may be damaged: reserve only up to a
+  // sane length and let a longer stream grow the buffer as it decodes.
+  constexpr unsigned MaxReservedFrames = 1u << 23;  // about three minutes at 44100
+  const unsigned frames = std::min(stb_vorbis_stream_length_in_samples(v), MaxReservedFrames);
   pcm.interleaved.reserve(size_t(frames) * size_t(pcm.channels));
   std::vector<float> chunk(4096 * size_t(pcm.channels));
   for (;;) {
@@ -38,6 +115,7 @@ std::optional<Pcm> DecodeOgg(const std::filesystem::path& file) {
     pcm.interleaved.insert(pcm.interleaved.end(), chunk.begin(), chunk.begin() + got * pcm.channels);
   }
   stb_vorbis_close(v);
+  VorbisReleaseLeftovers();
   if (pcm.channels <= 0 || pcm.rate <= 0 || pcm.interleaved.empty()) return std::nullopt;
   return pcm;
 }
@@ -45,7 +123,10 @@ std::optional<Pcm> DecodeOgg(const std::filesystem::path& file) {
 // Any SDL-readable layout to mono float at AudioClip::Rate.
 std::optional<std::vector<float>> ToMono(const void* data, int bytes, SDL_AudioFormat format, int channels,
                                          int rate) {
-  if (channels <= 0 || rate <= 0) return std::nullopt;
+  // Rates outside what any recording uses come from damaged headers: at 1 Hz the silent tail
+  // below alone would resample to gigabytes, and near 10 MHz SDL's filter size overflows.
+  constexpr int MinRate = 1000, MaxRate = 384000;
+  if (channels <= 0 || rate < MinRate || rate > MaxRate) return std::nullopt;
   SDL_AudioStream* stream = SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, 1, AudioClip::Rate);
   if (!stream) return std::nullopt;
   // The resampler keeps its last stretch back even when flushed: feed it silence past the end and
@@ -81,11 +162,31 @@ std::optional<std::vector<float>> LoadOgg(const std::filesystem::path& file) {
                 pcm->channels, pcm->rate);
 }
 
+// SDL allocates what a chunk header declares before reading it, so a damaged length can ask for
+// gigabytes. Cut every declared length to the bytes the file really holds; a truncated file
+// still plays what it has.
+void ClampRiffChunks(std::vector<unsigned char>& b) {
+  auto put = [&](size_t at, uint64_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return;
+  put(4, std::min<uint64_t>(Le32(&b[4]), b.size() - 8));
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const uint64_t length = std::min<uint64_t>(Le32(&b[at + 4]), b.size() - at - 8);
+    put(at + 4, length);
+    at += 8 + size_t(length) + size_t(length & 1);
+  }
+}
+
 std::optional<std::vector<float>> LoadWav(const std::filesystem::path& file) {
+  auto bytes = ReadAll(file);
+  if (!bytes) return std::nullopt;
+  ClampRiffChunks(*bytes);
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return std::nullopt;
   auto mono = ToMono(buffer, int(length), spec.format, spec.channels, spec.freq);
   SDL_FreeWAV(buffer);
   return mono;
