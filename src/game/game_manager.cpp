@@ -18,10 +18,6 @@ using plat::Input;
 using plat::Key;
 using plat::PadButton;
 
-namespace {
-constexpr int LevelCount = 3;
-}
-
 // ---------------------------------------------------------------- command line
 
 LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
@@ -184,7 +180,7 @@ void GameManager::StartNewGame() {
 
 void GameManager::ContinueFromSave() { StartLevel(UnlockedLevel()); }
 
-void GameManager::NextLevel() { StartLevel(_levelNumber < LevelCount ? _levelNumber + 1 : 1); }
+void GameManager::NextLevel() { StartLevel(_levelNumber < Levels::Count() ? _levelNumber + 1 : 1); }
 
 void GameManager::RestartLevel() { StartLevel(_levelNumber); }
 
@@ -214,6 +210,6 @@ void GameManager::GoToMenu() {
   if (Sfx::Instance) Sfx::Instance->StopMusic();
 }
 
-int GameManager::UnlockedLevel() { return std::clamp(plat::Prefs::GetInt("sh_unlocked", 1), 1, LevelCount); }
+int GameManager::UnlockedLevel() { return std::clamp(plat::Prefs::GetInt("sh_unlocked", 1), 1, Levels::Count()); }
 
 int GameManager::BestScore() { return plat::Prefs::GetInt("sh_best", 0); }
