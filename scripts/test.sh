@@ -7,3 +7,9 @@ bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus ----
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)"  # sanitizer settings come from CMake
+bash fuzz/replay.sh
