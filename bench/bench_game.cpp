@@ -23,6 +23,7 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/render/frame_pacer.h"
 #include "ui/hud.h"
 
 // ---------------------------------------------------------------- allocation count
@@ -247,6 +248,7 @@ void BareFrame(SDL_Renderer* r, const std::vector<DrawOp>& ops) {
     }
   }
   SDL_RenderPresent(r);
+  plat::FramePacer::AfterPresent(r);  // as presenting on this driver always must, game or not
 }
 
 // Both in alternating slices of 20 frames (ABBA), each slice closed by a one-pixel readback that waits

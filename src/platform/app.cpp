@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/png_io.h"
 #include "platform/render/texture.h"
 #include "platform/render/world_pass.h"
@@ -61,6 +62,7 @@ App::~App() {
   Prefs::SaveIfDirty();
   // Textures may outlive us (statics); they drop their renderer copies now.
   if (Texture::CurrentRenderer() == _renderer) Texture::DetachRenderer();
+  FramePacer::Reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
   if (_sdlUp) SDL_Quit();
@@ -268,7 +270,10 @@ void App::Frame(float realSeconds, bool draw) {
   _scene->ResumeRoutines();
   if (draw) Draw();
   _scene->ResumeEndOfFrame();
-  if (draw && _renderer) SDL_RenderPresent(_renderer);
+  if (draw && _renderer) {
+    SDL_RenderPresent(_renderer);
+    FramePacer::AfterPresent(_renderer);
+  }
   _scene->FlushDestroyed();
   Input::EndFrame();
 }
