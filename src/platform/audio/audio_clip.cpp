@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "platform/audio/vorbis_guard.h"
 #include "platform/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -44,55 +46,9 @@ std::optional<std::vector<unsigned char>> ReadAll(const std::filesystem::path& f
   return bytes;
 }
 
-// The second packet of the Ogg stream (the Vorbis comment header), assembled across pages;
-// empty when the pages end or break before it is complete.
-std::vector<unsigned char> SecondPacket(const std::vector<unsigned char>& bytes) {
-  std::vector<unsigned char> packet;
-  int ended = 0;  // packets complete so far
-  for (size_t page = 0; ended < 2;) {
-    if (page + 27 > bytes.size() || std::memcmp(&bytes[page], "OggS", 4) != 0) return {};
-    const size_t segments = bytes[page + 26];
-    size_t data = page + 27 + segments;
-    if (data > bytes.size()) return {};
-    for (size_t s = 0; s < segments && ended < 2; ++s) {
-      const size_t length = bytes[page + 27 + s];
-      if (data + length > bytes.size()) return {};
-      if (ended == 1) packet.insert(packet.end(), bytes.begin() + long(data), bytes.begin() + long(data + length));
-      data += length;
-      if (length < 255) ++ended;  // a segment shorter than 255 ends its packet
-    }
-    page = data;
-  }
-  return packet;
-}
-
-// stb_vorbis trusts the lengths in the comment header; when they overrun the packet it asks for
-// absurd allocations and then crashes freeing the half-read list. Such a stream is damaged.
-bool CommentHeaderFits(const std::vector<unsigned char>& bytes) {
-  const std::vector<unsigned char> p = SecondPacket(bytes);
-  size_t at = 7;  // packet type 3, "vorbis"
-  if (p.size() < at || p[0] != 3) return false;
-  auto length = [&](uint32_t& v) {
-    if (p.size() - at < 4) return false;
-    v = Le32(&p[at]);
-    at += 4;
-    return true;
-  };
-  uint32_t vendor = 0, count = 0;
-  if (!length(vendor) || vendor > p.size() - at) return false;
-  at += vendor;
-  if (!length(count) || count > (p.size() - at) / 4) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t comment = 0;
-    if (!length(comment) || comment > p.size() - at) return false;
-    at += comment;
-  }
-  return true;
-}
-
 std::optional<Pcm> DecodeOgg(const std::filesystem::path& file) {
   auto bytes = ReadAll(file);
-  if (!bytes || !CommentHeaderFits(*bytes)) return std::nullopt;
+  if (!bytes || !VorbisHeadersSafe(*bytes)) return std::nullopt;
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), int(bytes->size()), &error, nullptr);
   if (!v) {
@@ -216,6 +172,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     Log::Warn("[Audio] Cannot decode " + file.string());
     return nullptr;
   }
+  // A damaged stream can decode to infinities or NaN, and one NaN in the mix silences every
+  // voice playing with it: such samples become silence.
+  for (float& s : *samples)
+    if (!std::isfinite(s)) s = 0;
   return Create(file.stem().string(), std::move(*samples));
 }
 
