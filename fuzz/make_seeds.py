@@ -108,6 +108,43 @@ ms_extra = struct.pack("<HH", 244, len(coefs)) + b"".join(struct.pack("<hh", a, 
 ms_block = struct.pack("<BHhh", 0, 16, 0, 0) + bytes((i * 53) & 0xFF for i in range(121))
 put("audio", "ms_adpcm_mono.wav", wav(2, 1, 11025, 4, ms_block * 2, ms_extra, block_align=128))
 
+
+
+def ogg_page(packets, flags, seq):
+    segments, body = [], b""
+    for p in packets:
+        n = len(p)
+        segments += [255] * (n // 255) + [n % 255]
+        body += p
+    return b"OggS" + bytes([0, flags]) + struct.pack("<qIII", 0, 1, seq, 0) + bytes([len(segments)] + segments) + body
+
+
+class Bits:
+    """Vorbis bit packing: least significant bit first."""
+
+    def __init__(self):
+        self.value, self.count = 0, 0
+
+    def put(self, value, bits):
+        self.value |= (value & ((1 << bits) - 1)) << self.count
+        self.count += bits
+
+    def bytes(self):
+        return self.value.to_bytes((self.count + 7) // 8, "little")
+
+
+# A setup header whose one codebook has 1047553 entries of 1025 dimensions: entries x dimensions
+# x 4 bytes wraps around 2^32 to 4, and stb_vorbis writes its lookup table past that allocation.
+ident = b"\x01vorbis" + struct.pack("<IBIiii", 0, 1, 44100, 0, 0, 0) + bytes([0xB8, 1])
+comment = b"\x03vorbis" + struct.pack("<II", 0, 0) + b"\x01"
+book = Bits()
+entries, dims = 1047553, 1025
+for value, bits in ((0, 8), (0x42, 8), (0x43, 8), (0x56, 8), (dims, 16), (entries, 24),
+                    (1, 1), (20, 5), (entries, entries.bit_length()),  # ordered: every entry 21 bits long
+                    (1, 4), (0, 32), (0, 32), (0, 4), (0, 1), (0, 2), (0, 64)):  # lookup type 1
+    book.put(value, bits)
+put("audio", "codebook_size_wraps.ogg", ogg_page([ident], 2, 0) + ogg_page([comment, b"\x05vorbis" + book.bytes()], 0, 1))
+
 if shutil.which("oggenc"):
     with tempfile.TemporaryDirectory() as tmp:
         for name, channels, rate, n in (("mono_44100.ogg", 1, 44100, 2205), ("stereo_22050.ogg", 2, 22050, 1100)):
