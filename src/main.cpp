@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/sfx.h"
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
+#include "visuals/art.h"
 
 namespace {
 void PrintHelp() {
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
     if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }
   }
+  // Pictures and music decode on worker threads while SDL starts.
+  Art::Prefetch();
+  Sfx::PrefetchMusic();
   plat::App app;
   plat::AppConfig config;
   config.title = std::string(GameConfig::GameTitle);

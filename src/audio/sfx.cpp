@@ -1,6 +1,8 @@
 // Sound playback: effects by name on one source, the music loop on another, and the mute flags.
 #include "audio/sfx.h"
 
+#include <future>
+
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -12,7 +14,34 @@ namespace {
 constexpr float EffectsVolume = 0.7f;
 constexpr float MusicVolume = 0.34f;
 constexpr size_t PlayedKept = 64;  // history for inspection; trimmed so it never grows without end
+
+// The music decoding ahead of Init, and the file it is decoding.
+struct MusicPrefetch {
+  std::filesystem::path file;
+  std::future<std::shared_ptr<plat::AudioClip>> clip;
+};
+MusicPrefetch& Prefetched() {
+  static MusicPrefetch p;
+  return p;
+}
+
+std::optional<std::filesystem::path> MusicFile() {
+  return plat::Resources::Find("Audio/bgm_kitchen_heist", {".ogg", ".wav"});
+}
+
+std::shared_ptr<plat::AudioClip> LoadMusic(const std::filesystem::path& file) {
+  MusicPrefetch& p = Prefetched();
+  if (p.clip.valid() && p.file == file) return p.clip.get();
+  return plat::AudioClip::Load(file);
+}
 }  // namespace
+
+void Sfx::PrefetchMusic() {
+  auto file = MusicFile();
+  if (!file || Prefetched().clip.valid()) return;
+  Prefetched().file = *file;
+  Prefetched().clip = std::async(std::launch::async, [f = *file] { return plat::AudioClip::Load(f); });
+}
 
 void Sfx::Init() {
   Instance = this;
@@ -28,8 +57,8 @@ void Sfx::Init() {
     _music->SetLoop(true);
     _music->SetVolume(MusicVolume);
   }
-  auto file = plat::Resources::Find("Audio/bgm_kitchen_heist", {".ogg", ".wav"});
-  std::shared_ptr<plat::AudioClip> bgm = file ? plat::AudioClip::Load(*file) : nullptr;
+  auto file = MusicFile();
+  std::shared_ptr<plat::AudioClip> bgm = file ? LoadMusic(*file) : nullptr;
   if (bgm) _music->SetClip(std::move(bgm));
   else plat::Log::Warn("[Sfx] BGM clip missing");
   BuildClips();

@@ -25,6 +25,7 @@ class Sfx : public plat::Behaviour {
 
   // ---- playback (sfx.cpp)
   void Init();                                        // sources, music clip, clip table
+  static void PrefetchMusic();                        // decodes the music on a worker thread for Init
   void Play(const std::string& key, float volume = 1, float pitchJitter = 0.05f);
   void PlayMusic();                                   // starts the loop unless muted or already on
   void StopMusic();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "platform/log.h"
+#include "platform/render/png_io.h"
 #include "platform/resources.h"
 
 namespace {
@@ -17,13 +20,68 @@ Caches& C() {
   static Caches c;
   return c;
 }
+
+// Pictures being decoded ahead of their first use, by name.
+struct Decoded {
+  bool ok = false;
+  int w = 0, h = 0;
+  std::vector<plat::Rgba8> pixels;
+};
+struct Prefetches {
+  std::map<std::string, std::future<Decoded>> pending;
+  std::vector<std::future<void>> workers;  // joined at exit, if the game leaves before using them all
+};
+Prefetches& P() {
+  static Prefetches p;
+  return p;
+}
+
+void DecodeInto(const std::filesystem::path& file, std::promise<Decoded>& out) {
+  Decoded d;
+  d.ok = plat::ReadPng(file, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
+  out.set_value(std::move(d));
+}
+
+// A decoded picture that was prefetched, or nullptr (then it loads the ordinary way).
+TexturePtr TakePrefetched(const std::string& name) {
+  auto it = P().pending.find(name);
+  if (it == P().pending.end()) return nullptr;
+  Decoded d = it->second.get();
+  P().pending.erase(it);
+  if (!d.ok) return nullptr;
+  return plat::Texture::FromPixels(d.w, d.h, std::move(d.pixels), name);
+}
 }  // namespace
+
+void Art::Prefetch() {
+  const std::filesystem::path dir = plat::Resources::Root() / "Art";
+  std::vector<std::pair<std::uintmax_t, std::filesystem::path>> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string stem = e.path().stem().string();
+    if (e.path().extension() != ".png" || !e.is_regular_file(ec) || P().pending.count(stem)) continue;
+    if (auto file = plat::Resources::Find("Art/" + stem, {".png"}); !file || *file != e.path()) continue;
+    files.emplace_back(e.file_size(ec), e.path());
+  }
+  if (files.empty()) return;
+  // The largest picture (the backdrop, most of the work) on one thread, the rest in turn on another.
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(files.size());
+  for (size_t i = 0; i < files.size(); ++i) P().pending[files[i].second.stem().string()] = (*promises)[i].get_future();
+  auto first = files.front().second;
+  P().workers.push_back(std::async(std::launch::async, [promises, first] { DecodeInto(first, promises->front()); }));
+  if (files.size() == 1) return;
+  P().workers.push_back(std::async(std::launch::async, [promises, files = std::move(files)] {
+    for (size_t i = 1; i < files.size(); ++i) DecodeInto(files[i].second, (*promises)[i]);
+  }));
+}
 
 TexturePtr Art::Tex(const std::string& name) {
   auto& t = C().textures;
   if (auto it = t.find(name); it != t.end() && it->second && !it->second->Destroyed()) return it->second;
-  TexturePtr tex;
-  if (auto file = plat::Resources::Find("Art/" + name, {".png"})) tex = plat::Texture::LoadPng(*file, name);
+  TexturePtr tex = TakePrefetched(name);
+  auto file = tex ? std::nullopt : plat::Resources::Find("Art/" + name, {".png"});
+  if (file) tex = plat::Texture::LoadPng(*file, name);
   if (!tex) {
     plat::Log::Warn("[Art] Missing texture: " + name);
     tex = plat::Texture::WhiteTexture();

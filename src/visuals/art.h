@@ -17,6 +17,7 @@ struct Art {
   static SpritePtr Single(const std::string& name);         // whole-image sprite, cached
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
   static void BuildProcedural();                            // paints the six sprites below
+  static void Prefetch();                                   // decodes every picture in Art/ on worker threads
 
   static const SpritePtr& Cone();   // vision cone fan, 680 x 680
   static const SpritePtr& Ring();   // dashed warning ring, 256 x 256

@@ -11,7 +11,7 @@ namespace {
 struct Device {
   SDL_Renderer* renderer = nullptr;
   std::vector<Texture*> live;          // every texture, so all can let go of the renderer at once
-  std::vector<Rgba8> flipped;          // upload scratch, kept between uploads
+  std::vector<Rgba8> flipped;          // upload scratch for a band of rows, kept between uploads
   size_t uploads = 0;
 };
 
@@ -30,6 +30,11 @@ Texture::Texture(int w, int h, std::string name, FilterMode filter)
   Dev().live.push_back(this);
 }
 
+Texture::Texture(int w, int h, std::vector<Rgba8> pixels, std::string name, FilterMode filter)
+    : _w(w), _h(h), _name(std::move(name)), _filter(filter), _pixels(std::move(pixels)) {
+  Dev().live.push_back(this);
+}
+
 Texture::~Texture() {
   ReleaseNative();
   std::erase(Dev().live, this);
@@ -39,9 +44,13 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std
   std::vector<Rgba8> pixels;
   int w = 0, h = 0;
   if (!ReadPng(file, pixels, w, h, RowOrder::BottomUp)) return nullptr;
-  auto tex = std::make_shared<Texture>(w, h, std::move(name), filter);
-  tex->_pixels = std::move(pixels);
-  return tex;
+  return FromPixels(w, h, std::move(pixels), std::move(name), filter);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<Rgba8> pixels, std::string name,
+                                             FilterMode filter) {
+  if (w <= 0 || h <= 0 || pixels.size() != size_t(w) * size_t(h)) return nullptr;
+  return std::shared_ptr<Texture>(new Texture(w, h, std::move(pixels), std::move(name), filter));
 }
 
 const std::shared_ptr<Texture>& Texture::WhiteTexture() {
@@ -71,16 +80,27 @@ SDL_Texture* Texture::Native() {
     _dirty = true;
   }
   if (_dirty) {
-    // Our rows run bottom to top, SDL's top to bottom.
-    auto& flipped = Dev().flipped;
-    flipped.resize(_pixels.size());
-    for (int y = 0; y < _h; ++y)
-      std::copy_n(_pixels.begin() + ptrdiff_t(y) * _w, _w, flipped.begin() + ptrdiff_t(_h - 1 - y) * _w);
-    SDL_UpdateTexture(_native, nullptr, flipped.data(), _w * int(sizeof(Rgba8)));
+    Upload();
     ++Dev().uploads;
     _dirty = false;
   }
   return _native;
+}
+
+void Texture::Upload() {
+  // Our rows run bottom to top, SDL's top to bottom: flipped a band at a time, so the scratch stays
+  // small however large the picture.
+  constexpr size_t BandPixels = 64 * 1024;
+  const int band = std::max(1, int(BandPixels / size_t(_w)));
+  auto& flipped = Dev().flipped;
+  flipped.resize(size_t(std::min(band, _h)) * size_t(_w));
+  for (int top = 0; top < _h; top += band) {
+    const int rows = std::min(band, _h - top);
+    for (int r = 0; r < rows; ++r)
+      std::copy_n(_pixels.begin() + ptrdiff_t(_h - 1 - top - r) * _w, _w, flipped.begin() + ptrdiff_t(r) * _w);
+    const SDL_Rect rect{0, top, _w, rows};
+    SDL_UpdateTexture(_native, &rect, flipped.data(), _w * int(sizeof(Rgba8)));
+  }
 }
 
 void Texture::ReleaseNative() {

@@ -32,6 +32,9 @@ class Texture {
   // Decodes a PNG file; nullptr (and nothing else) when it cannot be read or decoded.
   static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string name,
                                           FilterMode filter = FilterMode::Bilinear);
+  // Takes over w x h pixels, bottom row first (as Pixels() holds them); nullptr when the count is wrong.
+  static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<Rgba8> pixels, std::string name,
+                                             FilterMode filter = FilterMode::Bilinear);
   // The built-in plain white stand-in, shared.
   static const std::shared_ptr<Texture>& WhiteTexture();
 
@@ -63,7 +66,9 @@ class Texture {
   static size_t Uploads();                        // pixel uploads so far (tests, benchmarks)
 
  private:
+  Texture(int w, int h, std::vector<Rgba8> pixels, std::string name, FilterMode filter);
   void ReleaseNative();
+  void Upload();                                  // the pixels to _native, top row first
 
   int _w, _h;
   std::string _name;
