@@ -239,7 +239,9 @@ void Scene::Unregister(Component* c) {
 void Scene::StartAndUpdate() {
   ++_walking;
   // Start every component made since the last frame that is active now; others wait their turn.
-  std::vector<Component*> starting;
+  std::vector<Component*> nested;  // a walk inside a walk keeps its own list
+  std::vector<Component*>& starting = _walking == 1 ? _startBuffer : nested;
+  starting.clear();
   starting.swap(_starting);
   for (size_t i = 0; i < starting.size(); ++i) {
     Component* c = starting[i];

@@ -158,6 +158,7 @@ class Scene {
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Component*> _updatables;   // creation order; nulls compacted after the loop
   std::vector<Component*> _starting;
+  std::vector<Component*> _startBuffer;  // swapped with _starting each frame, so neither reallocates
   std::vector<Node*> _destroyQueue;
   RoutineScheduler _scheduler;
   int _walking = 0;
