@@ -7,6 +7,7 @@
 #include "actors/cover_item.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
+#include "platform/log.h"
 #include "support/game_fixture.h"
 
 using mf_test::GameTest;
@@ -55,6 +56,20 @@ TEST_F(CaptureTest, PrimitivesThatAreAlreadyDoneGrabNothing) {
   Run(game->Hold(3));
   EXPECT_EQ(game->MovieFrame(), 3);
   EXPECT_TRUE(fs::exists(dir / "f00002.png"));
+}
+
+// The recorder writes frames behind the game; a frame that cannot be written must still leave the
+// numbering and the count as writing one frame at a time would: here frame 10's name is taken by a
+// folder, so every frame from the tenth on fails.
+TEST_F(CaptureTest, RecorderFailureKeepsTheNumberingOfOneAtATime) {
+  fs::create_directories(dir / "f00010.png");
+  plat::LogCapture log;
+  Run(game->RecordMovie(dir.string(), "title"));
+  EXPECT_EQ(game->MovieFrame(), 10);
+  EXPECT_TRUE(fs::exists(dir / "f00009.png"));
+  EXPECT_FALSE(fs::exists(dir / "f00011.png"));
+  EXPECT_EQ(log.Count("[Movie] Frame not written"), 84 - 10);
+  EXPECT_EQ(log.Count("take 'title': 10 frames"), 1);
 }
 
 TEST_F(CaptureTest, MoveToSteersThroughTheFrameLoop) {

@@ -8,6 +8,7 @@
 #include "actors/cover_item.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
+#include "capture/movie_writer.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
@@ -69,8 +70,22 @@ void GameManager::StartMovieForTests(std::string dir) {
   _movieMove = {};
 }
 
+namespace {
+constexpr size_t FramesInFlight = 3;  // encodes at once behind the game; PNG encoding is most of a frame's cost
+}  // namespace
+
 void GameManager::MovieGrab() {
   int w = 0, h = 0;
+  SettleMovieFrames(FramesInFlight - 1);  // after a failure the writer is gone: one frame at a time
+  if (_movieWriter) {
+    std::vector<plat::Rgba8> pixels = _movieWriter->TakeBuffer();
+    if (!plat::Screen::ReadPixels(pixels, w, h)) return;  // a zero-sized screen writes nothing
+    _movieTexW = w;
+    _movieTexH = h;
+    _movieWriter->Write(_movieFrame, fs::path(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w, h);
+    ++_movieFrame;
+    return;
+  }
   if (!plat::Screen::ReadPixels(_movieTex, w, h)) return;  // a zero-sized screen writes nothing
   _movieTexW = w;
   _movieTexH = h;
@@ -81,6 +96,35 @@ void GameManager::MovieGrab() {
     return;
   }
   ++_movieFrame;
+}
+
+void GameManager::SettleMovieFrames(size_t keep) {
+  if (!_movieWriter) return;
+  std::vector<MovieWriter::Result> done = _movieWriter->Collect(keep);
+  bool failed = false;
+  for (const auto& r : done) failed = failed || !r.ok;
+  if (!failed) return;
+  // As if written one at a time: a frame that failed gives its number to the next one, and from
+  // here on frames are written one at a time.
+  for (auto& r : _movieWriter->Collect(0)) done.push_back(std::move(r));
+  _movieWriter.reset();
+  int shift = 0;
+  for (const auto& r : done) {
+    if (!r.ok) {
+      plat::Log::Warn("[Movie] Frame not written: " + r.file.string() + ": " + r.error);
+      ++shift;
+      continue;
+    }
+    if (shift == 0) continue;
+    const fs::path file = fs::path(_movieDir) / FrameFileName(r.index - shift);
+    std::error_code ec;
+    fs::rename(r.file, file, ec);
+    if (!ec) continue;
+    plat::Log::Warn("[Movie] Frame not written: " + file.string() + ": " + ec.message());
+    fs::remove(r.file, ec);
+    ++shift;
+  }
+  _movieFrame -= shift;
 }
 
 void GameManager::MovieNote(const std::string& what) {
@@ -155,6 +199,7 @@ plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
     co_return;
   }
   StartMovieForTests(folder);
+  _movieWriter = std::make_shared<MovieWriter>();
   plat::Time::SetCaptureStep(1.0f / MovieFps);
   if (app) app->SetVSync(false);
   co_await plat::EndOfFrame();
@@ -168,6 +213,8 @@ plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
   else if (take == "finale") co_await TakeFinale();
   else if (take == "controls") co_await TakeControls();
   else co_await TakeTitle();
+  SettleMovieFrames(0);
+  _movieWriter.reset();
 
   plat::Log::Info("[Movie] take '" + take + "': " + std::to_string(_movieFrame) + " frames (" + Seconds2(_movieFrame) +
                   "s), chef=" + (Chef ? ChefStateName(Chef->State) : "-"));

@@ -31,6 +31,7 @@ class DecoyRoach;
 class CoverItem;
 class FoodItem;
 class Hud;
+class MovieWriter;
 enum class ChefState : int32_t;
 
 // What the command line asks for.
@@ -192,6 +193,7 @@ class GameManager : public plat::Behaviour {
   plat::Routine RushTo(Vec2 target, int frames, float arrive = 26);
   plat::Routine Nibble(FoodItem* food, int frames);
   void MovieGrab();
+  void SettleMovieFrames(size_t keep);  // reports finished frames; more than `keep` in flight are waited for
   void MovieNote(const std::string& what);
   plat::Routine TakeTitle();
   plat::Routine TakeBrief();
@@ -236,5 +238,6 @@ class GameManager : public plat::Behaviour {
   float _resultCooldown = 0;
   LaunchOptions _options;
   std::vector<plat::Rgba8> _movieTex;   // readback buffer, reused while the size holds
+  std::shared_ptr<MovieWriter> _movieWriter;  // the recorder writes frames behind the game; tests write at once
   int _movieTexW = 0, _movieTexH = 0;
 };

@@ -1,0 +1,36 @@
+#include "capture/movie_writer.h"
+
+#include "platform/render/png_io.h"
+
+MovieWriter::~MovieWriter() { Collect(0); }
+
+std::vector<plat::Rgba8> MovieWriter::TakeBuffer() {
+  std::lock_guard<std::mutex> lock(_freeMutex);
+  if (_free.empty()) return {};
+  std::vector<plat::Rgba8> buffer = std::move(_free.back());
+  _free.pop_back();
+  return buffer;
+}
+
+void MovieWriter::Write(int index, std::filesystem::path file, std::vector<plat::Rgba8> pixels, int w, int h) {
+  auto task = [this, index, file, pixels = std::move(pixels), w, h]() mutable {
+    Result r{index, file, false, {}};
+    r.ok = plat::WritePng(file, pixels, w, h, &r.error);
+    std::lock_guard<std::mutex> lock(_freeMutex);
+    _free.push_back(std::move(pixels));
+    return r;
+  };
+  _jobs.push_back({index, std::move(file), std::async(std::launch::async, std::move(task))});
+}
+
+std::vector<MovieWriter::Result> MovieWriter::Collect(size_t keep) {
+  std::vector<Result> done;
+  while (!_jobs.empty()) {
+    Job& oldest = _jobs.front();
+    const bool ready = oldest.done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!ready && _jobs.size() <= keep) break;
+    done.push_back(oldest.done.get());
+    _jobs.pop_front();
+  }
+  return done;
+}
