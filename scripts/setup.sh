@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin vorbis-tools
   xvfb xdotool openbox  # desktop checks: fullscreen and focus need a window manager under Xvfb
+  time  # /usr/bin/time: peak memory in scripts/bench.sh
   clang libclang-rt-14-dev  # fuzz targets (fuzz/): libFuzzer with ASan and UBSan
 )
 if [[ "${1:-}" == "--assets" ]]; then PACKAGES+=(ffmpeg); fi
