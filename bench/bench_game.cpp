@@ -28,16 +28,7 @@
 
 // ---------------------------------------------------------------- allocation count
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 // ---------------------------------------------------------------- draw-call capture
 // The linker routes the engine's calls here (-Wl,--wrap); while recording, each is kept for replay.
@@ -215,10 +206,10 @@ void BM_SimulateLevel1(benchmark::State& state) {
   auto t0 = Clock::now();
   for (auto _ : state) {
     const bool steady = bot.Steady();
-    const long long before = g_allocs.load(std::memory_order_relaxed);
+    const long long before = mf_bench::Allocations();
     PlayFrame(g, bot, false);
     if (steady) {
-      steadyAllocs += g_allocs.load(std::memory_order_relaxed) - before;
+      steadyAllocs += mf_bench::Allocations() - before;
       ++steadyFrames;
     }
   }
@@ -274,10 +265,10 @@ void BM_PlayFrameOverBare(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
       if (!useGame) { BareFrame(r, ops); continue; }
       const bool steady = bot.Steady();
-      const long long before = g_allocs.load(std::memory_order_relaxed);
+      const long long before = mf_bench::Allocations();
       PlayFrame(g, bot, true);
       if (steady) {
-        steadyAllocs += g_allocs.load(std::memory_order_relaxed) - before;
+        steadyAllocs += mf_bench::Allocations() - before;
         ++steadyFrames;
       }
     }

@@ -17,16 +17,7 @@
 #include "visuals/art.h"
 
 // Counts C++ heap allocations, to show the steady frame makes none of its own.
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -106,9 +97,9 @@ void BM_EngineFrame300(benchmark::State& state) {
   Bench& b = Shared();
   if (!b.ok) { state.SkipWithError("no renderer"); return; }
   for (int i = 0; i < 10; ++i) b.app.Frame(1.0f / 60);  // uploads and warm-up
-  long long allocs = g_allocs.load();
+  long long allocs = mf_bench::Allocations();
   for (auto _ : state) b.app.Frame(1.0f / 60);
-  state.counters["allocs/frame"] = double(g_allocs.load() - allocs) / double(state.iterations());
+  state.counters["allocs/frame"] = double(mf_bench::Allocations() - allocs) / double(state.iterations());
   state.counters["drawCalls"] = plat::WorldPass::LastStats().drawCalls;
   state.counters["sprites"] = plat::WorldPass::LastStats().sprites;
 }

@@ -12,19 +12,7 @@
 #include "platform/log.h"
 #include "platform/text/text.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -83,13 +71,13 @@ struct Hud {
 
 void ReportAllocations(benchmark::State& state, long before) {
   state.counters["allocs/frame"] =
-      benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(mf_bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_HudLabelsLayout(benchmark::State& state) {
   Hud hud(1.5f);
   hud.Layout();  // warm the glyph cache
-  long before = g_allocations.load();
+  long before = mf_bench::Allocations();
   for (auto _ : state) {
     hud.Layout();
     benchmark::DoNotOptimize(hud.layouts.data());
@@ -103,7 +91,7 @@ void RunLayoutDraw(benchmark::State& state, SDL_Renderer* renderer) {
   Hud hud(1.5f);
   hud.Layout();
   hud.Draw(renderer);
-  long before = g_allocations.load();
+  long before = mf_bench::Allocations();
   for (auto _ : state) {
     hud.Layout();
     hud.Draw(renderer);

@@ -15,16 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "ui/hud.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -53,12 +44,12 @@ struct Bench {
     game->StartLevel(1);
     game->BeginPlay();
     app.AddDrawPass(99, [this](SDL_Renderer*, int, int) {
-      allocsBefore = g_allocs.load();
+      allocsBefore = mf_bench::Allocations();
       before = Clock::now();
     });
     app.AddDrawPass(101, [this](SDL_Renderer*, int, int) {
       canvasTime += Clock::now() - before;
-      canvasAllocs += g_allocs.load() - allocsBefore;
+      canvasAllocs += mf_bench::Allocations() - allocsBefore;
     });
   }
 };
@@ -91,13 +82,13 @@ void BM_UpdateHud(benchmark::State& state) {
   if (!b.ok) { state.SkipWithError("no renderer"); return; }
   Hud* hud = Hud::Instance;
   const std::string name = "台面早餐";
-  long long allocs = g_allocs.load();
+  long long allocs = mf_bench::Allocations();
   int i = 0;
   for (auto _ : state) {
     float t = float(i++ % 600) / 10.0f;
     hud->UpdateHud(t, 80, 1, 60 - t, i, t / 60, t / 60, false, name, false);
   }
-  state.counters["allocs/call"] = double(g_allocs.load() - allocs) / double(state.iterations());
+  state.counters["allocs/call"] = double(mf_bench::Allocations() - allocs) / double(state.iterations());
 }
 BENCHMARK(BM_UpdateHud)->Unit(benchmark::kNanosecond);
 

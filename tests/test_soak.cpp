@@ -156,7 +156,9 @@ TEST_F(SoakTest, HundredsOfLevelsEndCleanly) {
     // Crumbs are pooled and may grow; everything else must come back to the same count.
     size_t nodes = app->GetScene().NodeCount() - game->FxRoot()->ChildCount();
     if (i == 3) { baseNodes = nodes; baseKb = ResidentKb(); }
-    if (i > 3) ASSERT_EQ(nodes, baseNodes) << "level " << i;
+    if (i > 3) {
+      ASSERT_EQ(nodes, baseNodes) << "level " << i;
+    }
     const int limit = static_cast<int>((game->Def()->TimeLimit + 1) / Step);
     int frames = 0;
     bot.NewLevel();
