@@ -125,9 +125,16 @@ void ClampRiffChunks(std::vector<unsigned char>& b) {
   auto put = [&](size_t at, uint64_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
   };
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return;
-  put(4, std::min<uint64_t>(Le32(&b[4]), b.size() - 8));
-  for (size_t at = 12; at + 8 <= b.size();) {
+  size_t first = 0;  // the first chunk after "WAVE"; SDL also takes files without the RIFF header
+  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0) {
+    put(4, std::min<uint64_t>(Le32(&b[4]), b.size() - 8));
+    first = 12;
+  } else if (b.size() >= 4 && std::memcmp(b.data(), "WAVE", 4) == 0) {
+    first = 4;
+  } else {
+    return;
+  }
+  for (size_t at = first; at + 8 <= b.size();) {
     const uint64_t length = std::min<uint64_t>(Le32(&b[at + 4]), b.size() - at - 8);
     put(at + 4, length);
     at += 8 + size_t(length) + size_t(length & 1);
