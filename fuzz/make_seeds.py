@@ -76,6 +76,12 @@ put("png", "palette_4x4.png", png(4, 4, 2, 3, [bytes([0b00011011])] * 4, plte))
 put("png", "gray16_2x2.png", png(2, 2, 16, 0, [b"\x00\x00\xff\xff", b"\x80\x00\x12\x34"]))
 put("png", "gray_alpha_interlaced_9x9.png",
     png(9, 9, 8, 4, adam7_rows(9, 9, lambda x, y: bytes([x * 28, y * 28])), interlace=1))
+ancillary = (chunk(b"gAMA", struct.pack(">I", 45455)) + chunk(b"cHRM", struct.pack(">8I", *([31270, 32900] * 4)))
+             + chunk(b"sBIT", bytes([8, 8, 8, 8])) + chunk(b"iCCP", b"icc\x00\x00" + zlib.compress(b"\x00" * 64))
+             + chunk(b"tEXt", b"Title\x00roach") + chunk(b"zTXt", b"Note\x00\x00" + zlib.compress(b"crumbs"))
+             + chunk(b"iTXt", "Chef\x00\x00\x00zh\x00厨师\x00亨利".encode()) + chunk(b"pHYs", struct.pack(">IIB", 2835, 2835, 1))
+             + chunk(b"bKGD", struct.pack(">HHH", 0, 0, 0)) + chunk(b"tIME", struct.pack(">HBBBBB", 2024, 1, 2, 3, 4, 5)))
+put("png", "rgba16_ancillary_2x2.png", png(2, 2, 16, 6, [bytes(range(16)), bytes(range(16, 32))], ancillary))
 shutil.copy(os.path.join(HERE, "..", "assets", "Art", "food_egg.png"), os.path.join(CORPUS, "png", "food_egg.png"))
 
 

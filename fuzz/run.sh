@@ -13,5 +13,7 @@ work="build-fuzz/work/$target" artifacts="build-fuzz/artifacts/$target"
 mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/fuzz/ubsan.supp"
+dict=()
+[[ -f "fuzz/$target.dict" ]] && dict=(-dict="fuzz/$target.dict")
 exec "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$artifacts/" \
-  -print_final_stats=1 "$@" "$work" "fuzz/corpus/$target"
+  -print_final_stats=1 "${dict[@]}" "$@" "$work" "fuzz/corpus/$target"

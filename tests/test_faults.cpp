@@ -58,8 +58,6 @@ int ExactLines(const plat::LogCapture& log, const std::string& line) {
   return n;
 }
 
-int LinesWith(const plat::LogCapture& log, const std::string& part) { return log.Count(part); }
-
 std::string ReadBytes(const fs::path& file) {
   std::ifstream f(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
@@ -100,8 +98,10 @@ void PlayThroughALevel(plat::App& app, GameManager* game, Checks& c) {
 }
 
 // The body of a child: a headless app and the game, played through a level. `before` runs first
-// (to break something), `after` checks what was logged. Returns the exit code.
-int RunFreshGame(const std::function<void()>& before, const std::function<void(const plat::LogCapture&, Checks&)>& after) {
+// (to break something), `after` checks what was logged; `scratch` is removed at the end (the
+// child leaves by exit, so nothing of its own is destroyed). Returns the exit code.
+int RunFreshGame(const std::function<void()>& before, const std::function<void(const plat::LogCapture&, Checks&)>& after,
+                 const fs::path& scratch = {}) {
   Checks c;
   before();
   {
@@ -119,14 +119,16 @@ int RunFreshGame(const std::function<void()>& before, const std::function<void(c
     after(log, c);
   }
   std::error_code ec;
+  if (!scratch.empty()) fs::remove_all(scratch, ec);
   if (const char* data = std::getenv("XDG_DATA_HOME")) fs::remove_all(data, ec);  // the child's own folder
   return c.failed == 0 ? 0 : 1;
 }
 
-#define EXPECT_FRESH_GAME_SURVIVES(before, after)                          \
-  do {                                                                     \
-    GTEST_FLAG_SET(death_test_style, "threadsafe");                        \
-    EXPECT_EXIT(std::exit(RunFreshGame(before, after)), ::testing::ExitedWithCode(0), ""); \
+// Runs RunFreshGame(...) in a child process; it must exit with 0.
+#define EXPECT_FRESH_GAME_SURVIVES(...)                                                  \
+  do {                                                                                   \
+    GTEST_FLAG_SET(death_test_style, "threadsafe");                                      \
+    EXPECT_EXIT(std::exit(RunFreshGame(__VA_ARGS__)), ::testing::ExitedWithCode(0), ""); \
   } while (0)
 
 // A copy of the assets folder made of links to the real files, so single files can be taken away
@@ -172,7 +174,7 @@ TEST(NoSoundDevice, TheGamePlaysSilentlyWithOneWarning) {
   EXPECT_FRESH_GAME_SURVIVES(
       [] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); },  // before the first sound opens it
       [](const plat::LogCapture& log, Checks& c) {
-        c.Expect(LinesWith(log, "[Audio] No sound output") == 1, "one warning about the sound");
+        c.Expect(log.Count("[Audio] No sound output") == 1, "one warning about the sound");
         c.Expect(!plat::AudioDevice::IsOpen(), "no device is open");
         c.Expect(Sfx::Instance && Sfx::Instance->MusicPlaying(), "the music plays on, silently");
       });
@@ -189,8 +191,9 @@ TEST(DamagedPictures, EachMissingPictureWarnsOnceAndALevelStillPlays) {
     EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
                                [name](const plat::LogCapture& log, Checks& c) {
                                  c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for it");
-                                 c.Expect(LinesWith(log, "Missing texture") == 1, "and none for the others");
-                               });
+                                 c.Expect(log.Count("Missing texture") == 1, "and none for the others");
+                               },
+                               root);
   }
 }
 
@@ -212,8 +215,9 @@ TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
                              [names](const plat::LogCapture& log, Checks& c) {
                                for (const auto& name : names)
                                  c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for " + name);
-                               c.Expect(LinesWith(log, "Missing texture") == int(names.size()), "one each, no more");
-                             });
+                               c.Expect(log.Count("Missing texture") == int(names.size()), "one each, no more");
+                             },
+                             root);
 }
 
 // ---- music ---------------------------------------------------------------------------------
@@ -276,10 +280,10 @@ TEST(DamagedMusic, CountsAsMissingUnlessWhatIsLeftStillDecodes) {
       } else {
         EXPECT_EQ(clip, nullptr);
         EXPECT_EQ(ExactLines(log, "[Sfx] BGM clip missing"), 1);
-        EXPECT_EQ(LinesWith(log, "bgm_kitchen_heist.ogg"), 1) << "the decoder names the file once";
+        EXPECT_EQ(log.Count("bgm_kitchen_heist.ogg"), 1) << "the decoder names the file once";
       }
       run.Play(c);
-      EXPECT_EQ(LinesWith(log, "[Sfx]"), k.plays ? 0 : 1) << "playing a level adds no warnings";
+      EXPECT_EQ(log.Count("[Sfx]"), k.plays ? 0 : 1) << "playing a level adds no warnings";
     }
     EXPECT_EQ(c.failed, 0);
   }
@@ -298,7 +302,7 @@ TEST_F(GameTest, WithNoUsableFontEveryLabelDrawsWithTheBuiltInFace) {
   plat::Font* font = library.Resolve({"", {}, "", "暗夜觅食记得分开始游戏"});
   ASSERT_NE(font, nullptr);
   EXPECT_TRUE(font->IsBuiltin());
-  EXPECT_EQ(LinesWith(log, "[Text]"), 1) << "one warning names the fallback";
+  EXPECT_EQ(log.Count("[Text]"), 1) << "one warning names the fallback";
 
   std::vector<plat::Label*> labels;
   CollectLabels(game->GetNode(), labels);
@@ -368,7 +372,7 @@ TEST_F(SettingsFileTest, SaveThatFailsHalfWayKeepsThePreviousFile) {
     EXPECT_FALSE(saved1);
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << "no half-written file is left";
-    EXPECT_EQ(LinesWith(log, "Cannot save settings"), 1);
+    EXPECT_EQ(log.Count("Cannot save settings"), 1);
     EXPECT_EQ(plat::Prefs::GetInt("sh_best", 0), 999) << "progress is kept in memory";
 
     ASSERT_TRUE(plat::Prefs::Save()) << "the next save works again";
@@ -406,7 +410,7 @@ TEST_F(SettingsFileTest, GameStartsOnDamagedOrOutOfRangeSettings) {
     plat::Prefs::SetPath(file);
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
     app.Frame(1.0f / 60);
-    EXPECT_EQ(LinesWith(log, "Unreadable settings"), c.warnings);
+    EXPECT_EQ(log.Count("Unreadable settings"), c.warnings);
     EXPECT_EQ(game->Status(), GameStatus::Start);
     EXPECT_FALSE(Sfx::Instance->MusicMuted() || Sfx::Instance->SfxMuted()) << "only 1 means muted";
     game->ContinueFromSave();
@@ -433,6 +437,7 @@ class UnsavableProgressTest : public GameTest {
   }
   void TearDown() override {
     GameTest::TearDown();
+    mf_test::FreshPrefs();  // or the save at exit would make the folder after all
     fs::remove_all(_dir);
   }
   fs::path _dir;
@@ -451,7 +456,7 @@ TEST_F(UnsavableProgressTest, WinningKeepsProgressInMemoryWithOneWarning) {
   game->TickGame(0, {});
   ASSERT_EQ(game->Status(), GameStatus::LevelComplete);  // a second save, still refused
   EXPECT_EQ(GameManager::UnlockedLevel(), 3);
-  EXPECT_EQ(LinesWith(log, "Cannot save settings"), 1);
+  EXPECT_EQ(log.Count("Cannot save settings"), 1);
   game->ContinueFromSave();
   EXPECT_EQ(game->LevelNumber(), 3);
 }
