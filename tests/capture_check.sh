@@ -21,7 +21,11 @@ for n in "${names[@]}"; do
   [[ "$(png_size "$f")" == "1280 720" ]] || fail "$n.png is $(png_size "$f"), not 1280 x 720"
 done
 distinct=$(md5sum "$work"/shots/*.png | awk '{print $1}' | sort -u | wc -l)
-[[ "$distinct" -eq 19 ]] || fail "only $distinct distinct pictures among 19"
+want=19
+# When the chase's own swat catches the roach, the swat and game-over pictures both show that card.
+if grep -q "\[Game\] Lost: swat" "$work/shots.log" &&
+   [[ "$(md5sum < "$work/shots/09_swat.png")" == "$(md5sum < "$work/shots/09b_gameover.png")" ]]; then want=18; fi
+[[ "$distinct" -eq "$want" ]] || fail "only $distinct distinct pictures among 19 (want $want); alike: $(md5sum "$work"/shots/*.png | sort | uniq -w32 -D | awk '{print $2}' | xargs -n1 basename | tr '\n' ' ')"
 grep -q "Missing texture" "$work/shots.log" && fail "the tour logged a missing picture"
 # The tour wins all three levels: the progress is on disk for the next run.
 prefs="$XDG_DATA_HOME/midnight-forage/prefs"
