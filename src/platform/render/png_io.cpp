@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,34 @@ void OnWriteError(png_structp png, png_const_charp msg) {
 }
 
 void OnWriteWarning(png_structp, png_const_charp) {}
+
+// The whole file, unless it cannot be read or is far larger than any picture we load.
+bool ReadAll(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
+  constexpr std::uintmax_t MaxBytes = 64u << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > MaxBytes) return false;
+  bytes.resize(size);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  const bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  std::fclose(f);
+  return ok;
+}
+
+// libpng allocates (and clears) what a chunk header declares before it reads the chunk, so one
+// damaged length in a 76-byte file cost two gigabytes. Every chunk up to IEND must fit in the file.
+bool ChunksFit(const std::vector<unsigned char>& b) {
+  constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 8 || std::memcmp(b.data(), Signature, 8) != 0) return true;  // libpng says what it is
+  for (size_t at = 8; at + 12 <= b.size();) {  // length, type, data, checksum
+    const uint32_t length = uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    if (length > b.size() - at - 12) return false;
+    if (std::memcmp(&b[at + 4], "IEND", 4) == 0) break;
+    at += 12 + size_t(length);
+  }
+  return true;
+}
 
 // Only plain C data lives in this frame, so the longjmp out of libpng skips no destructor.
 bool EncodeTo(std::FILE* f, const Rgba8* pixels, int w, int h, WriteContext* ctx) {
@@ -56,10 +85,19 @@ bool EncodeTo(std::FILE* f, const Rgba8* pixels, int w, int h, WriteContext* ctx
 
 bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int& w, int& h, RowOrder order,
              std::string* error) {
+  std::vector<unsigned char> bytes;
+  if (!ReadAll(file, bytes)) {
+    SetError(error, file.string() + ": cannot be read");
+    return false;
+  }
+  if (!ChunksFit(bytes)) {
+    SetError(error, file.string() + ": a chunk runs past the end of the file");
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     SetError(error, file.string() + ": " + image.message);
     png_image_free(&image);
     return false;
