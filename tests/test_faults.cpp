@@ -30,6 +30,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/label.h"
 #include "support/game_fixture.h"
+#include "visuals/art.h"
 
 namespace fs = std::filesystem;
 using mf_test::GameTest;
@@ -106,6 +107,8 @@ int RunFreshGame(const std::function<void()>& before, const std::function<void(c
   before();
   {
     plat::LogCapture log;
+    Art::Prefetch();  // as the game starts: pictures and music decode on worker threads
+    Sfx::PrefetchMusic();
     plat::App app;
     plat::AppConfig cfg;
     cfg.hidden = true;
