@@ -9,6 +9,7 @@
 //   capture/*.cpp             the developer capture tool (screenshots, movie takes)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,7 +59,9 @@ class GameManager : public plat::Behaviour {
     plat::SpriteRenderer* Icon = nullptr;
   };
 
-  static constexpr float MovieFps = 30;
+  static constexpr float MovieFps = 30;   // movie takes: one frame is exactly 1/30 s of play
+  static constexpr float TourFps = 60;    // the screenshot tour: one frame is exactly 1/60 s of play
+  static constexpr uint32_t CaptureSeed = 0x5eed1234u;  // capture runs replay the same chance every time
 
   PlayerRoach* Player = nullptr;          // created at the first level start, reused after
   ChefHenri* Chef = nullptr;              // likewise
@@ -184,6 +187,8 @@ class GameManager : public plat::Behaviour {
   plat::Routine Shot(std::string path);
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
+  // Capture runs repeat exactly: a fixed step per frame whatever the load, and a fixed seed.
+  void FixCaptureClock(float fps);
   // Movie takes (capture/capture_movie.cpp).
   plat::Routine RecordMovie(std::string folder, std::string take);
   plat::Routine Frame();
