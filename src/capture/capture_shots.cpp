@@ -42,6 +42,7 @@ plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 }  // namespace
 
 void GameManager::FixCaptureClock(float fps) {
+  _capturing = true;
   plat::Time::SetCaptureStep(1.0f / fps);
   plat::Random::Seed(CaptureSeed);
   if (auto* app = plat::App::Instance()) app->SetVSync(false);

@@ -122,7 +122,7 @@ void GameManager::Update() {
       break;
     case GameStatus::Playing:
       // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || Input::FocusLost()) {
+      if (pause || (Input::FocusLost() && !_capturing)) {
         TogglePause();
         break;
       }

@@ -187,7 +187,8 @@ class GameManager : public plat::Behaviour {
   plat::Routine Shot(std::string path);
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
-  // Capture runs repeat exactly: a fixed step per frame whatever the load, and a fixed seed.
+  // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no
+  // notice of the window focus (nobody sits at it).
   void FixCaptureClock(float fps);
   // Movie takes (capture/capture_movie.cpp).
   plat::Routine RecordMovie(std::string folder, std::string take);
@@ -234,6 +235,7 @@ class GameManager : public plat::Behaviour {
   float _gulpTimer = 0;
   float _sweepTimer = 0;
   float _exitPop = 0;
+  bool _capturing = false;               // a capture run: nobody is at the window, so focus means nothing
   bool _movieMode = false;
   bool _movieInvuln = false;
   int _movieFrame = 0;
