@@ -3,7 +3,7 @@
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
-trap '[[ -z "${second:-}" ]] || kill "$second" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[[ -z "${second:-}" ]] || kill "$second" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -18,6 +18,7 @@ XDG_DATA_HOME="$work/data2" "$game" -shots "$work/shots2" 2>"$work/shots2.log" &
 second=$!
 "$game" -shots "$work/shots" 2>"$work/shots.log" || fail "tour exited $?: $(tail -3 "$work/shots.log")"
 wait "$second" || fail "second tour exited $?: $(tail -3 "$work/shots2.log")"
+second=
 names=(01_start 01b_howto 01c_briefing 02_play 03_play 10_pause 04_dash 05_eat 06_clear 07_chase
        08_decoy 09_swat 09b_gameover 09c_timeout 11_level2 11b_sweep 12_level3 13_feast 14_victory)
 for n in "${names[@]}"; do
@@ -46,4 +47,13 @@ grep -q "\[Movie\] take 'title': 84 frames (2.80s), chef=-" "$work/movie.log" ||
 # 3. A folder that cannot be written ends the run at once with one clear line and a non-zero code.
 if timeout 20 "$game" -shots /proc/midnight-forage/shots 2>"$work/bad.log"; then fail "unwritable folder exited 0"; fi
 grep -q "cannot write screenshots to '/proc/midnight-forage/shots'" "$work/bad.log" || fail "no clear message: $(cat "$work/bad.log")"
+
+# 4. Each launch plays with a fresh seed and names it; -seed replays one; a bad seed is refused.
+launch_seed() { MF_EXIT_AFTER_FIRST_FRAME=1 "$game" "$@" 2>&1 | sed -n 's/.*\[Game\] Seed \([0-9]*\)$/\1/p'; }
+a=$(launch_seed); b=$(launch_seed)
+[[ -n "$a" && -n "$b" && "$a" != "$b" ]] || fail "two launches did not draw two seeds: '$a' '$b'"
+[[ "$(launch_seed -seed 42)" == 42 ]] || fail "-seed 42 was not used"
+if "$game" -seed 12x 2>"$work/seed.log"; then fail "a bad seed exited 0"; fi
+grep -q "^midnight-forage: -seed wants a whole number from 0 to 4294967295, not '12x'$" "$work/seed.log" ||
+  fail "no clear message for a bad seed: $(cat "$work/seed.log")"
 echo "capture check passed"

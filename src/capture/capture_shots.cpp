@@ -44,7 +44,7 @@ plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 void GameManager::FixCaptureClock(float fps) {
   _capturing = true;
   plat::Time::SetCaptureStep(1.0f / fps);
-  plat::Random::Seed(CaptureSeed);
+  plat::Random::Seed(_options.Seed.value_or(CaptureSeed));
   if (auto* app = plat::App::Instance()) app->SetVSync(false);
 }
 

@@ -42,6 +42,8 @@ struct LaunchOptions {
   std::optional<std::string> MovieDir;   // "-movie DIR"
   std::string Take = "title";            // "-take NAME"
   bool Autoplay = false;                 // "-autoplay"
+  std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
+  std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
