@@ -303,3 +303,26 @@ TEST_F(PlayTest, ALevelCanBeEatenAndEscaped) {
   EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
   EXPECT_EQ(game->Stars(), 3);
 }
+
+// Bites of 40·dt add up to a whole food only approximately in floats: at 75 frames per second the
+// egg pair, tofu and chili (25 + 30 + 25 = level 1's 80) once came to 79.99995 and the exit stayed shut.
+TEST_F(PlayTest, EatingExactlyTheTargetOpensTheExitAtAnyFrameRate) {
+  for (float fps : {30.0f, 60.0f, 75.0f, 144.0f}) {
+    StartPlaying(1);
+    game->SetSweepTimer(1000);
+    game->SetMovieInvulnerable(true);
+    for (const char* id : {"f_eggpair", "f_tofu", "f_chili"}) {
+      FoodItem* f = Food(id);
+      for (int i = 0; i < 1000 && !f->Eaten; ++i) {
+        roach->Pos = f->Pos();
+        game->TickGame(1 / fps, {});
+      }
+      ASSERT_TRUE(f->Eaten) << id << " at " << fps;
+    }
+    EXPECT_EQ(game->FoodEaten(), 80.0f) << fps << " fps";
+    EXPECT_TRUE(game->EscapeUnlocked()) << fps << " fps";
+    roach->Pos = GameConfig::ExitPos;
+    game->TickGame(1 / fps, {});
+    EXPECT_EQ(game->Status(), GameStatus::LevelComplete) << fps << " fps";
+  }
+}
