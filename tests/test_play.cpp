@@ -203,11 +203,18 @@ TEST_F(PlayTest, ZeroTargetNeedsOnePoint) {
 }
 
 TEST_F(PlayTest, TimeoutTextsAndNothingElseHappensInThatTick) {
-  struct Case { int level; float eaten; const char* sub; };
-  const Case cases[] = {{1, 75.6f, "60 秒内没吃够 5 分，晚饭保住了。"}, {2, 112.4f, "60 秒内没吃够 18 分，晚饭保住了。"}};
+  // The target met but the crack not reached has its own line: a shortfall of 0 or less means nothing.
+  struct Case { int level; float eaten; bool open; const char* sub; };
+  const Case cases[] = {{1, 75.6f, false, "60 秒内没吃够 5 分，晚饭保住了。"},
+                        {2, 112.4f, false, "60 秒内没吃够 18 分，晚饭保住了。"},
+                        {1, 79.9f, false, "60 秒内没吃够 1 分，晚饭保住了。"},
+                        {1, 80, true, "60 秒内没能逃出去，晚饭保住了。"},
+                        {1, 93.5f, true, "60 秒内没能逃出去，晚饭保住了。"},
+                        {1, 80, false, "60 秒内没能逃出去，晚饭保住了。"}};  // full in the very tick time runs out
   for (const auto& c : cases) {
     StartPlaying(c.level);
     game->SetFoodEaten(c.eaten);
+    if (c.open) game->TickGame(Dt, {});  // the exit opens
     game->SetTimeLeft(0.01f);
     Vec2 at = game->Player->Pos;
     plat::LogCapture log;

@@ -1,4 +1,5 @@
 // The rule step of play, the two skills and the exit.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/chef_henri.h"
@@ -41,10 +42,12 @@ void GameManager::TickGame(float dt, Vec2 move) {
   _timeLeft -= dt;
   if (_timeLeft <= 0) {
     _timeLeft = 0;
-    long s = RoundHalfEven(_def->TimeLimit);
-    long m = _def->TargetFood - static_cast<long>(std::floor(_foodEaten));
-    Lose("timeout", TimeoutTitle, std::to_string(s) + " 秒内没吃够 " + std::to_string(m) + " 分，晚饭保住了。",
-         TimeoutHint);
+    const std::string s = std::to_string(RoundHalfEven(_def->TimeLimit));
+    // A zero target still needs one point, as the exit does.
+    long m = std::max(_def->TargetFood, 1) - static_cast<long>(std::floor(_foodEaten));
+    // Full but not out: a shortfall of 0 (or less) would read as nonsense.
+    if (_escapeUnlocked || m <= 0) Lose("timeout", TimeoutTitle, s + " 秒内没能逃出去，晚饭保住了。", TimeoutHint);
+    else Lose("timeout", TimeoutTitle, s + " 秒内没吃够 " + std::to_string(m) + " 分，晚饭保住了。", TimeoutHint);
     return;
   }
 
