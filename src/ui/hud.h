@@ -124,6 +124,7 @@ class Hud : public plat::Behaviour {
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void OnGoButton();
+  void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Focus (hud_focus.cpp).
@@ -164,6 +165,7 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
+  plat::Button* _continue = nullptr;     // "继续  第 N 关"
   plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
