@@ -102,6 +102,23 @@ TEST_F(ThreatTest, SightLineSamplesBetweenTheEnds) {
   EXPECT_FALSE(game->IsBlockedByCover(c + Vec2{-57, 0}, c + Vec2{-27, 0}));
 }
 
+// A walking chef shoves a cover between "away from him" (weight 0.4) and his own way (0.6), blended
+// as directions: across the ±π seam a blend of the angles as numbers pointed the other way.
+TEST_F(ThreatTest, WalkingChefPushesBetweenAwayAndHisWay) {
+  struct Case { float away, walk, push; };
+  const Case cases[] = {{3.0f, -3.0f, -3.1131f}, {-3.0f, 3.0f, 3.1131f}, {2.9f, -2.6f, -2.9092f},
+                        {plat::Pi / 2, 0, 0.588f}, {0.3f, -0.3f, -0.0618f}};
+  CoverItem* salt = game->CoverById("c_salt");
+  const Vec2 p = salt->Pos();
+  for (const auto& c : cases) {
+    salt->PushCooldown = 0;
+    salt->Velocity = {};
+    salt->PushFrom(p - Vec2{std::cos(c.away), std::sin(c.away)} * 50, Vec2{std::cos(c.walk), std::sin(c.walk)} * 100);
+    EXPECT_NEAR(salt->Velocity.x, 240 * std::cos(c.push), 0.05f) << c.away << " / " << c.walk;
+    EXPECT_NEAR(salt->Velocity.y, 240 * std::sin(c.push), 0.05f) << c.away << " / " << c.walk;
+  }
+}
+
 TEST_F(ThreatTest, CoverBoxAndPushes) {
   CoverItem* salt = game->CoverById("c_salt");  // 46 x 62: the box is at least 52 x 44
   const Vec2 p = salt->Pos();

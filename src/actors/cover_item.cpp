@@ -39,8 +39,12 @@ void CoverItem::PushFrom(Vec2 chefPos, Vec2 chefVel) {
   Vec2 p = Pos();
   if (plat::Distance(p, chefPos) > 85) return;
   float a = std::atan2(p.y - chefPos.y, p.x - chefPos.x);
-  // A plain weighted sum of the two angles, as they come from atan2.
-  if (chefVel.Length() > 10) a = 0.4f * a + 0.6f * std::atan2(chefVel.y, chefVel.x);
+  // Blended as directions, not as angles: 3.0 and -3.0 lie close together across the seam at ±π,
+  // while their plain weighted sum (-0.6) would shove the cover back through the chef.
+  if (chefVel.Length() > 10) {
+    Vec2 d = Vec2{std::cos(a), std::sin(a)} * 0.4f + chefVel.Normalized() * 0.6f;
+    a = std::atan2(d.y, d.x);
+  }
   PushCooldown = 0.45f;
   Velocity = Vec2{std::cos(a), std::sin(a)} * 240;
   const float w = Size.x, h = Size.y;
