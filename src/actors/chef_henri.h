@@ -27,6 +27,8 @@ class ChefHenri : public plat::Behaviour {
   void Tick(float dt);
   // Moves the node, cone and alert marker to the current state.
   void ApplyVisuals();
+  // Unaware, and looking it now rather than at the next tick (a new level, the menu).
+  void Calm();
   // Looks at target at once and holds still for at least 0.7 s (scripted scenes).
   void FaceTowards(Vec2 target);
   // A swat warning is on the counter; false without a controller.

@@ -221,6 +221,7 @@ void GameManager::GoToMenu() {
   _status = GameStatus::Start;
   ClearEntities();
   ClearTelegraph();
+  if (Chef) Chef->Calm();  // he stays on the counter behind the menu
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();
