@@ -64,7 +64,7 @@ class ChefHenri : public plat::Behaviour {
   void BuildEyes();
   void UpdateEyes(float dt, std::string_view action);
 
-  // Fields in the order the design lists them; access changes where public state sits between.
+  // Fields: the face and its timers, then the state everyone reads, then the mind's own bookkeeping.
   GameManager* _game = nullptr;                  // the owner: roach, decoys, cover test, swat
   plat::SpriteRenderer* _cone = nullptr;         // vision cone, a sibling of the chef's node
   plat::SpriteRenderer* _alertBar = nullptr;     // exclamation mark: the bar
