@@ -11,6 +11,7 @@
 #include "game/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/render/readback.h"
 #include "platform/time.h"
 #include "ui/hud.h"
@@ -39,6 +40,13 @@ bool EnsureWritableFolder(const std::string& folder, const char* what) {
 
 plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 }  // namespace
+
+void GameManager::FixCaptureClock(float fps) {
+  _capturing = true;
+  plat::Time::SetCaptureStep(1.0f / fps);
+  plat::Random::Seed(_options.Seed.value_or(CaptureSeed));
+  if (auto* app = plat::App::Instance()) app->SetVSync(false);
+}
 
 plat::Routine GameManager::AutoStart() {
   co_await plat::NextFrame();
@@ -72,6 +80,8 @@ plat::Routine GameManager::PlaceInSight() {
 
 plat::Routine GameManager::CaptureSession(std::string folder) {
   if (!EnsureWritableFolder(folder, "screenshots")) co_return;
+  // Waits below are frame-clock seconds; on a fixed step they are whole frames on any machine.
+  FixCaptureClock(TourFps);
   auto shot = [&](const char* name) { return Shot((fs::path(folder) / name).string()); };
   auto startLevel = [&](int k) {
     StartLevel(k);
