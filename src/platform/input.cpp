@@ -46,6 +46,8 @@ int KeyIndex(SDL_Scancode sc) {
     case SDL_SCANCODE_F11: return static_cast<int>(Key::F11);
     case SDL_SCANCODE_LALT: return static_cast<int>(Key::LeftAlt);
     case SDL_SCANCODE_RALT: return static_cast<int>(Key::RightAlt);
+    case SDL_SCANCODE_LSHIFT: return static_cast<int>(Key::LeftShift);
+    case SDL_SCANCODE_RSHIFT: return static_cast<int>(Key::RightShift);
     default: return -1;
   }
 }
