@@ -14,6 +14,7 @@
 #include "platform/render/texture.h"
 #include "platform/render/world_pass.h"
 #include "platform/resources.h"
+#include "platform/text/glyph_atlas.h"
 #include "platform/time.h"
 
 namespace plat {
@@ -261,6 +262,7 @@ void App::Draw() {
 }
 
 void App::Frame(float realSeconds, bool draw) {
+  GlyphAtlas::MarkFrame();
   PollEvents();
   _stillSeconds = std::min(_stillSeconds + realSeconds, 3600.0f);
   ApplyCursor();
