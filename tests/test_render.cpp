@@ -217,6 +217,50 @@ TEST_F(RenderTest, ALostDeviceGetsItsTexturesBack) {
   EXPECT_TRUE(Near(At(70, 130), Yellow));
 }
 
+// Pictures that can be made again hold no pixels once uploaded; a lost device, a reader and a
+// change of detail each get them back unchanged. Halved uploads weight colours by alpha.
+TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
+  // 4 x 2, point filtered. Left 2 x 2: red, clear black, red, clear black. Right: green.
+  const Rgba8 Clear{0, 0, 0, 0};
+  const std::vector<Rgba8> picture = {Red, Clear, Green, Green, Red, Clear, Green, Green};
+  int remade = 0;
+  auto tex = plat::Texture::FromPixels(4, 2, picture, "remade", plat::FilterMode::Point);
+  ASSERT_TRUE(tex);
+  tex->SetRemake([&](std::vector<Rgba8>& out) {
+    ++remade;
+    out = picture;
+    return true;
+  });
+  auto sprite = plat::Sprite::Create(tex, {0, 0, 4, 2}, {0.5f, 0.5f}, 1, "remade");
+  Put(sprite, {160, 90, 0}, 20, 1);   // covers x 120..200, y 70..110
+
+  struct Step { const char* what; int fullDetailHeight; bool reset; bool halved; Rgba8 left; };
+  const Step steps[] = {
+      {"full detail", 0, false, false, Red},
+      {"a lost device", 0, true, false, Red},
+      {"output at half the detail height", 2 * H, false, true, {128, 0, 0, 255}},
+      {"output just above half", 2 * H - 2, false, false, Red},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    tex->SetFullDetailHeight(st.fullDetailHeight);
+    if (st.reset) {
+      SDL_Event e{};
+      e.type = SDL_RENDER_DEVICE_RESET;
+      SDL_PushEvent(&e);
+    }
+    int before = remade;
+    DrawFrame();
+    EXPECT_EQ(remade, before + (&st == steps ? 0 : 1)) << "made again only when uploaded again";
+    EXPECT_FALSE(tex->HoldsPixels());
+    EXPECT_EQ(tex->UploadedHalved(), st.halved);
+    EXPECT_TRUE(Near(At(125, 95), st.left));
+    EXPECT_TRUE(Near(At(195, 85), Green));
+  }
+  EXPECT_EQ(tex->GetPixel(1, 0), Clear);  // a reader gets the pixels back too
+  EXPECT_EQ(tex->GetPixel(0, 1), Red);
+}
+
 TEST_F(RenderTest, WithoutACameraNothingIsDrawn) {
   Put(WhiteSprite(), {160, 90, 0}, 10, 1);
   cam->SetEnabled(false);

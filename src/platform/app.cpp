@@ -186,8 +186,9 @@ void App::SetWindowSize(int w, int h) {
 }
 
 void App::RefreshOutputSize() {
-  if (_renderer && SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) == 0) return;
-  if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) != 0)
+    if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+  Texture::SetOutputHeight(_outH);
 }
 
 void App::ResetScene() {
