@@ -334,22 +334,43 @@ void PutBe32(std::string& s, size_t at, uint32_t v) {
 
 TEST_F(PngTest, RoundTripKeepsEveryPixelInEitherRowOrder) {
   const int w = 5, h = 3;
-  std::vector<Rgba8> top(size_t(w) * h);
-  for (int i = 0; i < w * h; ++i) top[i] = {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 5), uint8_t(i * 16 + 10)};
+  struct Case { const char* what; bool opaque; int band; char colorType; };
+  const Case cases[] = {
+      {"see-through, whole", false, h, 6},
+      {"opaque, whole", true, h, 2},
+      {"opaque, in bands of two rows", true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Rgba8> top(size_t(w) * h);
+    for (int i = 0; i < w * h; ++i)
+      top[i] = {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 5), c.opaque ? uint8_t(255) : uint8_t(i * 16 + 10)};
+    std::string err;
+    if (c.band == h) {
+      ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
+    } else {
+      ASSERT_TRUE(plat::WritePngRows(dir / "a.png", w, h, c.opaque, [&](int row, int& count) {
+        count = std::min(c.band, h - row);
+        return top.data() + size_t(row) * w;
+      }, &err)) << err;
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.png").at(25), c.colorType) << "2: RGB, 6: RGBA";
+
+    std::vector<Rgba8> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(plat::ReadPng(dir / "a.png", back, bw, bh, plat::RowOrder::TopDown));
+    EXPECT_EQ(bw, w);
+    EXPECT_EQ(bh, h);
+    EXPECT_EQ(back, top);
+
+    auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
+    EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
+  }
   std::string err;
-  ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
-
-  std::vector<Rgba8> back;
-  int bw = 0, bh = 0;
-  ASSERT_TRUE(plat::ReadPng(dir / "a.png", back, bw, bh, plat::RowOrder::TopDown));
-  EXPECT_EQ(bw, w);
-  EXPECT_EQ(bh, h);
-  EXPECT_EQ(back, top);
-
-  auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
-  ASSERT_TRUE(tex);
-  EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
-  EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
+  EXPECT_FALSE(plat::WritePngRows(dir / "b.png", w, h, true, [](int, int&) -> const Rgba8* { return nullptr; }, &err));
+  EXPECT_FALSE(fs::exists(dir / "b.png")) << "a write that stops leaves no file";
 }
 
 TEST_F(PngTest, BrokenFilesLoadAsNothing) {
