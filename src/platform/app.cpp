@@ -14,6 +14,7 @@
 #include "platform/render/texture.h"
 #include "platform/render/world_pass.h"
 #include "platform/resources.h"
+#include "platform/text/glyph_atlas.h"
 #include "platform/time.h"
 
 namespace plat {
@@ -185,8 +186,9 @@ void App::SetWindowSize(int w, int h) {
 }
 
 void App::RefreshOutputSize() {
-  if (_renderer && SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) == 0) return;
-  if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) != 0)
+    if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+  Texture::SetOutputHeight(_outH);
 }
 
 void App::ResetScene() {
@@ -262,6 +264,7 @@ void App::Draw() {
 }
 
 void App::Frame(float realSeconds, bool draw) {
+  GlyphAtlas::MarkFrame();
   PollEvents();
   _stillSeconds = std::min(_stillSeconds + realSeconds, 3600.0f);
   ApplyCursor();
