@@ -8,7 +8,9 @@
 //     co_await Other();                      // runs another routine to its end
 //   }
 //
-// A routine belongs to the behaviour that started it and dies with it.
+// A routine belongs to the behaviour that started it and dies with it. An exception leaves a routine
+// into the one awaiting it; out of the outermost one it ends the program with one line on stderr
+// and exit code 1, never std::terminate.
 #pragma once
 
 #include "platform/coroutine.h"
@@ -25,12 +27,16 @@ class Behaviour;
 // tail call, which this target cannot make.
 void ResumeElsewhere(co::coroutine_handle<> h);
 #endif
+namespace detail {
+void RoutineFailed(std::exception_ptr error);  // an exception left an outermost routine
+}
 
 class Routine {
  public:
   struct promise_type {
     co::coroutine_handle<> continuation;  // the routine awaiting this one
     Behaviour* owner = nullptr;
+    std::exception_ptr error;              // rethrown in the awaiting routine
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -49,7 +55,10 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+      if (!continuation) detail::RoutineFailed(error);
+    }
   };
   using Handle = co::coroutine_handle<promise_type>;
 
@@ -77,7 +86,9 @@ class Routine {
     ResumeElsewhere(_h);  // and nothing after: the parent may have run on and destroyed this awaiter
 #endif
   }
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (_h && _h.promise().error) std::rethrow_exception(_h.promise().error);
+  }
 
  private:
   Handle _h;
