@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace plat {
 namespace {
 
@@ -48,6 +50,8 @@ int KeyIndex(SDL_Scancode sc) {
     case SDL_SCANCODE_F11: return static_cast<int>(Key::F11);
     case SDL_SCANCODE_LALT: return static_cast<int>(Key::LeftAlt);
     case SDL_SCANCODE_RALT: return static_cast<int>(Key::RightAlt);
+    case SDL_SCANCODE_LSHIFT: return static_cast<int>(Key::LeftShift);
+    case SDL_SCANCODE_RSHIFT: return static_cast<int>(Key::RightShift);
     default: return -1;
   }
 }
@@ -144,13 +148,7 @@ bool Input::GetButtonDown(PadButton b) { return g.padDown[static_cast<size_t>(b)
 bool Input::FocusLost() { return g.focusLost; }
 bool Input::HasFocus() { return !g.unfocused && !g.minimized && !g.hidden && !g.background; }
 
-bool Input::IsMobilePlatform() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-  return true;
-#else
-  return false;
-#endif
-}
+bool Input::IsMobilePlatform() { return Host::TouchFirst(); }
 
 void Input::EndFrame() {
   g.down.fill(false);
@@ -181,7 +179,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: g.minimized = true; LoseFocus(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: g.minimized = false; break;
-        case SDL_WINDOWEVENT_HIDDEN: g.hidden = true; LoseFocus(); break;
+        case SDL_WINDOWEVENT_HIDDEN: g.hidden = true; LoseFocus(); break;  // all a browser tab sends
         case SDL_WINDOWEVENT_SHOWN: g.hidden = false; break;
         default: break;
       }
