@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -424,9 +425,10 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
                 chef->Cone()->color, chef->AlertBar()->Enabled()};
   };
   const Face calm{{0.99f, 0.96f, 0.90f, 1}, 0, 1, GameConfig::ConeUnaware, false};
-  struct Way { const char* name; void (GameManager::*go)(); };
-  const Way ways[] = {{"restart", &GameManager::RestartLevel}, {"next level", &GameManager::NextLevel},
-                      {"menu", &GameManager::GoToMenu}};
+  struct Way { const char* name; std::function<void()> go; };
+  const Way ways[] = {{"restart", [&] { game->RestartLevel(); }},
+                      {"next level", [&] { game->NextLevel(); }},
+                      {"menu", [&] { game->GoToMenu(); }}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.name);
     game->StartLevel(1);
@@ -439,7 +441,7 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
     ASSERT_GT(chase.brow, 20);
     ASSERT_GT(chase.open, 1.05f);
     ASSERT_TRUE(chase.marker);
-    (game->*w.go)();
+    w.go();
     const Face now = face();
     EXPECT_EQ(chef->State, ChefState::Unaware);
     EXPECT_EQ(now.white, calm.white);
