@@ -480,7 +480,7 @@ TEST_F(SfxPlayback, PlayMusicTwiceLeavesOneLoop) {
   EXPECT_TRUE(sfx->MusicPlaying());
   auto out = Render(1000);
   EXPECT_EQ(plat::Mixer::Get().ActiveVoices(), 1);
-  for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], music->Samples()[i % 300] * 0.34f) << i;
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], music->Sample(int(i % 300)) * 0.34f) << i;
   sfx->StopMusic();
   EXPECT_FALSE(sfx->MusicPlaying());
   EXPECT_EQ(Render(300), std::vector<float>(300, 0.0f));
@@ -502,7 +502,7 @@ TEST_F(SfxPlayback, MutingPausesTheLoopAndUnmutingStartsItAgain) {
   EXPECT_TRUE(sfx->MusicPlaying());
   EXPECT_EQ(plat::Prefs::GetInt("sh_music", -1), 0);
   auto out = Render(600);
-  for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], music->Samples()[i % 300] * 0.34f) << i;
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], music->Sample(int(i % 300)) * 0.34f) << i;
   EXPECT_EQ(plat::Mixer::Get().ActiveVoices(), 1);
 
   // On the start screen nothing has called PlayMusic, yet unmuting starts the loop.

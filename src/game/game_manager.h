@@ -134,6 +134,9 @@ class GameManager : public plat::Behaviour {
   static const char* ChefStateName(ChefState s);           // "Unaware" ... "Pursuit"
   static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
   static std::string FrameFileName(int frame);
+  // Creates a capture folder (clearing old frames if asked) and checks that it takes files; if not,
+  // one line on stderr, quit with exit code 2, false.
+  static bool CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames);
   int MovieFrame() const { return _movieFrame; }
   Vec2 MovieMove() const { return _movieMove; }
   void StartMovieForTests(std::string dir);                // movie mode without the recorder
