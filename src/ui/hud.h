@@ -127,6 +127,7 @@ class Hud : public plat::Behaviour {
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void OnGoButton();
+  void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Focus (hud_focus.cpp).
@@ -170,6 +171,7 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
+  plat::Button* _continue = nullptr;     // "继续  第 N 关"
   plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
   plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
   size_t _topBarPlace = 0;               // the top bar's place among the canvas children when not paused
