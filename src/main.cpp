@@ -9,6 +9,7 @@
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
+#include "ui/screen_fit.h"
 #include "visuals/art.h"
 
 namespace {
@@ -21,6 +22,7 @@ void PrintHelp() {
       "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
       "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
       "  -take NAME       the take for -movie (default: title)\n"
+      "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
       "  --help           show this help and exit\n"
       "  --version        show the version and exit\n");
 }
@@ -41,6 +43,17 @@ int main(int argc, char** argv) {
   // Capture takes come out at the default size whatever the player last chose.
   LaunchOptions launch = LaunchOptions::Parse(args);
   config.rememberWindow = !launch.ShotsDir && !launch.MovieDir;
+  if (!launch.SizeError.empty()) std::fprintf(stderr, "midnight-forage: %s; using the usual size\n", launch.SizeError.c_str());
+  if (launch.Width > 0) {
+    // A size asked for on the command line is a one-off: not stored, and as small as asked, so a
+    // capture can take a phone's screen.
+    config.width = launch.Width;
+    config.height = launch.Height;
+    config.rememberWindow = false;
+  } else if (config.rememberWindow) {
+    config.minWidth = ScreenFit::MinWindowW;
+    config.minHeight = ScreenFit::MinWindowH;
+  }
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.

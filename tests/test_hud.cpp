@@ -239,7 +239,7 @@ class HudTouchTest : public HudTest {
   }
   // The centre of the pad key showing this glyph.
   Vec2 Pad(const char* glyph) const {
-    plat::Node* touch = Node("TouchControls");
+    plat::Node* touch = Node("PadDock");
     for (size_t i = 0; i < touch->ChildCount(); ++i) {
       plat::Node* inner = touch->Child(i)->FindChild("pad_inner");
       if (inner && inner->FindChild("label")->GetComponent<plat::Label>()->Text() == glyph)

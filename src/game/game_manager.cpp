@@ -2,6 +2,7 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
@@ -34,6 +35,14 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
   o.MovieDir = value("-movie");
   if (auto take = value("-take")) o.Take = *take;
   o.Autoplay = has("-autoplay");
+  if (auto size = value("-size")) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
+      o.Width = w, o.Height = h;
+    else
+      o.SizeError = "-size wants WIDTHxHEIGHT between 64 and 16384, such as 844x390, not '" + *size + "'";
+  }
   return o;
 }
 
@@ -85,6 +94,7 @@ void GameManager::Update() {
   float dt = plat::Time::DeltaTime();
   float unscaled = plat::Time::UnscaledDeltaTime();
   FitCamera();
+  _hud->FitScreen(_cam ? _cam->viewport : plat::Rect{0, 0, 1, 1});
   _hud->TickInput();
 
   Vec2 move;
@@ -114,7 +124,11 @@ void GameManager::Update() {
 
   dt = std::min(dt, 1.0f / 30.0f);
 
-  switch (_status) {
+  // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
+  // on, not the briefing's clock nor a key meant for a screen the player cannot see.
+  bool turnCard = _hud->TurnCardShown();
+  if (turnCard && _status == GameStatus::Playing) TogglePause();
+  switch (turnCard ? GameStatus::Start : _status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:
       _introTimer += unscaled;

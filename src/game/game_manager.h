@@ -41,6 +41,8 @@ struct LaunchOptions {
   std::optional<std::string> MovieDir;   // "-movie DIR"
   std::string Take = "title";            // "-take NAME"
   bool Autoplay = false;                 // "-autoplay"
+  int Width = 0, Height = 0;             // "-size WxH": the window's size for this run; 0 when not given
+  std::string SizeError;                 // what was wrong with a "-size" that could not be read
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
@@ -153,6 +155,7 @@ class GameManager : public plat::Behaviour {
   // Stage and level set-up.
   void BuildStage();
   void MakeTrim(float x, float y, float w, float h, Color color);
+  void MakeBleed(const std::string& artName);
   void BuildTelegraph();
   void ClearEntities();
   void SpawnFoods();
