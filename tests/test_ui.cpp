@@ -340,6 +340,19 @@ TEST_F(UiTest, LabelsRasteriseAtTheirOnScreenSize) {
   app->Frame(1.0f / 60);
   int big = label->Layout().Lines()[0].height;
   EXPECT_NEAR(float(big) / float(small), 2.0f, 0.1f);
+
+  // Inside a group scaled by 1.5 the glyphs are rasterised at 1.5 times that, not stretched.
+  app->SetWindowSize(1280, 720);
+  rt->GetNode()->SetLocalScale({1.5f, 1.5f, 1});
+  app->Frame(1.0f / 60);
+  EXPECT_EQ(label->ScreenPixelSize(), 30);
+  EXPECT_NEAR(float(label->Layout().Lines()[0].height) / float(small), 1.5f, 0.1f);
+  // However small the scale, never under the canvas's smallest text.
+  rt->GetNode()->SetLocalScale({0.25f, 0.25f, 1});
+  canvas->SetMinTextPixels(12);
+  app->Frame(1.0f / 60);
+  EXPECT_EQ(label->ScreenPixelSize(), 12);
+  EXPECT_NEAR(float(label->Layout().Lines()[0].height) / float(small), 12.0f / 20.0f, 0.1f);
 }
 
 }  // namespace
