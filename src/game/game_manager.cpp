@@ -2,6 +2,7 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "actors/chef_henri.h"
@@ -35,13 +36,20 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
   o.MovieDir = value("-movie");
   if (auto take = value("-take")) o.Take = *take;
   o.Autoplay = has("-autoplay");
+  if (auto seed = value("-seed")) {
+    uint32_t n = 0;
+    const char* end = seed->data() + seed->size();
+    auto [ptr, ec] = std::from_chars(seed->data(), end, n);
+    if (ec == std::errc() && ptr == end && !seed->empty()) o.Seed = n;
+    else o.BadSeed = *seed;
+  }
   if (auto size = value("-size")) {
     int w = 0, h = 0;
     char tail = 0;
     if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
       o.Width = w, o.Height = h;
     else
-      o.SizeError = "-size wants WIDTHxHEIGHT between 64 and 16384, such as 844x390, not '" + *size + "'";
+      o.BadSize = *size;
   }
   return o;
 }
@@ -136,7 +144,7 @@ void GameManager::Update() {
       break;
     case GameStatus::Playing:
       // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || Input::FocusLost()) {
+      if (pause || (Input::FocusLost() && !_capturing)) {
         TogglePause();
         break;
       }
