@@ -12,6 +12,7 @@
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 
@@ -240,15 +241,6 @@ TEST_F(LayoutTest, AnUprightScreenHoldsTheLevelBehindTheTurnCard) {
 }
 
 TEST_F(LayoutTest, TheStrongestShakeShowsTheKitchenAtEveryEdge) {
-  struct Grab : plat::Behaviour {
-    plat::Routine Run() {
-      co_await plat::EndOfFrame();
-      ok = plat::Screen::ReadPixels(pixels, w, h);
-    }
-    std::vector<plat::Rgba8> pixels;
-    int w = 0, h = 0;
-    bool ok = false;
-  };
   StartPlaying();
   canvas()->GetNode()->SetActive(false);  // the world alone
   plat::Node* cam = game->Cam()->GetNode();
@@ -257,14 +249,14 @@ TEST_F(LayoutTest, TheStrongestShakeShowsTheKitchenAtEveryEdge) {
   for (plat::Vec2 d : {plat::Vec2{-1, -1}, plat::Vec2{1, -1}, plat::Vec2{-1, 1}, plat::Vec2{1, 1}}) {
     SCOPED_TRACE(std::to_string(d.x) + ", " + std::to_string(d.y));
     cam->SetLocalPosition({base.x + d.x * reach, base.y + d.y * reach, base.z});
-    auto* g = plat::NewNode("grab")->AddComponent<Grab>();
-    g->StartRoutine(g->Run());
+    auto* g = plat::NewNode("grab")->AddComponent<mf_test::Grabber>();
+    g->StartRoutine(g->Grab());
     Frames(1);
     ASSERT_TRUE(g->ok);
     // Black, or the counter's dim veil over black: anything this dark is not the kitchen.
     int black = 0, darkest = 255;
     auto dark = [&](int x, int y) {
-      plat::Rgba8 p = g->pixels[size_t(y) * g->w + x];
+      plat::Rgba8 p = g->At(x, y);
       int bright = std::max({p.r, p.g, p.b});
       darkest = std::min(darkest, bright);
       return bright < 24;

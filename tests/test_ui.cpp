@@ -9,9 +9,12 @@
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 
 namespace {
+
+using mf_test::Grabber;
 
 using plat::Color;
 using plat::Rect;
@@ -33,18 +36,6 @@ class Recorder : public plat::Behaviour, public plat::PointerHandler {
   void OnPointerClick(const plat::PointerEvent&) override { log->push_back(name + ":click"); }
 };
 
-// Reads the frame back at the end of the next frame.
-class Grabber : public plat::Behaviour {
- public:
-  plat::Routine Grab() {
-    co_await plat::EndOfFrame();
-    ok = plat::Screen::ReadPixels(pixels, w, h);
-  }
-  Rgba8 At(int x, int y) const { return pixels[size_t(y) * w + x]; }
-  std::vector<Rgba8> pixels;
-  int w = 0, h = 0;
-  bool ok = false;
-};
 
 class UiTest : public ::testing::Test {
  protected:
