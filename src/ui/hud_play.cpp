@@ -106,21 +106,26 @@ void Hud::BuildTopBar(plat::Node* canvas) {
   slot(menu->GetNode()->GetComponent<plat::RectTransform>(),
        menu->GetNode()->FindChild("label")->GetComponent<plat::Label>(), 14, 12, false, {"菜单"});
 
-  // The mute glyphs are plain buttons: platform tints, no click sound.
-  auto glyph = [&](const char* name, const char* text, float x, float gap, std::function<void()> onClick) {
+  // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
+  // its sign, so the two are told apart without trying them, where the bar is tall enough for it.
+  auto glyph = [&](const char* name, std::string full, std::string compact, float x, float gap,
+                   std::function<void()> onClick) {
     plat::RectTransform* rt = Node(b, name, x, 10, 30, 38);
     plat::Image* bg = Box(rt, ChipBg);
     bg->raycastTarget = true;
     auto* button = rt->GetNode()->AddComponent<plat::Button>();
     button->targetGraphic = bg;
     button->AddOnClick(std::move(onClick));
-    plat::Label* label = Label(rt->GetNode(), text, 18, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    plat::Label* label = Label(rt->GetNode(), full, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
     FillChip(label, 0, 0);
-    slot(rt, label, gap, 8, false, {text});
+    slot(rt, label, gap, 6, false, {full}, 38);
+    _barSlots.back().MaxHeight = 54;
+    _barSlots.back().Full = full;
+    _barSlots.back().Compact = compact;
     return label;
   };
-  _muteMusicLabel = glyph("MuteMusic", "♪", 1206, 10, [this] { ToggleMusic(); });
-  _muteSfxLabel = glyph("MuteSfx", "♫", 1240, 4, [this] { ToggleSfx(); });
+  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", "♪", 1206, 10, [this] { ToggleMusic(); });
+  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", "◎", 1240, 4, [this] { ToggleSfx(); });
   RefreshMuteLabels();
 }
 
@@ -273,6 +278,9 @@ void Hud::ToggleSfx() {
 
 void Hud::RefreshMuteLabels() {
   Sfx* s = Sfx::Instance;
-  if (_muteMusicLabel) _muteMusicLabel->color = s && s->MusicMuted() ? MutedGlyph : GameConfig::TextAmber;
-  if (_muteSfxLabel) _muteSfxLabel->color = s && s->SfxMuted() ? MutedGlyph : GameConfig::TextAmber;
+  const bool musicOff = s && s->MusicMuted(), sfxOff = s && s->SfxMuted();
+  if (_muteMusicLabel) _muteMusicLabel->color = musicOff ? MutedGlyph : GameConfig::TextAmber;
+  if (_muteSfxLabel) _muteSfxLabel->color = sfxOff ? MutedGlyph : GameConfig::TextAmber;
+  if (_pauseMusicLabel) _pauseMusicLabel->SetText(musicOff ? "音乐：关" : "音乐：开");
+  if (_pauseSfxLabel) _pauseSfxLabel->SetText(sfxOff ? "音效：关" : "音效：开");
 }
