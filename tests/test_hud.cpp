@@ -10,6 +10,7 @@
 #include "audio/sfx.h"
 #include "platform/render/readback.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 
@@ -329,7 +330,7 @@ class HudTouchTest : public HudTest {
   }
   // The centre of the pad key showing this glyph.
   Vec2 Pad(const char* glyph) const {
-    plat::Node* touch = Node("TouchControls");
+    plat::Node* touch = Node("PadDock");
     for (size_t i = 0; i < touch->ChildCount(); ++i) {
       plat::Node* inner = touch->Child(i)->FindChild("pad_inner");
       if (inner && inner->FindChild("label")->GetComponent<plat::Label>()->Text() == glyph)
@@ -636,22 +637,13 @@ TEST_F(HudTest, SoundButtonsSayTheirStateAndTheBarGlyphsWorkWhilePaused) {
 }
 
 TEST_F(HudTest, StartCardAndTitleAreDrawn) {
-  struct Grab : plat::Behaviour {
-    plat::Routine Run() {
-      co_await plat::EndOfFrame();
-      ok = plat::Screen::ReadPixels(pixels, w, h);
-    }
-    std::vector<plat::Rgba8> pixels;
-    int w = 0, h = 0;
-    bool ok = false;
-  };
   {
-    auto* g = plat::NewNode("grab")->AddComponent<Grab>();
-    g->StartRoutine(g->Run());
+    auto* g = plat::NewNode("grab")->AddComponent<mf_test::Grabber>();
+    g->StartRoutine(g->Grab());
     Frames(1);
     ASSERT_TRUE(g->ok);
     auto near = [&](int x, int y, int r, int gg, int b, int tol) {
-      plat::Rgba8 p = g->pixels[size_t(y) * g->w + x];
+      plat::Rgba8 p = g->At(x, y);
       return std::abs(p.r - r) <= tol && std::abs(p.g - gg) <= tol && std::abs(p.b - b) <= tol;
     };
     plat::Node* card = Find(Node("StartScreen"), "Card");

@@ -116,7 +116,7 @@ void Canvas::Draw(SDL_Renderer* renderer, int w, int h) {
   _batch.Begin(renderer);
   int textCalls = 0;
   for (Graphic* g : _drawList) {
-    UiDrawContext ctx{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale};
+    UiDrawContext ctx{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale, _minTextPixels};
     g->Draw(ctx);
   }
   _batch.Flush();

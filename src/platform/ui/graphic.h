@@ -20,6 +20,7 @@ struct UiDrawContext {
   Rect rect;              // the element's rectangle in its own space (y up)
   Affine2 toScreen;       // own space to output pixels (y down)
   float scale = 1;        // output pixels per reference unit
+  int minTextPixels = 0;  // no glyph smaller than this many output pixels
 };
 
 class Graphic : public Component {
