@@ -40,6 +40,7 @@ struct SkillButton {
   plat::Image* Face = nullptr;           // coloured face
   plat::Image* Pie = nullptr;            // dark cooldown wedge
   plat::Label* CooldownText = nullptr;   // seconds left
+  plat::Image* DigitsBack = nullptr;     // dark disc behind the seconds, so they read over the icon
   Color Tint;                            // the skill's colour
   float Phase = 0;                       // clock of the ready pulse
 };
@@ -57,6 +58,8 @@ class Hud : public plat::Behaviour {
   plat::Image* Box(plat::RectTransform* rt, Color color);
   plat::Label* Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
                      float h, plat::TextAlign align, bool bold);
+  // A dark edge round light text that sits straight on the scene; dark text gets none.
+  static void LiftOffScene(plat::Label* label, float alpha, float distance);
   plat::Button* MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
                            Color fg, std::function<void()> onClick, float fontSize);
   plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
