@@ -14,7 +14,7 @@ struct Caches {
   std::map<std::string, TexturePtr> textures;
   std::map<std::string, SpritePtr> sprites;
   std::map<std::string, std::vector<SpritePtr>> sheets;
-  SpritePtr cone, ring, glow, dot, white, rim;
+  SpritePtr cone, ring, glow, dot, white, rim, coneEdge;
 };
 Caches& C() {
   static Caches c;
@@ -126,6 +126,7 @@ void Art::BuildProcedural() {
   c.dot = MakeDiscSprite(32);
   c.white = MakeSolidSprite();
   c.rim = MakeRingSprite(256, 126, 6, false);
+  c.coneEdge = MakeConeEdgeSprite();
 }
 
 // ---------------------------------------------------------------- painters
@@ -177,6 +178,26 @@ SpritePtr Art::MakeConeSprite() {
   return Finish(tex);
 }
 
+// The same fan as the cone, drawn over it: a line just inside each side, fading in from the apex,
+// and a brighter one along the far arc, so the cone's reach reads on any ground.
+SpritePtr Art::MakeConeEdgeSprite() {
+  constexpr int N = 680;
+  constexpr float Reach = 340, Half = 0.70685834f;
+  const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
+  auto tex = NewTex(N, N, "vision_cone_edge", plat::FilterMode::Bilinear);
+  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+    if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;
+    float d = std::sqrt(dx * dx + dy * dy);
+    float theta = std::fabs(std::atan2(dy, dx));
+    if (d > Reach || theta > Half) return 0;
+    float inside = d * std::sin(Half - theta);  // distance in from the nearer side
+    float side = Clamp01(1 - std::fabs(inside - 1.4f) / 1.4f) * Clamp01(d / 120) * 0.75f;
+    float arc = Clamp01(1 - std::fabs(d - (Reach - 2)) / 2);
+    return std::max(side, arc);
+  });
+  return Finish(tex);
+}
+
 SpritePtr Art::MakeRingSprite() { return MakeRingSprite(256, 127, 7, true); }
 
 SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashed) {
@@ -222,3 +243,4 @@ const SpritePtr& Art::Glow() { return C().glow; }
 const SpritePtr& Art::Dot() { return C().dot; }
 const SpritePtr& Art::White() { return C().white; }
 const SpritePtr& Art::Rim() { return C().rim; }
+const SpritePtr& Art::ConeEdge() { return C().coneEdge; }
