@@ -159,18 +159,31 @@ SpritePtr Art::Finish(const TexturePtr& tex) {
   return plat::Sprite::Create(tex, {0, 0, float(tex->Width()), float(tex->Height())}, {0.5f, 0.5f}, 1, tex->Name());
 }
 
-SpritePtr Art::MakeConeSprite() {
-  constexpr int N = 680;
-  constexpr float Reach = 340, Half = 0.70685834f;
+namespace {
+constexpr int ConeN = 680;
+constexpr float ConeReach = 340, ConeHalf = 0.70685834f;
+
+// Paints a fan of the cone's shape: shade(d, theta) gives the alpha of a pixel inside it, from its
+// distance to the apex and its angle off the centre line; outside it is transparent.
+template <typename F>
+void PaintFan(plat::Texture& tex, F shade) {
   // Cheap rejection before atan2: a little wide, so the exact test below decides at the border.
-  const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
-  auto tex = NewTex(N, N, "vision_cone", plat::FilterMode::Bilinear);
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  const float tanHalf = std::tan(ConeHalf) * 1.001f + 1e-4f;
+  PaintAlpha(tex, [&](float dx, float dy) -> float {
     if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;  // behind the apex or outside the fan
     float d = std::sqrt(dx * dx + dy * dy);
-    if (d > Reach || d <= 0.001f) return 0;
+    if (d > ConeReach || d <= 0.001f) return 0;
     float theta = std::fabs(std::atan2(dy, dx));
-    if (theta > Half) return 0;
+    if (theta > ConeHalf) return 0;
+    return shade(d, theta);
+  });
+}
+}  // namespace
+
+SpritePtr Art::MakeConeSprite() {
+  auto tex = NewTex(ConeN, ConeN, "vision_cone", plat::FilterMode::Bilinear);
+  PaintFan(*tex, [](float d, float theta) {
+    constexpr float Reach = ConeReach, Half = ConeHalf;
     float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (0.8f + 0.2f * Clamp01(1 - d / Reach));
     float rim = Clamp01(1 - std::fabs(d - Reach) / 2.5f) * Clamp01(1 - theta / Half) * 0.95f;
     return std::max(body, rim);
@@ -181,18 +194,11 @@ SpritePtr Art::MakeConeSprite() {
 // The same fan as the cone, drawn over it: a line just inside each side, fading in from the apex,
 // and a brighter one along the far arc, so the cone's reach reads on any ground.
 SpritePtr Art::MakeConeEdgeSprite() {
-  constexpr int N = 680;
-  constexpr float Reach = 340, Half = 0.70685834f;
-  const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
-  auto tex = NewTex(N, N, "vision_cone_edge", plat::FilterMode::Bilinear);
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
-    if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;
-    float d = std::sqrt(dx * dx + dy * dy);
-    float theta = std::fabs(std::atan2(dy, dx));
-    if (d > Reach || theta > Half) return 0;
-    float inside = d * std::sin(Half - theta);  // distance in from the nearer side
+  auto tex = NewTex(ConeN, ConeN, "vision_cone_edge", plat::FilterMode::Bilinear);
+  PaintFan(*tex, [](float d, float theta) {
+    float inside = d * std::sin(ConeHalf - theta);  // distance in from the nearer side
     float side = Clamp01(1 - std::fabs(inside - 1.4f) / 1.4f) * Clamp01(d / 120) * 0.75f;
-    float arc = Clamp01(1 - std::fabs(d - (Reach - 2)) / 2);
+    float arc = Clamp01(1 - std::fabs(d - (ConeReach - 2)) / 2);
     return std::max(side, arc);
   });
   return Finish(tex);
