@@ -182,6 +182,7 @@ class GameManager : public plat::Behaviour {
   // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
   plat::Routine Shot(std::string path);
+  plat::Routine GetChased();
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
   // Movie takes (capture/capture_movie.cpp).
