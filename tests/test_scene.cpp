@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -187,4 +191,40 @@ TEST_F(SceneTest, RoutinesDieWithTheirOwner) {
   EXPECT_FALSE(h.Alive());
   EXPECT_EQ(scene.Routines().Pending(), 0u);
   Frame(scene);  // nothing left to resume into freed memory
+}
+
+namespace {
+class ThrowingHost : public plat::Behaviour {
+ public:
+  plat::Routine Child() {
+    co_await plat::NextFrame();
+    throw std::runtime_error("the disk said no");
+  }
+  plat::Routine Main() {
+    co_await Child();
+    plat::App::Instance()->Quit(0);  // must never run: the child did not finish
+  }
+};
+}  // namespace
+
+// An exception out of a nested routine ends the program through the app, with its reason on one
+// line and a failing exit code, never std::terminate and never as if the awaited routine had ended.
+TEST(RoutineFailure, EndsTheProgramWithOneLineAndCodeOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int code = 3;
+        {
+          plat::App app;
+          plat::AppConfig cfg;
+          cfg.hidden = true;
+          if (app.Init(cfg)) {
+            auto* host = app.GetScene().AddRoot(std::make_unique<Node>("host"))->AddComponent<ThrowingHost>();
+            host->StartRoutine(host->Main());
+            code = app.Run();
+          }
+        }
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(1), "midnight-forage: stopped by an error: the disk said no\n$");
 }

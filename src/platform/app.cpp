@@ -195,7 +195,8 @@ void App::ResetScene() {
 }
 
 void App::Quit(int code) {
-  if (!_quit) _exitCode = code;
+  // The first reason wins, except that a failure is never reported as success.
+  if (!_quit || (_exitCode == 0 && code != 0)) _exitCode = code;
   _quit = true;
 }
 

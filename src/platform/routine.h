@@ -8,7 +8,9 @@
 //     co_await Other();                      // runs another routine to its end
 //   }
 //
-// A routine belongs to the behaviour that started it and dies with it.
+// A routine belongs to the behaviour that started it and dies with it. An exception leaves a routine
+// into the one awaiting it; out of the outermost one it ends the program with one line on stderr
+// and exit code 1, never std::terminate.
 #pragma once
 
 #include <coroutine>
@@ -20,11 +22,16 @@ namespace plat {
 
 class Behaviour;
 
+namespace detail {
+void RoutineFailed(std::exception_ptr error);  // an exception left an outermost routine
+}
+
 class Routine {
  public:
   struct promise_type {
     std::coroutine_handle<> continuation;  // the routine awaiting this one
     Behaviour* owner = nullptr;
+    std::exception_ptr error;              // rethrown in the awaiting routine
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -37,7 +44,10 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+      if (!continuation) detail::RoutineFailed(error);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -61,7 +71,9 @@ class Routine {
     _h.promise().owner = parent.promise().owner;
     return _h;
   }
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (_h && _h.promise().error) std::rethrow_exception(_h.promise().error);
+  }
 
  private:
   Handle _h;
