@@ -242,7 +242,7 @@ class HudTouchTest : public HudTest {
   }
   // The centre of the pad key showing this glyph.
   Vec2 Pad(const char* glyph) const {
-    plat::Node* touch = Node("TouchControls");
+    plat::Node* touch = Node("PadDock");
     for (size_t i = 0; i < touch->ChildCount(); ++i) {
       plat::Node* inner = touch->Child(i)->FindChild("pad_inner");
       if (inner && inner->FindChild("label")->GetComponent<plat::Label>()->Text() == glyph)
@@ -437,7 +437,7 @@ TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
     SCOPED_TRACE(r.ground);
     hud()->SetStatus(r.status);
     Update(80, 80, 30, 0, 0, true);
-    Frames(1);  // lays the canvas out at the window's size
+    Frames(20);  // the card has faded in
     plat::Label* label = LabelOf(r.labelOf);
     ASSERT_NE(label, nullptr);
     const Color own = label->color;
@@ -460,5 +460,33 @@ TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
       for (int x = x0; x < x1; ++x) dark += !bare.Near(x, y, bg.r, bg.g, bg.b, 6);
     EXPECT_EQ(dark, 0);
   }
+}
+}  // namespace
+
+namespace {
+// A result card fades and grows in, then its earned stars pop one by one with a chime and the
+// score counts up to what was won; by a second in everything stands at its final look.
+TEST_F(HudTest, ResultCardComesInAndCountsUp) {
+  hud()->ShowResults(2, 1450);
+  Mark();
+  hud()->SetStatus(GameStatus::LevelComplete);
+  plat::Node* panel = Node("LevelComplete");
+  auto* group = panel->GetComponent<plat::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  EXPECT_EQ(Text("LevelComplete"), "过关！");
+  Frames(9);  // 0.15 s
+  EXPECT_GT(group->alpha, 0.5f);
+  EXPECT_LT(group->alpha, 1);
+  EXPECT_TRUE(SinceMark().empty());
+  Frames(36);  // 0.75 s: counting, the stars popped
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"coin", "coin"}));
+  plat::Label* score = Find(panel, "Card")->Child(2)->GetComponent<plat::Label>();
+  EXPECT_NE(score->Text(), "得分 +0");
+  EXPECT_NE(score->Text(), "得分 +1450");
+  Frames(20);
+  EXPECT_EQ(score->Text(), "得分 +1450");
+  EXPECT_FALSE(hud()->Animating());
 }
 }  // namespace

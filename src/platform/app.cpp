@@ -93,6 +93,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  if (config.minWidth > 0 && config.minHeight > 0) SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Uint32 vs = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vs);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -185,8 +186,26 @@ void App::SetWindowSize(int w, int h) {
 }
 
 void App::RefreshOutputSize() {
+  if (_window) SDL_GetWindowSize(_window, &_winW, &_winH);
   if (_renderer && SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) == 0) return;
-  if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+  _outW = _winW, _outH = _winH;
+}
+
+float App::PixelRatio() const {
+  if (_winW <= 0 || _outW <= 0) return 1;
+  return float(_outW) / float(_winW);
+}
+
+float App::DisplayDpi() const {
+  if (_dpi >= 0) return _dpi;
+  _dpi = 0;
+  int display = _window ? SDL_GetWindowDisplayIndex(_window) : -1;
+  float diagonal = 0;
+  // Headless drivers make their displays up; some monitors report nonsense sizes.
+  if (display >= 0 && !HeadlessVideo() && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 &&
+      diagonal >= 50 && diagonal <= 1000)
+    _dpi = diagonal;
+  return _dpi;
 }
 
 void App::ResetScene() {
@@ -227,6 +246,7 @@ void App::PollEvents() {
     if (e.type == SDL_QUIT) Quit(0);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
     if (e.type == SDL_RENDER_DEVICE_RESET) Texture::ReloadAll();
+    if (e.type == SDL_WINDOWEVENT) _dpi = -1;
     if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) _stillSeconds = 0;
     RememberSize(e);
     if (HandleWindowKey(e)) continue;

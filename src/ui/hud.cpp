@@ -43,6 +43,8 @@ void Hud::Build(GameManager* game) {
   BuildVictory(canvasNode);
   BuildGameOver(canvasNode);
   BuildFocusRing(canvasNode);
+  BuildMotion();
+  BuildTurnCard(canvasNode);
 }
 
 void Hud::OnDestroy() {
@@ -135,6 +137,7 @@ plat::RectTransform* Hud::Card(plat::Node* parent, float w, float h) {
   rt->pivot = {0.5f, 0.5f};
   rt->anchoredPosition = {0, 0};
   rt->sizeDelta = {w, h};
+  _cards.push_back(rt);  // centred and scaled to the window by ApplyFit
   return rt;
 }
 
@@ -178,10 +181,10 @@ HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, 
   return hold;
 }
 
-::SkillButton Hud::SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float y,
-                               std::function<void()> onClick) {
+::SkillButton Hud::SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float x,
+                               float y, std::function<void()> onClick) {
   ::SkillButton b;
-  b.Root = Node(parent, "skill_" + id, 1186, y, 88, 88);
+  b.Root = Node(parent, "skill_" + id, x, y, 88, 88);
   b.Tint = tint;
   b.Phase = 0;
   plat::Node* root = b.Root->GetNode();
@@ -204,7 +207,7 @@ HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, 
     Confirm();
     if (onClick) onClick();
   };
-  plat::Label* cap = Label(parent, caption, 13, tint.WithAlpha(0.95f), 1186, y + 90, 88, 18,
+  plat::Label* cap = Label(parent, caption, 13, tint.WithAlpha(0.95f), x, y + 90, 88, 18,
                            plat::TextAlign::MiddleCenter, true);
   LiftOffScene(cap, 0.7f, 0.75f);
   return b;

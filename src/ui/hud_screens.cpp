@@ -1,4 +1,5 @@
 // The six full-screen panels, which of them each game state shows, and the texts they carry.
+#include <algorithm>
 #include <cmath>
 
 #include "game/game_manager.h"
@@ -32,7 +33,12 @@ const std::string& TextOf(const plat::Label* label) {
 
 void Hud::BuildStartScreen(plat::Node* canvas) {
   _startScreen = Panel(canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f});
-  plat::RectTransform* card = Card(_startScreen, 620, 470);
+  // Decided once per run from the progress found at start-up. Without it the lines below move up
+  // into its place and the card ends sooner, leaving no empty band.
+  const int unlocked = GameManager::UnlockedLevel();
+  const bool canContinue = unlocked > 1 || GameManager::BestScore() > 0;
+  const float lift = canContinue ? 0 : 56;
+  plat::RectTransform* card = Card(_startScreen, 620, 470 - lift);
   Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = card->GetNode();
   Box(Node(c, "border_top", 0, 0, 620, 3), {0.85f, 0.5f, 0.05f, 0.9f});
@@ -42,16 +48,15 @@ void Hud::BuildStartScreen(plat::Node* canvas) {
         {0.96f, 0.85f, 0.7f, 1}, 40, 124, 540, 70, TextAlign::UpperCenter, false);
   MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
   MakeButton(c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
-  // Decided once per run from the progress found at start-up.
-  int unlocked = GameManager::UnlockedLevel();
-  if (unlocked > 1 || GameManager::BestScore() > 0) {
+  if (canContinue) {
     int n = std::max(1, unlocked);
     MakeButton(c, "继续  第 " + std::to_string(n) + " 关", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1},
                {0.7f, 0.95f, 0.8f, 1}, [this] { _game->ContinueFromSave(); }, 16);
   }
-  _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
-  Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424, 620,
-        24, TextAlign::MiddleCenter, false);
+  _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396 - lift, 620, 26,
+                    TextAlign::MiddleCenter, false);
+  Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424 - lift,
+        620, 24, TextAlign::MiddleCenter, false);
 }
 
 void Hud::BuildBriefing(plat::Node* canvas) {
@@ -127,13 +132,13 @@ void Hud::BuildGameOver(plat::Node* canvas) {
 void Hud::SetStatus(GameStatus status) {
   _status = status;
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
-  SetActive(_startScreen, status == GameStatus::Start);
+  ShowPanel(_startScreen, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _briefingIsHowTo = false;
-  SetActive(_briefing, status == GameStatus::Briefing);
-  SetActive(_pauseMenu, status == GameStatus::Paused);
-  SetActive(_levelComplete, status == GameStatus::LevelComplete);
-  SetActive(_victory, status == GameStatus::Victory);
-  SetActive(_gameOver, status == GameStatus::GameOver);
+  ShowPanel(_briefing, status == GameStatus::Briefing);
+  ShowPanel(_pauseMenu, status == GameStatus::Paused);
+  ShowPanel(_levelComplete, status == GameStatus::LevelComplete);
+  ShowPanel(_victory, status == GameStatus::Victory);
+  ShowPanel(_gameOver, status == GameStatus::GameOver);
   SetActive(_hint, false);
   SetActive(_toast, false);
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
@@ -157,8 +162,8 @@ void Hud::ShowBriefing(const LevelDef& def) {
 }
 
 void Hud::ShowHowTo() {
-  SetActive(_startScreen, false);
-  SetActive(_briefing, true);
+  ShowPanel(_startScreen, false);
+  ShowPanel(_briefing, true);
   if (_briefName) _briefName->SetText("玩法说明");
   if (_briefLevel) _briefLevel->SetText("厨房简报");
   if (_briefDesc) _briefDesc->SetText(HowToText);
@@ -193,10 +198,13 @@ void Hud::ShowResults(int stars, int earned) {
     if (_completeScore) _completeScore->SetText("得分 +" + std::to_string(earned));
   }
   if (_victoryStars) _victoryStars->SetText(StarString(stars));
+  _completeRow.Earned = _victoryRow.Earned = std::clamp(stars, 0, 3);
+  _completeCount.Target = earned;
 }
 
 void Hud::ShowVictoryScore(int total) {
   if (_victoryScore) _victoryScore->SetText("总分  " + std::to_string(total));
+  _victoryCount.Target = total;
 }
 
 void Hud::SetBestScore(int best) {

@@ -135,7 +135,7 @@ class TextLayouter {
   }
 
   GlyphAtlas* AtlasFor(float size) {
-    return &_ctx.style.font->Atlas(Round(size * _ctx.style.scale), _ctx.style.bold);
+    return &_ctx.style.font->Atlas(std::max(_ctx.style.minPixels, Round(size * _ctx.style.scale)), _ctx.style.bold);
   }
 
   void MakeItems() {
@@ -258,7 +258,7 @@ class TextLayouter {
 
 // ---- entry points -------------------------------------------------------------------------
 
-int PixelSize(const TextStyle& style) { return std::max(1, Round(style.size * style.scale)); }
+int PixelSize(const TextStyle& style) { return std::max({1, style.minPixels, Round(style.size * style.scale)}); }
 
 void LayoutText(std::string_view text, const TextStyle& style, Vec2 box, TextLayout& out) {
   out.Clear();
