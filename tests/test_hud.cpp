@@ -283,6 +283,9 @@ TEST_F(HudTouchTest, SkillTapCountsOnReleaseOverTheButton) {
   EXPECT_FLOAT_EQ(root->LocalScale().x, 0.9f);
   Frames(1);
   EXPECT_FALSE(hud()->DashPressed());
+  const Vec2 pressedAt = Centre("skill_dash");  // it shrinks about its centre
+  EXPECT_NEAR(pressedAt.x, at.x, 0.5f);
+  EXPECT_NEAR(pressedAt.y, at.y, 0.5f);
   Mark();
   Events()->PointerUp(5, at);
   EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);

@@ -186,9 +186,10 @@ void ChefHenri::ApplyVisuals() {
   _alertDot->color = look.marker;
   _alertBob += 6 * plat::Time::DeltaTime();
   const float a = 4 * std::sin(_alertBob);
-  _alertBar->GetNode()->SetLocalPosition({0, 72 + a, 0});
-  _alertDot->GetNode()->SetLocalPosition({0, 56 + a, 0});
   const float g = State == ChefState::Pursuit ? 1.3f : 1.1f;
+  // The dot hangs a clear gap below the bar at either size: grown for a chase they would touch.
+  _alertBar->GetNode()->SetLocalPosition({0, 72 + a, 0});
+  _alertDot->GetNode()->SetLocalPosition({0, 72 + a - 10 * g - 2.5f * g - 3 * g, 0});
   Viz::SetSize(_alertBar, {6 * g, 20 * g});
   Viz::SetSize(_alertDot, {6 * g, 6 * g});
 }

@@ -185,6 +185,9 @@ HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, 
                                float y, std::function<void()> onClick) {
   ::SkillButton b;
   b.Root = Node(parent, "skill_" + id, x, y, 88, 88);
+  // Pressed, it shrinks about its centre rather than towards its corner.
+  b.Root->pivot = {0.5f, 0.5f};
+  b.Root->anchoredPosition = {x + 44, -(y + 44)};
   b.Tint = tint;
   b.Phase = 0;
   plat::Node* root = b.Root->GetNode();

@@ -15,6 +15,8 @@ const Color PrimaryFg{0.06f, 0.04f, 0.03f, 1};
 const Color SecondaryBg{0.24f, 0.16f, 0.11f, 1};
 const Color SecondaryFg{0.99f, 0.85f, 0.55f, 1};
 
+constexpr float BriefSize = 16, HowToSize = 15;  // the briefing card's text: a level's, the how-to's
+
 const char* const HowToText =
     "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n"
     "2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
@@ -66,7 +68,7 @@ void Hud::BuildBriefing(plat::Node* canvas) {
   plat::Node* c = card->GetNode();
   _briefLevel = Label(c, "第 1 关", 16, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 700, 24, TextAlign::MiddleCenter, true);
   _briefName = Label(c, "台面早餐", 32, {0.99f, 0.85f, 0.55f, 1}, 0, 54, 700, 46, TextAlign::MiddleCenter, true);
-  _briefDesc = Label(c, "", 16, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
+  _briefDesc = Label(c, "", BriefSize, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
   plat::Button* go = MakeButton(c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
   _goLabel = go->GetNode()->FindChild("label")->GetComponent<plat::Label>();
 }
@@ -157,8 +159,10 @@ void Hud::ShowBriefing(const LevelDef& def) {
     _briefLevel->SetText("第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) + " 秒   ·   目标 " +
                          target + " 分");
   if (_briefName) _briefName->SetText(def.Name);
-  if (_briefDesc)
+  if (_briefDesc) {
+    _briefDesc->SetFontSize(BriefSize);
     _briefDesc->SetText(def.Description + "\n\n<size=13>吃够 " + target + " 分，右下角才会裂开出口；超时视为失败。</size>");
+  }
 }
 
 void Hud::ShowHowTo() {
@@ -166,7 +170,10 @@ void Hud::ShowHowTo() {
   ShowPanel(_briefing, true);
   if (_briefName) _briefName->SetText("玩法说明");
   if (_briefLevel) _briefLevel->SetText("厨房简报");
-  if (_briefDesc) _briefDesc->SetText(HowToText);
+  if (_briefDesc) {
+    _briefDesc->SetText(HowToText);
+    _briefDesc->SetFontSize(HowToSize);  // its six points would otherwise run down to the button
+  }
   if (_goLabel) _goLabel->SetText("返回");
   _briefingIsHowTo = true;
   ResetFocus();
