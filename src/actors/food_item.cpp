@@ -6,7 +6,7 @@
 #include "visuals/viz.h"
 
 namespace {
-constexpr Color CueColour{1, 0.9f, 0.55f, 0.3f};
+constexpr Color CueColour{1, 0.88f, 0.45f, 0.5f};
 constexpr float TwinkleEvery = 2.6f;   // seconds between twinkles of one food
 constexpr float TwinkleLength = 0.55f;
 
@@ -32,7 +32,7 @@ void FoodItem::Setup(std::shared_ptr<FoodSpec> spec, plat::Node* parent) {
   const float w = Spec->Size.x, h = Spec->Size.y;
   _shadow = Viz::Make(self, Art::Glow(), {1.05f * w, 0.34f * h}, 29, Color{0, 0, 0, 0.42f}, "shadow");
   _shadow->GetNode()->SetLocalPosition({0, -0.36f * h, 0});
-  _cue = Viz::Make(self, Art::Glow(), Vec2{w, h} * 1.45f, 28, CueColour, "food_cue");
+  _cue = Viz::Make(self, Art::Single("food_glow"), Vec2{w, h} * 1.5f, 28, CueColour, "food_cue");
   _art = Viz::MakeArt(self, Levels::ArtFor(Spec->Type), {w, h}, 30);
   _barBg = Viz::Make(self, Art::White(), {34, 5}, 31, Color{0.08f, 0.06f, 0.05f, 0.85f}, "bar_bg");
   _barBg->GetNode()->SetLocalPosition({0, BarY(h), 0});
