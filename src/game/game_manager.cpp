@@ -158,7 +158,8 @@ void GameManager::Update() {
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
     case GameStatus::GameOver:
-      if (confirm && _resultCooldown <= 0) AdvanceFromResult();
+      // The confirm key presses the card's focused button; untouched, that is the card's own way on.
+      if (confirm && _resultCooldown <= 0 && !_hud->PressFocused()) AdvanceFromResult();
       _resultCooldown -= unscaled;
       break;
   }

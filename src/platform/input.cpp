@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace plat {
 namespace {
 
@@ -46,6 +48,8 @@ int KeyIndex(SDL_Scancode sc) {
     case SDL_SCANCODE_F11: return static_cast<int>(Key::F11);
     case SDL_SCANCODE_LALT: return static_cast<int>(Key::LeftAlt);
     case SDL_SCANCODE_RALT: return static_cast<int>(Key::RightAlt);
+    case SDL_SCANCODE_LSHIFT: return static_cast<int>(Key::LeftShift);
+    case SDL_SCANCODE_RSHIFT: return static_cast<int>(Key::RightShift);
     default: return -1;
   }
 }
@@ -141,13 +145,7 @@ bool Input::GetButtonDown(PadButton b) { return g.padDown[static_cast<size_t>(b)
 
 bool Input::FocusLost() { return g.focusLost; }
 
-bool Input::IsMobilePlatform() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-  return true;
-#else
-  return false;
-#endif
-}
+bool Input::IsMobilePlatform() { return Host::TouchFirst(); }
 
 void Input::EndFrame() {
   g.down.fill(false);
@@ -171,7 +169,8 @@ void Input::HandleEvent(const SDL_Event& e) {
       ReleaseAll();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      // A browser tab going out of sight sends only this.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
         g.focusLost = true;
         ReleaseAll();  // nothing stays held while another window has the keys
       }

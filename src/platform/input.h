@@ -12,7 +12,7 @@ namespace plat {
 
 enum class Key : uint8_t {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, F11, LeftAlt, RightAlt,
+  Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, F11, LeftAlt, RightAlt, LeftShift, RightShift,
   Count
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/host.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -145,6 +146,7 @@ bool Prefs::Save() {
     return false;
   }
   s.dirty = false;
+  Host::Persist();
   return true;
 }
 

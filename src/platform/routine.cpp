@@ -10,6 +10,10 @@
 
 namespace plat {
 
+#if !MF_SYMMETRIC_TRANSFER
+void ResumeElsewhere(co::coroutine_handle<> h) { h.resume(); }
+#endif
+
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
     if (_h) _h.destroy();

@@ -107,7 +107,8 @@ void Hud::BuildTopBar(plat::Node* canvas) {
   slot(menu->GetNode()->GetComponent<plat::RectTransform>(),
        menu->GetNode()->FindChild("label")->GetComponent<plat::Label>(), 14, 12, false, {"菜单"});
 
-  // The mute glyphs are plain buttons: platform tints, no click sound.
+  // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
+  // its sign, so the two are told apart without trying them.
   auto glyph = [&](const char* name, const char* text, float x, float gap, std::function<void()> onClick) {
     plat::RectTransform* rt = Node(b, name, x, 10, 30, 38);
     plat::Image* bg = Box(rt, ChipBg);
@@ -115,13 +116,13 @@ void Hud::BuildTopBar(plat::Node* canvas) {
     auto* button = rt->GetNode()->AddComponent<plat::Button>();
     button->targetGraphic = bg;
     button->AddOnClick(std::move(onClick));
-    plat::Label* label = Label(rt->GetNode(), text, 18, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    plat::Label* label = Label(rt->GetNode(), text, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
     FillChip(label, 0, 0);
-    slot(rt, label, gap, 8, false, {text});
+    slot(rt, label, gap, 6, false, {text});  // a sign and a small word fit its 30 units
     return label;
   };
-  _muteMusicLabel = glyph("MuteMusic", "♪", 1206, 10, [this] { ToggleMusic(); });
-  _muteSfxLabel = glyph("MuteSfx", "♫", 1240, 4, [this] { ToggleSfx(); });
+  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", 1206, 10, [this] { ToggleMusic(); });
+  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", 1240, 4, [this] { ToggleSfx(); });
   RefreshMuteLabels();
 }
 
@@ -275,6 +276,9 @@ void Hud::ToggleSfx() {
 
 void Hud::RefreshMuteLabels() {
   Sfx* s = Sfx::Instance;
-  if (_muteMusicLabel) _muteMusicLabel->color = s && s->MusicMuted() ? MutedGlyph : GameConfig::TextAmber;
-  if (_muteSfxLabel) _muteSfxLabel->color = s && s->SfxMuted() ? MutedGlyph : GameConfig::TextAmber;
+  const bool musicOff = s && s->MusicMuted(), sfxOff = s && s->SfxMuted();
+  if (_muteMusicLabel) _muteMusicLabel->color = musicOff ? MutedGlyph : GameConfig::TextAmber;
+  if (_muteSfxLabel) _muteSfxLabel->color = sfxOff ? MutedGlyph : GameConfig::TextAmber;
+  if (_pauseMusicLabel) _pauseMusicLabel->SetText(musicOff ? "音乐：关" : "音乐：开");
+  if (_pauseSfxLabel) _pauseSfxLabel->SetText(sfxOff ? "音效：关" : "音效：开");
 }

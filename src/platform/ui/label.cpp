@@ -43,7 +43,7 @@ void Label::Draw(UiDrawContext& ctx) {
   float scale = ctx.toScreen.UniformScale();  // a scaled group's text is laid out at its own size
   if (scale <= 0) return;
   Vec2 box{ctx.rect.w * scale, ctx.rect.h * scale};
-  if (_dirty || _laidScale != scale || _laidMin != ctx.minTextPixels || !(_laidBox == box)) {
+  if (_dirty || _laidScale != scale || _laidMin != ctx.minTextPixels || !(_laidBox == box) || _layout.Stale()) {
     TextStyle style;
     style.font = font;
     style.size = _size;
