@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
                  launch.BadSeed->c_str());
     return 2;
   }
+  if (launch.BadSize) {
+    std::fprintf(stderr, "midnight-forage: -size wants WIDTHxHEIGHT from 64 to 16384, such as 844x390, not '%s'\n",
+                 launch.BadSize->c_str());
+    return 2;
+  }
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   const bool capture = launch.ShotsDir || launch.MovieDir;
   const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
@@ -57,7 +62,6 @@ int main(int argc, char** argv) {
   config.title = std::string(GameConfig::GameTitle);
   // Capture takes come out at the default size whatever the player last chose.
   config.rememberWindow = !capture;
-  if (!launch.SizeError.empty()) std::fprintf(stderr, "midnight-forage: %s; using the usual size\n", launch.SizeError.c_str());
   if (launch.Width > 0) {
     // A size asked for on the command line is a one-off: not stored, and as small as asked, so a
     // capture can take a phone's screen.

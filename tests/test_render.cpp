@@ -14,8 +14,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_pass.h"
 #include "platform/resources.h"
+#include "support/frame_grab.h"
 
 namespace {
+
+using mf_test::Grabber;
 
 namespace fs = std::filesystem;
 using plat::Color;
@@ -24,17 +27,6 @@ using plat::Vec3;
 
 constexpr int W = 320, H = 180;
 
-// Reads the frame back at the end of the next frame, as the capture tool does.
-class Grabber : public plat::Behaviour {
- public:
-  plat::Routine Grab() {
-    co_await plat::EndOfFrame();
-    ok = plat::Screen::ReadPixels(pixels, w, h);
-  }
-  std::vector<Rgba8> pixels;
-  int w = 0, h = 0;
-  bool ok = false;
-};
 
 std::shared_ptr<plat::Sprite> WhiteSprite(plat::Vec2 pivot = {0.5f, 0.5f}) {
   return plat::Sprite::Create(plat::Texture::WhiteTexture(), {0, 0, 4, 4}, pivot, 1, "white");

@@ -49,7 +49,7 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
     if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
       o.Width = w, o.Height = h;
     else
-      o.SizeError = "-size wants WIDTHxHEIGHT between 64 and 16384, such as 844x390, not '" + *size + "'";
+      o.BadSize = *size;
   }
   return o;
 }

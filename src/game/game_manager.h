@@ -45,7 +45,7 @@ struct LaunchOptions {
   std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
   std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
   int Width = 0, Height = 0;             // "-size WxH": the window's size for this run; 0 when not given
-  std::string SizeError;                 // what was wrong with a "-size" that could not be read
+  std::optional<std::string> BadSize;    // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 

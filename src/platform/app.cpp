@@ -89,7 +89,6 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  if (config.minWidth > 0 && config.minHeight > 0) SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Uint32 vs = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vs);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -98,6 +97,8 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  // After the renderer: an OpenGL renderer may remake the window, and the size hints with it.
+  if (config.minWidth > 0 && config.minHeight > 0) SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
   if (auto icon = Resources::Find("Icon/midnight-forage", {".png"})) SetWindowIcon(*icon);

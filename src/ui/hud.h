@@ -249,6 +249,8 @@ class Hud : public plat::Behaviour {
     bool Flexible = false;               // gives up width when others must grow
     std::vector<std::string> Samples;    // the widest texts it shows
     float Height = 0;                    // the reference height of a box that grows to fit its text; 0 keeps it
+    float MaxHeight = 0;                 // how tall it may grow, units
+    std::string Full, Compact;           // a text shown only where it fits, and the one shown where it does not
   };
   std::vector<BarSlot> _barSlots;
   plat::RectTransform *_topBar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr;

@@ -122,11 +122,16 @@ void Hud::LayoutTopBar() {
   std::vector<float> need(_barSlots.size()), width(_barSlots.size());
   float total = BarEndGap, slack = 0;
   for (size_t i = 0; i < _barSlots.size(); ++i) {
-    const BarSlot& b = _barSlots[i];
+    BarSlot& b = _barSlots[i];
     float text = 0;
     if (b.Text) {
       style.size = b.Text->FontSize();
       style.bold = b.Text->Bold();
+      if (!b.Full.empty()) {
+        bool fits = plat::MeasureText(b.Full, style).y / s + 2 <= b.MaxHeight;
+        b.Samples = {fits ? b.Full : b.Compact};
+        b.Text->SetText(b.Samples.front());
+      }
       for (const std::string& sample : b.Samples) text = std::max(text, plat::MeasureText(sample, style).x / s);
     }
     need[i] = text + b.Pad;
@@ -152,7 +157,7 @@ void Hud::LayoutTopBar() {
       style.size = b.Text->FontSize();
       style.bold = b.Text->Bold();
       float line = plat::MeasureText(b.Samples.front(), style).y / s + 2;
-      float h = std::clamp(line, b.Height, BarRowMax);
+      float h = std::clamp(line, b.Height, b.MaxHeight > 0 ? b.MaxHeight : BarRowMax);
       b.Chip->sizeDelta.y = h;
       b.Chip->anchoredPosition.y = -(BarRowCentre - h / 2);
     }

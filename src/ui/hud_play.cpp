@@ -108,21 +108,25 @@ void Hud::BuildTopBar(plat::Node* canvas) {
        menu->GetNode()->FindChild("label")->GetComponent<plat::Label>(), 14, 12, false, {"菜单"});
 
   // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
-  // its sign, so the two are told apart without trying them.
-  auto glyph = [&](const char* name, const char* text, float x, float gap, std::function<void()> onClick) {
+  // its sign, so the two are told apart without trying them, where the bar is tall enough for it.
+  auto glyph = [&](const char* name, std::string full, std::string compact, float x, float gap,
+                   std::function<void()> onClick) {
     plat::RectTransform* rt = Node(b, name, x, 10, 30, 38);
     plat::Image* bg = Box(rt, ChipBg);
     bg->raycastTarget = true;
     auto* button = rt->GetNode()->AddComponent<plat::Button>();
     button->targetGraphic = bg;
     button->AddOnClick(std::move(onClick));
-    plat::Label* label = Label(rt->GetNode(), text, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    plat::Label* label = Label(rt->GetNode(), full, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
     FillChip(label, 0, 0);
-    slot(rt, label, gap, 6, false, {text});  // a sign and a small word fit its 30 units
+    slot(rt, label, gap, 6, false, {full}, 38);
+    _barSlots.back().MaxHeight = 54;
+    _barSlots.back().Full = full;
+    _barSlots.back().Compact = compact;
     return label;
   };
-  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", 1206, 10, [this] { ToggleMusic(); });
-  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", 1240, 4, [this] { ToggleSfx(); });
+  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", "♪", 1206, 10, [this] { ToggleMusic(); });
+  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", "◎", 1240, 4, [this] { ToggleSfx(); });
   RefreshMuteLabels();
 }
 

@@ -1,4 +1,4 @@
-// Runs one frame and keeps what it drew, read back before it is presented.
+// Reading back what a frame drew, before it is presented, as the capture tool does.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,20 @@
 
 namespace mf_test {
 
+// Reads the frame back at the end of the next frame.
+class Grabber : public plat::Behaviour {
+ public:
+  plat::Routine Grab() {
+    co_await plat::EndOfFrame();
+    ok = plat::Screen::ReadPixels(pixels, w, h);
+  }
+  plat::Rgba8 At(int x, int y) const { return pixels[size_t(y) * w + x]; }
+  std::vector<plat::Rgba8> pixels;
+  int w = 0, h = 0;
+  bool ok = false;
+};
+
+// One frame's pixels, kept.
 struct Frame {
   std::vector<plat::Rgba8> pixels;
   int w = 0, h = 0;
@@ -30,18 +44,13 @@ struct Frame {
   }
 };
 
+// Runs one frame of dt seconds and returns what it drew.
 inline Frame GrabFrame(plat::App& app, float dt = 1.0f / 60) {
-  struct Grab : plat::Behaviour {
-    plat::Routine Run(Frame* out) {
-      co_await plat::EndOfFrame();
-      out->ok = plat::Screen::ReadPixels(out->pixels, out->w, out->h);
-      GetNode()->Destroy();
-    }
-  };
-  Frame f;
-  auto* g = plat::NewNode("grab")->AddComponent<Grab>();
-  g->StartRoutine(g->Run(&f));
+  auto* g = plat::NewNode("grab")->AddComponent<Grabber>();
+  g->StartRoutine(g->Grab());
   app.Frame(dt);
+  Frame f{std::move(g->pixels), g->w, g->h, g->ok};
+  g->GetNode()->Destroy();
   return f;
 }
 
