@@ -50,6 +50,7 @@ void FoodItem::ResetVisual() {
   _vanishing = false;
   _vanishT = -1;
   Points = static_cast<float>(Spec->Points);
+  Given = 0;
   _art->SetEnabled(true);
   _shadow->SetEnabled(true);
   _cue->SetEnabled(true);

@@ -149,6 +149,7 @@ class Hud : public plat::Behaviour {
   void LayoutTopBar();
   plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
+  void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
@@ -175,6 +176,8 @@ class Hud : public plat::Behaviour {
   void TickMotion(float dt);
   void TickStartLife(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
+  plat::RectTransform* _startCard = nullptr;  // shorter while it has no continue button
+  plat::Label* _controlsLine = nullptr;
   std::vector<Intro> _intros;
   StarRow _completeRow, _victoryRow;
   Count _completeCount, _victoryCount;
@@ -229,6 +232,7 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
+  plat::Button* _continue = nullptr;     // "继续  第 N 关"
   plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
   plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
   size_t _topBarPlace = 0;               // the top bar's place among the canvas children when not paused

@@ -40,12 +40,8 @@ const std::string& TextOf(const plat::Label* label) {
 
 void Hud::BuildStartScreen(plat::Node* canvas) {
   _startScreen = Panel(canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f});
-  // Decided once per run from the progress found at start-up. Without it the lines below move up
-  // into its place and the card ends sooner, leaving no empty band.
-  const int unlocked = GameManager::UnlockedLevel();
-  const bool canContinue = unlocked > 1 || GameManager::BestScore() > 0;
-  const float lift = canContinue ? 0 : 56;
-  plat::RectTransform* card = Card(_startScreen, 620, 470 - lift);
+  plat::RectTransform* card = Card(_startScreen, 620, 470);
+  _startCard = card;
   Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = card->GetNode();
   Box(Node(c, "border_top", 0, 0, 620, 3), {0.85f, 0.5f, 0.05f, 0.9f});
@@ -56,15 +52,13 @@ void Hud::BuildStartScreen(plat::Node* canvas) {
   _startButton =
       MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
   MakeButton(c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
-  if (canContinue) {
-    int n = std::max(1, unlocked);
-    MakeButton(c, "继续  第 " + std::to_string(n) + " 关", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1},
-               {0.7f, 0.95f, 0.8f, 1}, [this] { _game->ContinueFromSave(); }, 16);
-  }
-  _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396 - lift, 620, 26,
-                    TextAlign::MiddleCenter, false);
-  Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424 - lift,
-        620, 24, TextAlign::MiddleCenter, false);
+  // Its label and presence follow the stored progress each time the start screen is shown.
+  _continue = MakeButton(c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
+                         [this] { _game->ContinueFromSave(); }, 16);
+  _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
+  _controlsLine = Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0,
+                        424, 620, 24, TextAlign::MiddleCenter, false);
+  RefreshContinue();
 }
 
 void Hud::BuildBriefing(plat::Node* canvas) {
@@ -148,8 +142,29 @@ void Hud::BuildGameOver(plat::Node* canvas) {
 
 // ---- showing ---------------------------------------------------------------------------------
 
+void Hud::RefreshContinue() {
+  if (!_continue) return;
+  const int unlocked = GameManager::UnlockedLevel();
+  const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
+  plat::Node* node = _continue->GetNode();
+  node->SetName("btn_" + text);
+  if (plat::Node* label = node->FindChild("label")) label->GetComponent<plat::Label>()->SetText(text);
+  const bool shown = unlocked > 1 || GameManager::BestScore() > 0;
+  SetActive(node, shown);
+  // Without the button the lines below move up into its place and the card ends sooner, leaving
+  // no empty band.
+  const float lift = shown ? 0 : 56;
+  auto place = [lift](plat::Label* l, float y) {
+    if (auto* rt = l ? l->GetNode()->GetComponent<plat::RectTransform>() : nullptr) rt->anchoredPosition.y = -(y - lift);
+  };
+  place(_bestText, 396);
+  place(_controlsLine, 424);
+  if (_startCard) _startCard->sizeDelta.y = 470 - lift;
+}
+
 void Hud::SetStatus(GameStatus status) {
   _status = status;
+  if (status == GameStatus::Start) RefreshContinue();
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
   ShowPanel(_startScreen, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _briefingIsHowTo = false;
