@@ -103,7 +103,10 @@ bool Hud::PressFocused() {
   return true;
 }
 
-void Hud::Update() { TickFocus(); }
+void Hud::Update() {
+  TickFocus();
+  TickMotion(plat::Time::UnscaledDeltaTime());
+}
 
 void Hud::TickFocus() {
   plat::Node* group = FocusGroup();
