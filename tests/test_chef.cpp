@@ -492,9 +492,11 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
                 chef->Cone()->color, chef->AlertBar()->Enabled()};
   };
   const Face calm{{0.99f, 0.96f, 0.90f, 1}, 0, 1, GameConfig::ConeUnaware, false};
-  struct Way { const char* name; void (GameManager::*go)(); };
-  const Way ways[] = {{"restart", &GameManager::RestartLevel}, {"next level", &GameManager::NextLevel},
-                      {"menu", &GameManager::GoToMenu}};
+  // Plain calls, not pointers to members: GCC's vptr check misreads a call through one.
+  struct Way { const char* name; void (*go)(GameManager*); };
+  const Way ways[] = {{"restart", [](GameManager* g) { g->RestartLevel(); }},
+                      {"next level", [](GameManager* g) { g->NextLevel(); }},
+                      {"menu", [](GameManager* g) { g->GoToMenu(); }}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.name);
     game->StartLevel(1);
@@ -507,7 +509,7 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
     ASSERT_GT(chase.brow, 20);
     ASSERT_GT(chase.open, 1.05f);
     ASSERT_TRUE(chase.marker);
-    (game->*w.go)();
+    w.go(game);
     const Face now = face();
     EXPECT_EQ(chef->State, ChefState::Unaware);
     EXPECT_EQ(now.white, calm.white);
