@@ -103,11 +103,14 @@ bool Hud::PressFocused() {
   return true;
 }
 
-void Hud::Update() { TickFocus(); }
+void Hud::Update() {
+  TickFocus();
+  TickMotion(plat::Time::UnscaledDeltaTime());
+}
 
 void Hud::TickFocus() {
   plat::Node* group = FocusGroup();
-  if (!group) return;
+  if (!group || TurnCardShown()) return;
   // A key that brought this menu up (the controller's confirm on a result screen) is not also
   // a press on it.
   if (_focusSince == plat::Time::FrameCount()) return;
