@@ -97,9 +97,44 @@ TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
 }
 
 TEST_F(HudTest, FirstRunHasNoContinueButton) {
-  EXPECT_EQ(Node("btn_继续  第 1 关"), nullptr);
-  for (int level = 2; level <= 3; ++level) EXPECT_EQ(Node("btn_继续  第 " + std::to_string(level) + " 关"), nullptr);
+  for (int level = 1; level <= 3; ++level) EXPECT_FALSE(Shown(Node("btn_继续  第 " + std::to_string(level) + " 关")));
   EXPECT_EQ(hud()->BestText(), "最高分  0");
+}
+
+// The button is decided afresh each time the start screen shows: a win stores a new level while the
+// menu was built with the old one (it said 2 and started 3; after a first win it was missing).
+TEST_F(HudTest, ContinueButtonFollowsProgressEachTimeTheMenuShows) {
+  struct Case { int stored; int won; const char* label; };  // won 0: back to the menu without a win
+  const Case cases[] = {{1, 0, nullptr}, {1, 1, "继续  第 2 关"}, {2, 2, "继续  第 3 关"}, {2, 0, "继续  第 2 关"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " stored, won " + std::to_string(c.won));
+    plat::Prefs::SetInt("sh_unlocked", c.stored);
+    plat::Prefs::SetInt("sh_best", 0);
+    if (c.won > 0) {
+      StartPlaying(c.won);
+      game->SetFoodEaten(500);
+      game->Player->Pos = GameConfig::ExitPos;
+      game->TickGame(0, {});
+      game->TickGame(0, {});
+      ASSERT_EQ(game->Status(), GameStatus::LevelComplete);
+    }
+    game->GoToMenu();
+    Frames(1);
+    std::vector<plat::Node*> shown;
+    for (int level = 1; level <= 3; ++level)
+      if (plat::Node* n = Node("btn_继续  第 " + std::to_string(level) + " 关"); Shown(n)) shown.push_back(n);
+    if (!c.label) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Name(), std::string("btn_") + c.label);
+    EXPECT_EQ(Text(shown[0]->Name()), c.label);
+    Touch(plat::PointerEvent::MouseId, shown[0]->Name());
+    Lift(plat::PointerEvent::MouseId, shown[0]->Name());
+    EXPECT_EQ(game->Status(), GameStatus::Briefing);
+    EXPECT_EQ("继续  第 " + std::to_string(game->LevelNumber()) + " 关", c.label);  // starts the level it names
+  }
 }
 
 class HudVeteranTest : public HudTest {
@@ -317,7 +352,7 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(), 15u);  // menu, start x2, briefing, pause x5, level complete x2, victory x2, game over x2
+  EXPECT_EQ(buttons.size(), 16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);

@@ -131,20 +131,30 @@ void GameManager::Update() {
   }
 
   dt = std::min(dt, 1.0f / 30.0f);
+  // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
+  const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
 
   // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
-  // on, not the briefing's clock nor a key meant for a screen the player cannot see.
+  // on, not the briefing's clock (turned back, it runs its full time) nor a key meant for a screen
+  // the player cannot see.
   bool turnCard = _hud->TurnCardShown();
   if (turnCard && _status == GameStatus::Playing) TogglePause();
+  if (turnCard && _status == GameStatus::Briefing) _introTimer = 0;
   switch (turnCard ? GameStatus::Start : _status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:
+      // The briefing waits for the player; back at the window they get its full 2.4 s again.
+      if (away) {
+        _introTimer = 0;
+        break;
+      }
       _introTimer += unscaled;
       if (_introTimer > 2.4f || (_introTimer > 0.2f && confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
-      // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || (Input::FocusLost() && !_capturing)) {
+      // A player who switches away finds the pause menu on return, not a lost level; play begun
+      // while away starts paused.
+      if (pause || away) {
         TogglePause();
         break;
       }
@@ -228,6 +238,7 @@ void GameManager::GoToMenu() {
   _status = GameStatus::Start;
   ClearEntities();
   ClearTelegraph();
+  if (Chef) Chef->Calm();  // he stays on the counter behind the menu
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();

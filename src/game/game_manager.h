@@ -144,7 +144,7 @@ class GameManager : public plat::Behaviour {
   void StartMovieForTests(std::string dir);                // movie mode without the recorder
 
   // Test and capture hooks on the level state.
-  void SetFoodEaten(float v) { _foodEaten = v; }
+  void SetFoodEaten(float v);
   void SetTimeLeft(float v) { _timeLeft = v; }
   void SetSweepTimer(float v) { _sweepTimer = v; }
   void SetMovieInvulnerable(bool on) { _movieInvuln = on; }
@@ -173,6 +173,7 @@ class GameManager : public plat::Behaviour {
 
   // Play.
   void RevealExit();
+  void SumFoodEaten();
 
   // Threats and outcomes.
   static constexpr const char* SwatTitle = "被拍扁了！";
@@ -223,7 +224,8 @@ class GameManager : public plat::Behaviour {
  private:
 
   GameStatus _status = GameStatus::Start;
-  float _foodEaten = 0;
+  float _foodEaten = 0;                  // _foodBase plus what each food has given
+  float _foodBase = 0;                   // eaten points no food accounts for (set by tests and takes)
   float _timeLeft = 0;
   int _score = 0;
   int _levelNumber = 1;

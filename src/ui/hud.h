@@ -141,6 +141,7 @@ class Hud : public plat::Behaviour {
   void LayoutTopBar();
   plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
+  void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Focus (hud_focus.cpp).
@@ -184,6 +185,7 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
+  plat::Button* _continue = nullptr;     // "继续  第 N 关"
   plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
   plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
   size_t _topBarPlace = 0;               // the top bar's place among the canvas children when not paused

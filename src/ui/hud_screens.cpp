@@ -48,13 +48,10 @@ void Hud::BuildStartScreen(plat::Node* canvas) {
   _startButton =
       MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
   MakeButton(c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
-  // Decided once per run from the progress found at start-up.
-  int unlocked = GameManager::UnlockedLevel();
-  if (unlocked > 1 || GameManager::BestScore() > 0) {
-    int n = std::max(1, unlocked);
-    MakeButton(c, "继续  第 " + std::to_string(n) + " 关", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1},
-               {0.7f, 0.95f, 0.8f, 1}, [this] { _game->ContinueFromSave(); }, 16);
-  }
+  // Its label and presence follow the stored progress each time the start screen is shown.
+  _continue = MakeButton(c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
+                         [this] { _game->ContinueFromSave(); }, 16);
+  RefreshContinue();
   _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
   Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424, 620,
         24, TextAlign::MiddleCenter, false);
@@ -141,8 +138,19 @@ void Hud::BuildGameOver(plat::Node* canvas) {
 
 // ---- showing ---------------------------------------------------------------------------------
 
+void Hud::RefreshContinue() {
+  if (!_continue) return;
+  const int unlocked = GameManager::UnlockedLevel();
+  const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
+  plat::Node* node = _continue->GetNode();
+  node->SetName("btn_" + text);
+  if (plat::Node* label = node->FindChild("label")) label->GetComponent<plat::Label>()->SetText(text);
+  SetActive(node, unlocked > 1 || GameManager::BestScore() > 0);
+}
+
 void Hud::SetStatus(GameStatus status) {
   _status = status;
+  if (status == GameStatus::Start) RefreshContinue();
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
   SetActive(_startScreen, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _briefingIsHowTo = false;
