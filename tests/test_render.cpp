@@ -183,6 +183,24 @@ TEST_F(RenderTest, TheViewportClipsAndTheBarsStayBlack) {
   EXPECT_TRUE(Near(At(230, 90), Red));
 }
 
+// A cut sprite draws only inside its world rectangle, and the cut ends with it: the next sprite,
+// uncut, draws whole.
+TEST_F(RenderTest, ACutSpriteStaysInsideItsRectangle) {
+  plat::SpriteRenderer* cut = Put(WhiteSprite(), {100, 90, 0}, 20, 1, {0, 1, 0, 1});  // 80..120 square
+  cut->clip = plat::Rect{90, 70, 40, 60};                                            // x 90..130, y 70..130
+  Put(WhiteSprite(), {200, 90, 0}, 20, 2, {1, 0, 0, 1});
+  plat::SpriteRenderer* gone = Put(WhiteSprite(), {260, 90, 0}, 5, 3, {0, 0, 1, 1});
+  gone->clip = plat::Rect{0, 0, 10, 10};  // nowhere near it
+  DrawFrame();
+  EXPECT_TRUE(Near(At(85, 90), Black));
+  EXPECT_TRUE(Near(At(95, 90), Green));
+  EXPECT_TRUE(Near(At(115, 75), Green));
+  EXPECT_TRUE(Near(At(100, 65), Black));
+  EXPECT_TRUE(Near(At(182, 90), Red));
+  EXPECT_TRUE(Near(At(218, 108), Red));
+  EXPECT_TRUE(Near(At(260, 90), Black));
+}
+
 TEST_F(RenderTest, RunsOfOneTextureShareADrawCall) {
   for (int i = 0; i < 5; ++i) Put(WhiteSprite(), {30.0f + 20 * i, 90, 0}, 2, i);
   DrawFrame();

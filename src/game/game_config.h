@@ -40,6 +40,7 @@ struct GameConfig {
   static constexpr float BackdropBleed = SwatShake * ShakeReach + 2;
 
   static constexpr Rect Arena{160, 40, 1070, 375};  // the walkable counter: x 160..1230, y 40..415
+  static constexpr Rect Counter{0, 19, 1280, 405};  // the painted counter top, wall to front edge
   static constexpr Vec2 PlayerStart{180, 92};
   static constexpr Vec2 ChefStart{770, 330};
   static constexpr Vec2 ExitPos{1144, 88};

@@ -194,6 +194,7 @@ class GameManager : public plat::Behaviour {
   // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
   plat::Routine Shot(std::string path);
+  plat::Routine GetChased();
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
   // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no

@@ -29,6 +29,7 @@ namespace plat {
 class Button;
 class Canvas;
 class Font;
+class CanvasGroup;
 class Image;
 class Label;
 class RectTransform;
@@ -42,6 +43,7 @@ struct SkillButton {
   plat::Image* Face = nullptr;           // coloured face
   plat::Image* Pie = nullptr;            // dark cooldown wedge
   plat::Label* CooldownText = nullptr;   // seconds left
+  plat::Image* DigitsBack = nullptr;     // dark disc behind the seconds, so they read over the icon
   Color Tint;                            // the skill's colour
   float Phase = 0;                       // clock of the ready pulse
 };
@@ -59,6 +61,8 @@ class Hud : public plat::Behaviour {
   plat::Image* Box(plat::RectTransform* rt, Color color);
   plat::Label* Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
                      float h, plat::TextAlign align, bool bold);
+  // A dark edge round light text that sits straight on the scene; dark text gets none.
+  static void LiftOffScene(plat::Label* label, float alpha, float distance);
   plat::Button* MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
                            Color fg, std::function<void()> onClick, float fontSize);
   plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
@@ -109,6 +113,10 @@ class Hud : public plat::Behaviour {
   const ScreenFit& Fit() const { return _fit; }
   bool TurnCardShown() const;            // upright: the card asking to turn the device covers all
 
+  // ---- motion (hud_motion.cpp)
+  static constexpr float IntroSeconds = 0.25f;  // a card's fade and scale in, unscaled time
+  bool Animating() const;                // something on the interface moves this frame
+
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
   bool BriefingIsHowTo() const { return _briefingIsHowTo; }
@@ -143,6 +151,45 @@ class Hud : public plat::Behaviour {
   void OnGoButton();
   void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
+
+  // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
+  struct Intro {                         // one full-screen panel and its card
+    plat::Node* Panel = nullptr;
+    plat::RectTransform* Card = nullptr;
+    plat::CanvasGroup* Group = nullptr;
+    float T = -1;                        // seconds since it was shown; -1 when hidden or never shown
+  };
+  struct StarRow {                       // the stars of a result card, one label each
+    plat::Label* Whole = nullptr;        // the row as one text, kept for its content, not drawn
+    plat::Label* Stars[3] = {};
+    int Earned = 0;
+  };
+  struct Count {                         // a score that counts up on its card
+    plat::Label* Text = nullptr;
+    std::string Prefix;
+    int Target = 0;
+  };
+  void BuildMotion();
+  void BuildStarRow(StarRow& row, plat::Node* card, float width, float y, float h, float size);
+  void BuildStartLife(plat::Node* card);
+  void ShowPanel(plat::Node* panel, bool on);
+  void TickMotion(float dt);
+  void TickStartLife(float dt);
+  float CardFitScale(const plat::RectTransform* card) const;
+  plat::RectTransform* _startCard = nullptr;  // shorter while it has no continue button
+  plat::Label* _controlsLine = nullptr;
+  std::vector<Intro> _intros;
+  StarRow _completeRow, _victoryRow;
+  Count _completeCount, _victoryCount;
+  struct {
+    plat::Node* Root = nullptr;
+    plat::RectTransform* Eyes[2] = {};
+    plat::RectTransform* Pupils[2] = {};
+    plat::RectTransform* Lids[2] = {};
+    plat::RectTransform* Wisps[3] = {};
+    plat::Image* WispImages[3] = {};
+    float T = 0;
+  } _life;
 
   // Focus (hud_focus.cpp).
   plat::Node* FocusGroup() const;        // the panel whose buttons take the focus now, if any

@@ -30,7 +30,8 @@ constexpr float DecoyCooldown = 10;
 constexpr float ToastSeconds = 2.6f;
 
 // Seconds with one decimal, halves away from zero.
-float OneDecimal(float v) { return std::round(v * 10.0f) / 10.0f; }
+// Seconds left as shown, up to the next tenth: a cooldown never reads 0.0 while it still runs.
+float OneDecimal(float v) { return std::max(0.0f, std::ceil(v * 10.0f - 0.01f) / 10.0f); }
 
 Color Scaled(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, alpha}; }
 }  // namespace
@@ -239,6 +240,7 @@ void Hud::UpdateSkillButton(::SkillButton* b, float ratio, float cooldown) {
   if (b->Glow) b->Glow->color = b->Tint.WithAlpha(ready ? 0.14f + 0.16f * pulse : 0.04f);
   if (b->Rim) b->Rim->color = b->Tint.WithAlpha(ready ? 0.55f + 0.35f * pulse : 0.22f);
   if (b->Face) b->Face->color = Scaled(b->Tint, ready ? 0.42f : 0.16f, 0.95f);
+  if (b->DigitsBack) b->DigitsBack->color.a = ready ? 0 : 0.8f;
   if (!b->CooldownText) return;
   if (ready) {
     b->CooldownText->SetText("");

@@ -54,7 +54,7 @@ class Canvas : public Component {
   void OnDestroy() override;
 
  private:
-  void Walk(Node* node, const Rect& rect, const Affine2& toCanvas);
+  void Walk(Node* node, const Rect& rect, const Affine2& toCanvas, float alpha);
   void Draw(SDL_Renderer* renderer, int w, int h);
   void RefreshForApp();
 
