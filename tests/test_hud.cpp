@@ -257,6 +257,52 @@ TEST_F(HudTest, TopBarFormats) {
   }
 }
 
+// A ready skill button pulses its glow and rim together, one sine at 5 rad/s of unscaled time; a
+// cooling one dims its face, glow and rim and shows the dark wedge and the seconds left.
+TEST_F(HudTest, SkillButtonsPulseWhenReadyAndDimWhileCooling) {
+  struct Row { const char* id; Color tint; float dash, decoy, ratio; const char* count; };
+  const Row rows[] = {
+      {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0, 0, 0, ""},
+      {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0, 0, ""},
+      {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0.25f, 0, 0.25f, "1.0"},
+      {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0.5f, 0.5f, "5.0"},
+  };
+  const float dt = plat::Time::UnscaledDeltaTime();
+  ASSERT_GT(dt, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.id) + " " + std::to_string(r.ratio));
+    auto image = [&](const char* part) { return Find(Node(r.id), part)->GetComponent<plat::Image>(); };
+    Update(0, 80, 30, r.dash, r.decoy, false);
+    const bool ready = r.ratio == 0;
+    const Color glow = image("glow")->color, rim = image("rim")->color;
+    EXPECT_EQ(glow.WithAlpha(1), r.tint);
+    EXPECT_EQ(rim.WithAlpha(1), r.tint);
+    const float k = ready ? 0.42f : 0.16f;
+    EXPECT_EQ(image("face")->color, (Color{r.tint.r * k, r.tint.g * k, r.tint.b * k, 0.95f}));
+    EXPECT_FLOAT_EQ(image("pie")->fillAmount, r.ratio);
+    EXPECT_EQ(image("pie")->color, (Color{0, 0, 0, ready ? 0.0f : 0.6f}));
+    EXPECT_EQ(Text(r.id), r.count);
+    EXPECT_EQ(LabelOf(r.id)->color, (Color{1, 1, 1, ready ? 0.0f : 0.95f}));
+    if (!ready) {
+      EXPECT_FLOAT_EQ(glow.a, 0.04f);
+      EXPECT_FLOAT_EQ(rim.a, 0.22f);
+      continue;
+    }
+    // Glow 0.14 + 0.16 p and rim 0.55 + 0.35 p share the pulse p = 0.5 + 0.5 sin(5 phase).
+    const float p = (glow.a - 0.14f) / 0.16f;
+    EXPECT_GE(p, -1e-5f);
+    EXPECT_LE(p, 1 + 1e-5f);
+    EXPECT_NEAR((rim.a - 0.55f) / 0.35f, p, 1e-4);
+    // The next update moves the phase on by the frame's unscaled time.
+    Update(0, 80, 30, r.dash, r.decoy, false);
+    const float next = (image("glow")->color.a - 0.14f) / 0.16f;
+    const float b = std::asin(std::clamp(2 * p - 1, -1.0f, 1.0f));
+    const float miss = std::min(std::fabs(next - (0.5f + 0.5f * std::sin(b + 5 * dt))),
+                                std::fabs(next - (0.5f + 0.5f * std::sin(plat::Pi - b + 5 * dt))));
+    EXPECT_LT(miss, 1e-3f) << "pulse " << p << " then " << next;
+  }
+}
+
 TEST_F(HudTest, ToastLastsItsTimeAndANewOneRestartsIt) {
   game->SetMovieInvulnerable(true);
   StartPlaying();
@@ -532,6 +578,8 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
     EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));  // a key press is a click
     Frames(2);
     EXPECT_EQ(game->Status(), r.after);  // and only one
+    if (r.after == GameStatus::Start)  // won before, so the menu offers to continue, and focuses that
+      EXPECT_EQ(Focused(), "btn_继续  第 " + std::to_string(GameManager::UnlockedLevel()) + " 关");
     game->GoToMenu();
   }
   plat::Input::InjectGamepad(false);

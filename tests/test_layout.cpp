@@ -92,11 +92,12 @@ class LayoutTest : public mf_test::GameTest {
     hud()->SetStatus(status);
     canvas()->Refresh(s.w, s.h);
   }
-  // Every label on screen is at least the smallest text, and those of the top bar fit their boxes.
-  void ExpectReadable(const Shape& s) {
+  // Every label on screen (under root) is at least the smallest text, and those of the top bar fit
+  // their boxes.
+  void ExpectReadable(const Shape& s, plat::Node* root = nullptr) {
     const int floor = int(std::lround(ScreenFit::MinTextLogical * s.ratio));
     plat::Node* bar = Node("TopBar");
-    EachActive(canvas()->GetNode(), [&](plat::Node* n) {
+    EachActive(root ? root : canvas()->GetNode(), [&](plat::Node* n) {
       auto* label = n->GetComponent<plat::Label>();
       if (!label || label->Text().empty()) return;
       EXPECT_GE(label->ScreenPixelSize(), floor) << label->Text();
@@ -112,6 +113,7 @@ class LayoutTest : public mf_test::GameTest {
       Rect box = n->GetComponent<plat::RectTransform>()->ScreenRect();
       plat::Vec2 text = plat::MeasureText(label->Text(), style);
       EXPECT_LE(text.x, box.w + 1) << label->Text() << " is wider than its chip";
+      EXPECT_LE(text.y, box.h + 1) << label->Text() << " is taller than its chip";
     });
   }
 };
@@ -146,7 +148,7 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
       EXPECT_TRUE(Inside(card, window)) << Str(card);
       EXPECT_NEAR(card.Center().x, s.w / 2.0f, 1);
       EXPECT_NEAR(card.Center().y, s.h / 2.0f, 1);
-      ExpectReadable(s);
+      ExpectReadable(s, Node("TurnDevice"));  // all else lies behind it
       continue;
     }
 

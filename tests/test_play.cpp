@@ -313,6 +313,38 @@ TEST_F(PlayTest, ALevelCanBeEatenAndEscaped) {
   EXPECT_EQ(game->Stars(), 3);
 }
 
+// The swept-away animation: over 1/2.1 s the food shrinks to 35 %, rises 26 units, turns 30 degrees
+// and fades out with its shadow, then both are hidden for good.
+TEST_F(PlayTest, SweptFoodVanishesAndStaysGone) {
+  FoodItem* f = Food("f_tofu");
+  const Vec3 art0 = f->Art()->GetNode()->LocalScale(), shadow0 = f->Shadow()->GetNode()->LocalScale();
+  const Vec3 at = f->GetNode()->WorldPosition();
+  f->SweepAway();
+  EXPECT_TRUE(f->Eaten);
+  EXPECT_FALSE(f->BarFill()->Enabled());
+  struct Step { float t; bool shown; };
+  const Step steps[] = {{0.21f, true}, {0.42f, true}, {0.63f, true}, {0.84f, true}, {1, false}, {1, false}};
+  for (const Step& s : steps) {
+    f->Tick(0.1f);
+    SCOPED_TRACE(s.t);
+    EXPECT_EQ(f->Vanishing(), s.shown);
+    EXPECT_EQ(f->Art()->Enabled(), s.shown);
+    EXPECT_EQ(f->Shadow()->Enabled(), s.shown);
+    plat::Node* art = f->Art()->GetNode();
+    EXPECT_NEAR(art->LocalScale().x, art0.x * (1 - 0.65f * s.t), 1e-5);
+    EXPECT_NEAR(art->LocalScale().y, art0.y * (1 - 0.65f * s.t), 1e-5);
+    EXPECT_NEAR(f->Shadow()->GetNode()->LocalScale().x, shadow0.x * (1 - 0.8f * s.t), 1e-5);
+    EXPECT_NEAR(art->LocalPosition().y, 26 * s.t, 1e-4);
+    EXPECT_NEAR(art->LocalRotation(), 30 * s.t, 1e-4);
+    EXPECT_NEAR(f->Art()->color.a, 1 - s.t, 1e-5);
+    EXPECT_NEAR(f->Shadow()->color.a, 0.42f * (1 - s.t), 1e-5);
+    EXPECT_EQ(f->GetNode()->WorldPosition(), at);  // no idle bob once swept
+  }
+  EXPECT_TRUE(f->Eaten);
+  f->SweepAway();  // already gone: changes nothing
+  EXPECT_FALSE(f->Vanishing());
+}
+
 // The covers stay over the roach for the chef's sake; the player still sees where it is.
 TEST_F(PlayTest, RoachUnderTheWokShowsItsOutlineAboveTheCover) {
   CoverItem* wok = game->CoverById("c_wok");

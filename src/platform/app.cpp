@@ -97,8 +97,10 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  // After the renderer: an OpenGL renderer may remake the window, and the size hints with it.
-  if (config.minWidth > 0 && config.minHeight > 0) SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
+  // After the renderer: an OpenGL renderer may remake the window, and the size hints with it. A
+  // page's canvas follows the page, however small the screen.
+  if (config.minWidth > 0 && config.minHeight > 0 && !Host::WindowIsPage())
+    SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
   if (auto icon = Resources::Find("Icon/midnight-forage", {".png"})) SetWindowIcon(*icon);
