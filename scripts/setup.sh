@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev libstb-dev libfontconfig-dev
   fonts-noto-cjk libegl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin vorbis-tools
+  librsvg2-bin optipng vorbis-tools  # asset tools: scripts/render_art.sh, scripts/render_music.sh
   xvfb xdotool openbox  # desktop checks: fullscreen and focus need a window manager under Xvfb
   time  # /usr/bin/time: peak memory in scripts/bench.sh
   clang libclang-rt-14-dev  # fuzz targets (fuzz/): libFuzzer with ASan and UBSan

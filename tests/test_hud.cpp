@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "platform/render/readback.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 
@@ -56,6 +58,13 @@ class HudTest : public mf_test::GameTest {
     return out;
   }
   std::string Focused() const { return hud()->Focused() ? hud()->Focused()->GetNode()->Name() : "<none>"; }
+  // Level 1 in play, then the pause key.
+  void PauseInPlay() {
+    game->SetMovieInvulnerable(true);
+    StartPlaying();
+    Frames(1);
+    Tap(Key::Escape);
+  }
   void Update(float progress, float quota, float time, float dash, float decoy, bool unlocked) {
     hud()->UpdateHud(progress, quota, 2, time, 1234, dash, decoy, unlocked, "灶台晚餐", false);
   }
@@ -88,9 +97,44 @@ TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
 }
 
 TEST_F(HudTest, FirstRunHasNoContinueButton) {
-  EXPECT_EQ(Node("btn_继续  第 1 关"), nullptr);
-  for (int level = 2; level <= 3; ++level) EXPECT_EQ(Node("btn_继续  第 " + std::to_string(level) + " 关"), nullptr);
+  for (int level = 1; level <= 3; ++level) EXPECT_FALSE(Shown(Node("btn_继续  第 " + std::to_string(level) + " 关")));
   EXPECT_EQ(hud()->BestText(), "最高分  0");
+}
+
+// The button is decided afresh each time the start screen shows: a win stores a new level while the
+// menu was built with the old one (it said 2 and started 3; after a first win it was missing).
+TEST_F(HudTest, ContinueButtonFollowsProgressEachTimeTheMenuShows) {
+  struct Case { int stored; int won; const char* label; };  // won 0: back to the menu without a win
+  const Case cases[] = {{1, 0, nullptr}, {1, 1, "继续  第 2 关"}, {2, 2, "继续  第 3 关"}, {2, 0, "继续  第 2 关"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " stored, won " + std::to_string(c.won));
+    plat::Prefs::SetInt("sh_unlocked", c.stored);
+    plat::Prefs::SetInt("sh_best", 0);
+    if (c.won > 0) {
+      StartPlaying(c.won);
+      game->SetFoodEaten(500);
+      game->Player->Pos = GameConfig::ExitPos;
+      game->TickGame(0, {});
+      game->TickGame(0, {});
+      ASSERT_EQ(game->Status(), GameStatus::LevelComplete);
+    }
+    game->GoToMenu();
+    Frames(1);
+    std::vector<plat::Node*> shown;
+    for (int level = 1; level <= 3; ++level)
+      if (plat::Node* n = Node("btn_继续  第 " + std::to_string(level) + " 关"); Shown(n)) shown.push_back(n);
+    if (!c.label) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Name(), std::string("btn_") + c.label);
+    EXPECT_EQ(Text(shown[0]->Name()), c.label);
+    Touch(plat::PointerEvent::MouseId, shown[0]->Name());
+    Lift(plat::PointerEvent::MouseId, shown[0]->Name());
+    EXPECT_EQ(game->Status(), GameStatus::Briefing);
+    EXPECT_EQ("继续  第 " + std::to_string(game->LevelNumber()) + " 关", c.label);  // starts the level it names
+  }
 }
 
 class HudVeteranTest : public HudTest {
@@ -100,6 +144,7 @@ class HudVeteranTest : public HudTest {
 TEST_F(HudVeteranTest, ContinueButtonResumesTheUnlockedLevel) {
   ASSERT_NE(Node("btn_继续  第 3 关"), nullptr);
   EXPECT_EQ(Text("btn_继续  第 3 关"), "继续  第 3 关");
+  EXPECT_EQ(Focused(), "btn_继续  第 3 关");  // the focus starts on it
   Touch(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
   Lift(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
@@ -199,7 +244,9 @@ TEST_F(HudTest, TopBarFormats) {
   }
 
   struct Skill { float dash, decoy; const char *dashText, *ghostText, *dashCount, *ghostCount; };
+  // The last moments of a cooldown read 0.1, never 0.0.
   for (Skill s : {Skill{0.5f, 0.25f, "闪现 2.0 秒", "幽灵 2.5 秒", "2.0", "2.5"},
+                  Skill{0.004f, 0.001f, "闪现 0.1 秒", "幽灵 0.1 秒", "0.1", "0.1"},
                   Skill{0, 0, "闪现 [空格]", "幽灵 [E]", "", ""}}) {
     Update(0, 80, 30, s.dash, s.decoy, false);
     EXPECT_EQ(Text("DashBadge"), s.dashText);
@@ -207,6 +254,52 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(Text("skill_dash"), s.dashCount);
     EXPECT_EQ(Text("skill_ghost"), s.ghostCount);
     EXPECT_FLOAT_EQ(Find(Node("skill_dash"), "pie")->GetComponent<plat::Image>()->fillAmount, s.dash);
+  }
+}
+
+// A ready skill button pulses its glow and rim together, one sine at 5 rad/s of unscaled time; a
+// cooling one dims its face, glow and rim and shows the dark wedge and the seconds left.
+TEST_F(HudTest, SkillButtonsPulseWhenReadyAndDimWhileCooling) {
+  struct Row { const char* id; Color tint; float dash, decoy, ratio; const char* count; };
+  const Row rows[] = {
+      {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0, 0, 0, ""},
+      {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0, 0, ""},
+      {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0.25f, 0, 0.25f, "1.0"},
+      {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0.5f, 0.5f, "5.0"},
+  };
+  const float dt = plat::Time::UnscaledDeltaTime();
+  ASSERT_GT(dt, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.id) + " " + std::to_string(r.ratio));
+    auto image = [&](const char* part) { return Find(Node(r.id), part)->GetComponent<plat::Image>(); };
+    Update(0, 80, 30, r.dash, r.decoy, false);
+    const bool ready = r.ratio == 0;
+    const Color glow = image("glow")->color, rim = image("rim")->color;
+    EXPECT_EQ(glow.WithAlpha(1), r.tint);
+    EXPECT_EQ(rim.WithAlpha(1), r.tint);
+    const float k = ready ? 0.42f : 0.16f;
+    EXPECT_EQ(image("face")->color, (Color{r.tint.r * k, r.tint.g * k, r.tint.b * k, 0.95f}));
+    EXPECT_FLOAT_EQ(image("pie")->fillAmount, r.ratio);
+    EXPECT_EQ(image("pie")->color, (Color{0, 0, 0, ready ? 0.0f : 0.6f}));
+    EXPECT_EQ(Text(r.id), r.count);
+    EXPECT_EQ(LabelOf(r.id)->color, (Color{1, 1, 1, ready ? 0.0f : 0.95f}));
+    if (!ready) {
+      EXPECT_FLOAT_EQ(glow.a, 0.04f);
+      EXPECT_FLOAT_EQ(rim.a, 0.22f);
+      continue;
+    }
+    // Glow 0.14 + 0.16 p and rim 0.55 + 0.35 p share the pulse p = 0.5 + 0.5 sin(5 phase).
+    const float p = (glow.a - 0.14f) / 0.16f;
+    EXPECT_GE(p, -1e-5f);
+    EXPECT_LE(p, 1 + 1e-5f);
+    EXPECT_NEAR((rim.a - 0.55f) / 0.35f, p, 1e-4);
+    // The next update moves the phase on by the frame's unscaled time.
+    Update(0, 80, 30, r.dash, r.decoy, false);
+    const float next = (image("glow")->color.a - 0.14f) / 0.16f;
+    const float b = std::asin(std::clamp(2 * p - 1, -1.0f, 1.0f));
+    const float miss = std::min(std::fabs(next - (0.5f + 0.5f * std::sin(b + 5 * dt))),
+                                std::fabs(next - (0.5f + 0.5f * std::sin(plat::Pi - b + 5 * dt))));
+    EXPECT_LT(miss, 1e-3f) << "pulse " << p << " then " << next;
   }
 }
 
@@ -239,7 +332,7 @@ class HudTouchTest : public HudTest {
   }
   // The centre of the pad key showing this glyph.
   Vec2 Pad(const char* glyph) const {
-    plat::Node* touch = Node("TouchControls");
+    plat::Node* touch = Node("PadDock");
     for (size_t i = 0; i < touch->ChildCount(); ++i) {
       plat::Node* inner = touch->Child(i)->FindChild("pad_inner");
       if (inner && inner->FindChild("label")->GetComponent<plat::Label>()->Text() == glyph)
@@ -280,6 +373,9 @@ TEST_F(HudTouchTest, SkillTapCountsOnReleaseOverTheButton) {
   EXPECT_FLOAT_EQ(root->LocalScale().x, 0.9f);
   Frames(1);
   EXPECT_FALSE(hud()->DashPressed());
+  const Vec2 pressedAt = Centre("skill_dash");  // it shrinks about its centre
+  EXPECT_NEAR(pressedAt.x, at.x, 0.5f);
+  EXPECT_NEAR(pressedAt.y, at.y, 0.5f);
   Mark();
   Events()->PointerUp(5, at);
   EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
@@ -307,7 +403,7 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(), 13u);  // menu, start x2, briefing, pause x5, next, again, game over x2
+  EXPECT_EQ(buttons.size(), 16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -344,6 +440,8 @@ class HudMutedTest : public HudTest {
 TEST_F(HudMutedTest, RestoredMuteShowsFromTheFirstFrame) {
   EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
   EXPECT_EQ(LabelOf("MuteSfx")->color, GameConfig::TextAmber);
+  EXPECT_EQ(Text("btn_音乐"), "音乐：关");
+  EXPECT_EQ(Text("btn_音效"), "音效：开");
 }
 
 TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
@@ -384,10 +482,7 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
 }
 
 TEST_F(HudTest, PauseMenuFocusResumesWithoutADoubleToggle) {
-  game->SetMovieInvulnerable(true);
-  StartPlaying();
-  Frames(1);
-  Tap(Key::Escape);
+  PauseInPlay();
   ASSERT_EQ(game->Status(), GameStatus::Paused);
   EXPECT_EQ(Focused(), "btn_继续游戏");
   Tap(Key::Down);
@@ -401,36 +496,234 @@ TEST_F(HudTest, PauseMenuFocusResumesWithoutADoubleToggle) {
   EXPECT_EQ(game->Status(), GameStatus::Playing);
 }
 
-TEST_F(HudTest, StartCardAndTitleAreDrawn) {
-  struct Grab : plat::Behaviour {
-    plat::Routine Run() {
-      co_await plat::EndOfFrame();
-      ok = plat::Screen::ReadPixels(pixels, w, h);
-    }
-    std::vector<plat::Rgba8> pixels;
-    int w = 0, h = 0;
-    bool ok = false;
+// Every result card takes the focus on its own way on; arrows, Tab, Shift+Tab and the d-pad move
+// it, and Enter, Space and the gamepad's south button press it once the card's guard has passed.
+TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
+  enum class Card { Complete, Victory, Over };
+  enum class Move { None, Down, Up, Tab, ShiftTab, DpadDown };
+  enum class Press { Enter, Space, South };
+  struct Row {
+    Card card;
+    const char* first;
+    Move move;
+    const char* moved;
+    Press press;
+    GameStatus after;
+    int level;  // shown after the press
   };
-  {
-    auto* g = plat::NewNode("grab")->AddComponent<Grab>();
-    g->StartRoutine(g->Run());
-    Frames(1);
-    ASSERT_TRUE(g->ok);
-    auto near = [&](int x, int y, int r, int gg, int b, int tol) {
-      plat::Rgba8 p = g->pixels[size_t(y) * g->w + x];
-      return std::abs(p.r - r) <= tol && std::abs(p.g - gg) <= tol && std::abs(p.b - b) <= tol;
+  const Row rows[] = {
+      {Card::Complete, "btn_下一关", Move::None, "btn_下一关", Press::Enter, GameStatus::Briefing, 2},
+      {Card::Complete, "btn_下一关", Move::Down, "btn_主菜单", Press::Space, GameStatus::Start, 1},
+      {Card::Complete, "btn_下一关", Move::Tab, "btn_主菜单", Press::South, GameStatus::Start, 1},
+      {Card::Victory, "btn_主菜单", Move::None, "btn_主菜单", Press::Enter, GameStatus::Start, 3},
+      {Card::Victory, "btn_主菜单", Move::Up, "btn_再玩一次", Press::Enter, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_主菜单", Move::ShiftTab, "btn_再玩一次", Press::South, GameStatus::Briefing, 1},
+      {Card::Over, "btn_再试一次", Move::None, "btn_再试一次", Press::Space, GameStatus::Briefing, 2},
+      {Card::Over, "btn_再试一次", Move::DpadDown, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
+      {Card::Over, "btn_再试一次", Move::ShiftTab, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
+  };
+  plat::Input::InjectGamepad(true);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.first) + " -> " + r.moved);
+    game->SetMovieInvulnerable(false);
+    if (r.card == Card::Over) {
+      StartPlaying(2);
+      game->DebugTimeout();
+    } else {
+      StartPlaying(r.card == Card::Victory ? 3 : 1);
+      game->SetFoodEaten(500);
+      game->Player->Pos = GameConfig::ExitPos;
+      game->TickGame(0, {});
+      game->TickGame(0, {});
+    }
+    const GameStatus card = r.card == Card::Complete ? GameStatus::LevelComplete
+                            : r.card == Card::Victory ? GameStatus::Victory
+                                                      : GameStatus::GameOver;
+    ASSERT_EQ(game->Status(), card);
+    EXPECT_EQ(Focused(), r.first);
+    EXPECT_TRUE(Shown(Node("FocusRing")));
+    switch (r.move) {
+      case Move::None: break;
+      case Move::Down: Tap(Key::Down); break;
+      case Move::Up: Tap(Key::Up); break;
+      case Move::Tab: Tap(Key::Tab); break;
+      case Move::ShiftTab:
+        plat::Input::InjectKey(Key::LeftShift, true);
+        Tap(Key::Tab);
+        plat::Input::InjectKey(Key::LeftShift, false);
+        break;
+      case Move::DpadDown:
+        plat::Input::InjectButton(plat::PadButton::DpadDown, true);
+        Frames(1);
+        plat::Input::InjectButton(plat::PadButton::DpadDown, false);
+        break;
+    }
+    EXPECT_EQ(Focused(), r.moved);
+    auto press = [&] {
+      if (r.press == Press::South) {
+        plat::Input::InjectButton(plat::PadButton::South, true);
+        Frames(1);
+        plat::Input::InjectButton(plat::PadButton::South, false);
+      } else {
+        Tap(r.press == Press::Enter ? Key::Enter : Key::Space);
+      }
     };
-    plat::Node* card = Find(Node("StartScreen"), "Card");
-    plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
-    ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
-    int inTitleColour = 0;
-    for (int y = int(title.y); y < int(title.y + title.h); ++y)
-      for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += near(x, y, 252, 204, 46, 8);
-    EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
-    // Just inside the card's left edge, below the title: the card's own colour.
-    plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
-    EXPECT_TRUE(near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
+    press();  // a dash key still held from play does not leave the card at once
+    EXPECT_EQ(game->Status(), card);
+    Frames(40);
+    Mark();
+    press();
+    EXPECT_EQ(game->Status(), r.after);
+    EXPECT_EQ(game->LevelNumber(), r.level);
+    EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));  // a key press is a click
+    Frames(2);
+    EXPECT_EQ(game->Status(), r.after);  // and only one
+    if (r.after == GameStatus::Start)  // won before, so the menu offers to continue, and focuses that
+      EXPECT_EQ(Focused(), "btn_继续  第 " + std::to_string(GameManager::UnlockedLevel()) + " 关");
+    game->GoToMenu();
   }
+  plat::Input::InjectGamepad(false);
 }
 
+TEST_F(HudTest, TabWalksTheButtonsInTheirOrderWhereverTheySit) {
+  PauseInPlay();
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  // Wherever a layout puts them, Tab keeps the card's order.
+  Node("btn_重玩本关")->GetComponent<plat::RectTransform>()->anchoredPosition = {110, -340};
+  const char* order[] = {"btn_继续游戏", "btn_重玩本关", "btn_返回主菜单", "btn_音乐", "btn_音效", "btn_继续游戏"};
+  for (const char* name : order) {
+    EXPECT_EQ(Focused(), name);
+    Tap(Key::Tab);
+  }
+  plat::Input::InjectKey(Key::RightShift, true);
+  Tap(Key::Tab);
+  Tap(Key::Tab);
+  plat::Input::InjectKey(Key::RightShift, false);
+  EXPECT_EQ(Focused(), "btn_音效");
+  plat::Input::InjectKey(Key::LeftAlt, true);  // Alt+Tab is the desktop's
+  Tap(Key::Tab);
+  plat::Input::InjectKey(Key::LeftAlt, false);
+  EXPECT_EQ(Focused(), "btn_音效");
+  Tap(Key::Space);
+  EXPECT_TRUE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+}
+
+TEST_F(HudTest, SoundButtonsSayTheirStateAndTheBarGlyphsWorkWhilePaused) {
+  EXPECT_EQ(Text("MuteMusic"), "♪\n<size=9>音乐</size>");
+  EXPECT_EQ(Text("MuteSfx"), "◎\n<size=9>音效</size>");
+  PauseInPlay();
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(Text("btn_音乐"), "音乐：开");
+  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  // The bar's glyphs lie over the pause panel's dim: a click there reaches them.
+  Touch(plat::PointerEvent::MouseId, "MuteMusic");
+  Lift(plat::PointerEvent::MouseId, "MuteMusic");
+  EXPECT_TRUE(Sfx::Instance->MusicMuted());
+  EXPECT_EQ(Text("btn_音乐"), "音乐：关");
+  EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+  Touch(plat::PointerEvent::MouseId, "btn_音效");
+  Lift(plat::PointerEvent::MouseId, "btn_音效");
+  EXPECT_TRUE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(Text("btn_音效"), "音效：关");
+  EXPECT_EQ(LabelOf("MuteSfx")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+  Touch(plat::PointerEvent::MouseId, "MuteSfx");
+  Lift(plat::PointerEvent::MouseId, "MuteSfx");
+  EXPECT_FALSE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  // Back in play and on the briefing the bar sits under the panels again, as built.
+  Tap(Key::Escape);
+  ASSERT_EQ(game->Status(), GameStatus::Playing);
+  game->RestartLevel();
+  Touch(plat::PointerEvent::MouseId, "MuteMusic");
+  Lift(plat::PointerEvent::MouseId, "MuteMusic");
+  EXPECT_TRUE(Sfx::Instance->MusicMuted());  // the briefing's dim took the click
+}
+
+TEST_F(HudTest, StartCardAndTitleAreDrawn) {
+  mf_test::Frame f = mf_test::GrabFrame(*app);
+  ASSERT_TRUE(f.ok);
+  plat::Node* card = Find(Node("StartScreen"), "Card");
+  plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
+  ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
+  int inTitleColour = 0;
+  for (int y = int(title.y); y < int(title.y + title.h); ++y)
+    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 252, 204, 46, 8);
+  EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
+  // Just inside the card's left edge, below the title: the card's own colour.
+  plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
+  EXPECT_TRUE(f.Near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
+}
+
+}  // namespace
+
+namespace {
+// Dark text on a light button or bar: painted in its ground's own colour, the label must vanish.
+// Any dark pixel left would be an edge drawn round the strokes.
+class DarkLabelTest : public HudTest {};
+
+TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
+  struct Row { GameStatus status; const char* ground; const char* labelOf; };
+  const Row rows[] = {
+      {GameStatus::Start, "btn_开始游戏", "btn_开始游戏"},
+      {GameStatus::GameOver, "btn_再试一次", "btn_再试一次"},
+      {GameStatus::Playing, "feast_fill", "feast_bg"},  // 可以逃跑！ over the full feast bar
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.ground);
+    hud()->SetStatus(r.status);
+    Update(80, 80, 30, 0, 0, true);
+    Frames(20);  // the card has faded in
+    plat::Label* label = LabelOf(r.labelOf);
+    ASSERT_NE(label, nullptr);
+    const Color own = label->color;
+    plat::Rect g = Node(r.ground)->GetComponent<plat::RectTransform>()->ScreenRect();
+    const int x0 = int(g.x) + 3, y0 = int(g.y) + 3, x1 = int(g.x + g.w) - 3, y1 = int(g.y + g.h) - 3;
+
+    mf_test::Frame drawn = mf_test::GrabFrame(*app);
+    ASSERT_TRUE(drawn.ok);
+    const plat::Rgba8 bg = drawn.At(x0, y0);
+    int strokes = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) strokes += !drawn.Near(x, y, bg.r, bg.g, bg.b, 40);
+    EXPECT_GT(strokes, 50);  // the text itself is there
+
+    label->color = Color{bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, own.a};
+    mf_test::Frame bare = mf_test::GrabFrame(*app);
+    label->color = own;
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) dark += !bare.Near(x, y, bg.r, bg.g, bg.b, 6);
+    EXPECT_EQ(dark, 0);
+  }
+}
+}  // namespace
+
+namespace {
+// A result card fades and grows in, then its earned stars pop one by one with a chime and the
+// score counts up to what was won; by a second in everything stands at its final look.
+TEST_F(HudTest, ResultCardComesInAndCountsUp) {
+  hud()->ShowResults(2, 1450);
+  Mark();
+  hud()->SetStatus(GameStatus::LevelComplete);
+  plat::Node* panel = Node("LevelComplete");
+  auto* group = panel->GetComponent<plat::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  EXPECT_EQ(Text("LevelComplete"), "过关！");
+  Frames(9);  // 0.15 s
+  EXPECT_GT(group->alpha, 0.5f);
+  EXPECT_LT(group->alpha, 1);
+  EXPECT_TRUE(SinceMark().empty());
+  Frames(36);  // 0.75 s: counting, the stars popped
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"coin", "coin"}));
+  plat::Label* score = Find(panel, "Card")->Child(2)->GetComponent<plat::Label>();
+  EXPECT_NE(score->Text(), "得分 +0");
+  EXPECT_NE(score->Text(), "得分 +1450");
+  Frames(20);
+  EXPECT_EQ(score->Text(), "得分 +1450");
+  EXPECT_FALSE(hud()->Animating());
+}
 }  // namespace

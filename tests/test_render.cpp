@@ -14,8 +14,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_pass.h"
 #include "platform/resources.h"
+#include "support/frame_grab.h"
 
 namespace {
+
+using mf_test::Grabber;
 
 namespace fs = std::filesystem;
 using plat::Color;
@@ -24,17 +27,6 @@ using plat::Vec3;
 
 constexpr int W = 320, H = 180;
 
-// Reads the frame back at the end of the next frame, as the capture tool does.
-class Grabber : public plat::Behaviour {
- public:
-  plat::Routine Grab() {
-    co_await plat::EndOfFrame();
-    ok = plat::Screen::ReadPixels(pixels, w, h);
-  }
-  std::vector<Rgba8> pixels;
-  int w = 0, h = 0;
-  bool ok = false;
-};
 
 std::shared_ptr<plat::Sprite> WhiteSprite(plat::Vec2 pivot = {0.5f, 0.5f}) {
   return plat::Sprite::Create(plat::Texture::WhiteTexture(), {0, 0, 4, 4}, pivot, 1, "white");
@@ -191,6 +183,24 @@ TEST_F(RenderTest, TheViewportClipsAndTheBarsStayBlack) {
   EXPECT_TRUE(Near(At(230, 90), Red));
 }
 
+// A cut sprite draws only inside its world rectangle, and the cut ends with it: the next sprite,
+// uncut, draws whole.
+TEST_F(RenderTest, ACutSpriteStaysInsideItsRectangle) {
+  plat::SpriteRenderer* cut = Put(WhiteSprite(), {100, 90, 0}, 20, 1, {0, 1, 0, 1});  // 80..120 square
+  cut->clip = plat::Rect{90, 70, 40, 60};                                            // x 90..130, y 70..130
+  Put(WhiteSprite(), {200, 90, 0}, 20, 2, {1, 0, 0, 1});
+  plat::SpriteRenderer* gone = Put(WhiteSprite(), {260, 90, 0}, 5, 3, {0, 0, 1, 1});
+  gone->clip = plat::Rect{0, 0, 10, 10};  // nowhere near it
+  DrawFrame();
+  EXPECT_TRUE(Near(At(85, 90), Black));
+  EXPECT_TRUE(Near(At(95, 90), Green));
+  EXPECT_TRUE(Near(At(115, 75), Green));
+  EXPECT_TRUE(Near(At(100, 65), Black));
+  EXPECT_TRUE(Near(At(182, 90), Red));
+  EXPECT_TRUE(Near(At(218, 108), Red));
+  EXPECT_TRUE(Near(At(260, 90), Black));
+}
+
 TEST_F(RenderTest, RunsOfOneTextureShareADrawCall) {
   for (int i = 0; i < 5; ++i) Put(WhiteSprite(), {30.0f + 20 * i, 90, 0}, 2, i);
   DrawFrame();
@@ -215,6 +225,50 @@ TEST_F(RenderTest, ALostDeviceGetsItsTexturesBack) {
   EXPECT_EQ(plat::Texture::Uploads(), uploads + 1);
   EXPECT_TRUE(Near(At(50, 110), Red));
   EXPECT_TRUE(Near(At(70, 130), Yellow));
+}
+
+// Pictures that can be made again hold no pixels once uploaded; a lost device, a reader and a
+// change of detail each get them back unchanged. Halved uploads weight colours by alpha.
+TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
+  // 4 x 2, point filtered. Left 2 x 2: red, clear black, red, clear black. Right: green.
+  const Rgba8 Clear{0, 0, 0, 0};
+  const std::vector<Rgba8> picture = {Red, Clear, Green, Green, Red, Clear, Green, Green};
+  int remade = 0;
+  auto tex = plat::Texture::FromPixels(4, 2, picture, "remade", plat::FilterMode::Point);
+  ASSERT_TRUE(tex);
+  tex->SetRemake([&](std::vector<Rgba8>& out) {
+    ++remade;
+    out = picture;
+    return true;
+  });
+  auto sprite = plat::Sprite::Create(tex, {0, 0, 4, 2}, {0.5f, 0.5f}, 1, "remade");
+  Put(sprite, {160, 90, 0}, 20, 1);   // covers x 120..200, y 70..110
+
+  struct Step { const char* what; int fullDetailHeight; bool reset; bool halved; Rgba8 left; };
+  const Step steps[] = {
+      {"full detail", 0, false, false, Red},
+      {"a lost device", 0, true, false, Red},
+      {"output at half the detail height", 2 * H, false, true, {128, 0, 0, 255}},
+      {"output just above half", 2 * H - 2, false, false, Red},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    tex->SetFullDetailHeight(st.fullDetailHeight);
+    if (st.reset) {
+      SDL_Event e{};
+      e.type = SDL_RENDER_DEVICE_RESET;
+      SDL_PushEvent(&e);
+    }
+    int before = remade;
+    DrawFrame();
+    EXPECT_EQ(remade, before + (&st == steps ? 0 : 1)) << "made again only when uploaded again";
+    EXPECT_FALSE(tex->HoldsPixels());
+    EXPECT_EQ(tex->UploadedHalved(), st.halved);
+    EXPECT_TRUE(Near(At(125, 95), st.left));
+    EXPECT_TRUE(Near(At(195, 85), Green));
+  }
+  EXPECT_EQ(tex->GetPixel(1, 0), Clear);  // a reader gets the pixels back too
+  EXPECT_EQ(tex->GetPixel(0, 1), Red);
 }
 
 TEST_F(RenderTest, WithoutACameraNothingIsDrawn) {
@@ -290,22 +344,43 @@ void PutBe32(std::string& s, size_t at, uint32_t v) {
 
 TEST_F(PngTest, RoundTripKeepsEveryPixelInEitherRowOrder) {
   const int w = 5, h = 3;
-  std::vector<Rgba8> top(size_t(w) * h);
-  for (int i = 0; i < w * h; ++i) top[i] = {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 5), uint8_t(i * 16 + 10)};
+  struct Case { const char* what; bool opaque; int band; char colorType; };
+  const Case cases[] = {
+      {"see-through, whole", false, h, 6},
+      {"opaque, whole", true, h, 2},
+      {"opaque, in bands of two rows", true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Rgba8> top(size_t(w) * h);
+    for (int i = 0; i < w * h; ++i)
+      top[i] = {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 5), c.opaque ? uint8_t(255) : uint8_t(i * 16 + 10)};
+    std::string err;
+    if (c.band == h) {
+      ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
+    } else {
+      ASSERT_TRUE(plat::WritePngRows(dir / "a.png", w, h, c.opaque, [&](int row, int& count) {
+        count = std::min(c.band, h - row);
+        return top.data() + size_t(row) * w;
+      }, &err)) << err;
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.png").at(25), c.colorType) << "2: RGB, 6: RGBA";
+
+    std::vector<Rgba8> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(plat::ReadPng(dir / "a.png", back, bw, bh, plat::RowOrder::TopDown));
+    EXPECT_EQ(bw, w);
+    EXPECT_EQ(bh, h);
+    EXPECT_EQ(back, top);
+
+    auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
+    EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
+  }
   std::string err;
-  ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
-
-  std::vector<Rgba8> back;
-  int bw = 0, bh = 0;
-  ASSERT_TRUE(plat::ReadPng(dir / "a.png", back, bw, bh, plat::RowOrder::TopDown));
-  EXPECT_EQ(bw, w);
-  EXPECT_EQ(bh, h);
-  EXPECT_EQ(back, top);
-
-  auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
-  ASSERT_TRUE(tex);
-  EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
-  EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
+  EXPECT_FALSE(plat::WritePngRows(dir / "b.png", w, h, true, [](int, int&) -> const Rgba8* { return nullptr; }, &err));
+  EXPECT_FALSE(fs::exists(dir / "b.png")) << "a write that stops leaves no file";
 }
 
 TEST_F(PngTest, BrokenFilesLoadAsNothing) {

@@ -113,6 +113,22 @@ TEST_F(SceneTest, HandlesSurviveSlotReuse) {
   EXPECT_EQ(plat::Handle<Node>(b).Get(), b);
 }
 
+TEST_F(SceneTest, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+  struct Case { size_t from, to; const char* order; };
+  const Case cases[] = {{0, 3, "bcda"}, {3, 0, "dabc"}, {1, 2, "acbd"}, {2, 2, "abcd"}, {0, 99, "bcda"}};
+  for (const Case& c : cases) {
+    Node* parent = plat::NewNode("parent");
+    for (const char* name : {"a", "b", "c", "d"}) parent->CreateChild(name);
+    Node* moved = parent->Child(c.from);
+    moved->SetSiblingIndex(c.to);
+    std::string order;
+    for (size_t i = 0; i < parent->ChildCount(); ++i) order += parent->Child(i)->Name();
+    EXPECT_EQ(order, c.order) << c.from << " -> " << c.to;
+    EXPECT_EQ(moved->SiblingIndex(), std::min<size_t>(c.to, 3));
+    EXPECT_EQ(moved->Parent(), parent);
+  }
+}
+
 TEST_F(SceneTest, WorldTransformsThroughRotatedScaledParents) {
   Node* p = plat::NewNode("p");
   p->SetLocalPosition({100, 50, 0});

@@ -255,7 +255,7 @@ plat::Routine GameManager::TakeEscape() {
   StartLevel(1);
   BeginPlay();
   FoodById("f_basket")->Consume();
-  _foodEaten = 60;
+  SetFoodEaten(60);
   co_await MoveTo(FoodById("f_potato")->Pos(), 70, 20);
   co_await Nibble(FoodById("f_potato"), 100);
   if (_status == GameStatus::Playing) Player->TryDash();
@@ -278,7 +278,7 @@ plat::Routine GameManager::TakeFinale() {
   BeginPlay();
   for (const char* id : {"f_potato", "f_tofu", "f_egg", "f_chili", "f_eggpair"})
     if (FoodItem* f = FoodById(id)) f->Consume();
-  _foodEaten = 165;
+  SetFoodEaten(165);
   co_await MoveTo(FoodById("f_basket")->Pos(), 70, 22);
   co_await Nibble(FoodById("f_basket"), 30);
   if (_status == GameStatus::Playing) Player->TryDash();

@@ -25,6 +25,7 @@ struct GameConfig {
   static constexpr float GracePeriod = 0.75f;      // seconds in view before the chef pursues
   static constexpr float EatingSpeed = 40;         // food points per second
   static constexpr float EatRange = 45;            // eating needs a distance strictly below this
+  static constexpr float EatSnap = 1e-3f;          // a finished food's bites within this of a whole number count that number
   static constexpr float ConeRange = 340;          // reach of the vision cone
   static constexpr float ConeFov = 1.4137167f;     // full cone angle (81 degrees)
   static constexpr float RoachWidth = 48;
@@ -33,8 +34,13 @@ struct GameConfig {
   static constexpr float VanishIntervalMin = 26;   // shortest delay between counter sweeps
   static constexpr float VanishIntervalMax = 34;   // longest delay between counter sweeps
   static constexpr float VanishSafety = 4;         // points a sweep leaves above what is still needed
+  static constexpr float SwatShake = 12;           // camera shake of a strike, the strongest there is
+  static constexpr float ShakeReach = 0.5f;        // a shake moves the camera up to this share of its strength
+  // How far the backdrop reaches past the canvas on every side: more than the strongest shake moves.
+  static constexpr float BackdropBleed = SwatShake * ShakeReach + 2;
 
   static constexpr Rect Arena{160, 40, 1070, 375};  // the walkable counter: x 160..1230, y 40..415
+  static constexpr Rect Counter{0, 19, 1280, 405};  // the painted counter top, wall to front edge
   static constexpr Vec2 PlayerStart{180, 92};
   static constexpr Vec2 ChefStart{770, 330};
   static constexpr Vec2 ExitPos{1144, 88};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
@@ -41,6 +42,14 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
     auto [ptr, ec] = std::from_chars(seed->data(), end, n);
     if (ec == std::errc() && ptr == end && !seed->empty()) o.Seed = n;
     else o.BadSeed = *seed;
+  }
+  if (auto size = value("-size")) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
+      o.Width = w, o.Height = h;
+    else
+      o.BadSize = *size;
   }
   return o;
 }
@@ -93,6 +102,7 @@ void GameManager::Update() {
   float dt = plat::Time::DeltaTime();
   float unscaled = plat::Time::UnscaledDeltaTime();
   FitCamera();
+  _hud->FitScreen(_cam ? _cam->viewport : plat::Rect{0, 0, 1, 1});
   _hud->TickInput();
 
   Vec2 move;
@@ -121,16 +131,28 @@ void GameManager::Update() {
   }
 
   dt = std::min(dt, 1.0f / 30.0f);
+  // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
+  const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
 
-  switch (_status) {
+  // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
+  // on, not the briefing's clock nor a key meant for a screen the player cannot see.
+  bool turnCard = _hud->TurnCardShown();
+  if (turnCard && _status == GameStatus::Playing) TogglePause();
+  switch (turnCard ? GameStatus::Start : _status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:
+      // The briefing waits for the player; back at the window they get its full 2.4 s again.
+      if (away) {
+        _introTimer = 0;
+        break;
+      }
       _introTimer += unscaled;
       if (_introTimer > 2.4f || (_introTimer > 0.2f && confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
-      // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || (Input::FocusLost() && !_capturing)) {
+      // A player who switches away finds the pause menu on return, not a lost level; play begun
+      // while away starts paused.
+      if (pause || away) {
         TogglePause();
         break;
       }
@@ -144,7 +166,8 @@ void GameManager::Update() {
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
     case GameStatus::GameOver:
-      if (confirm && _resultCooldown <= 0) AdvanceFromResult();
+      // The confirm key presses the card's focused button; untouched, that is the card's own way on.
+      if (confirm && _resultCooldown <= 0 && !_hud->PressFocused()) AdvanceFromResult();
       _resultCooldown -= unscaled;
       break;
   }
@@ -213,6 +236,7 @@ void GameManager::GoToMenu() {
   _status = GameStatus::Start;
   ClearEntities();
   ClearTelegraph();
+  if (Chef) Chef->Calm();  // he stays on the counter behind the menu
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();

@@ -44,6 +44,8 @@ struct LaunchOptions {
   bool Autoplay = false;                 // "-autoplay"
   std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
   std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
+  int Width = 0, Height = 0;             // "-size WxH": the window's size for this run; 0 when not given
+  std::optional<std::string> BadSize;    // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
@@ -142,7 +144,7 @@ class GameManager : public plat::Behaviour {
   void StartMovieForTests(std::string dir);                // movie mode without the recorder
 
   // Test and capture hooks on the level state.
-  void SetFoodEaten(float v) { _foodEaten = v; }
+  void SetFoodEaten(float v);
   void SetTimeLeft(float v) { _timeLeft = v; }
   void SetSweepTimer(float v) { _sweepTimer = v; }
   void SetMovieInvulnerable(bool on) { _movieInvuln = on; }
@@ -161,6 +163,7 @@ class GameManager : public plat::Behaviour {
   // Stage and level set-up.
   void BuildStage();
   void MakeTrim(float x, float y, float w, float h, Color color);
+  void MakeBleed(const std::string& artName);
   void BuildTelegraph();
   void ClearEntities();
   void SpawnFoods();
@@ -170,6 +173,7 @@ class GameManager : public plat::Behaviour {
 
   // Play.
   void RevealExit();
+  void SumFoodEaten();
 
   // Threats and outcomes.
   static constexpr const char* SwatTitle = "被拍扁了！";
@@ -190,6 +194,7 @@ class GameManager : public plat::Behaviour {
   // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
   plat::Routine Shot(std::string path);
+  plat::Routine GetChased();
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
   // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no
@@ -220,7 +225,8 @@ class GameManager : public plat::Behaviour {
  private:
 
   GameStatus _status = GameStatus::Start;
-  float _foodEaten = 0;
+  float _foodEaten = 0;                  // _foodBase plus what each food has given
+  float _foodBase = 0;                   // eaten points no food accounts for (set by tests and takes)
   float _timeLeft = 0;
   int _score = 0;
   int _levelNumber = 1;

@@ -5,17 +5,21 @@
 #include <future>
 #include <system_error>
 
+#include "game/game_config.h"
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
 #include "platform/worker.h"
 
 namespace {
+// Pictures are rendered at twice their drawn size (scripts/render_art.sh), for high-DPI screens.
+constexpr int PictureScale = 2;
+
 struct Caches {
   std::map<std::string, TexturePtr> textures;
   std::map<std::string, SpritePtr> sprites;
   std::map<std::string, std::vector<SpritePtr>> sheets;
-  SpritePtr cone, ring, glow, dot, white, rim;
+  SpritePtr cone, ring, glow, dot, white, rim, coneEdge;
 };
 Caches& C() {
   static Caches c;
@@ -81,11 +85,14 @@ TexturePtr Art::Tex(const std::string& name) {
   auto& t = C().textures;
   if (auto it = t.find(name); it != t.end() && it->second && !it->second->Destroyed()) return it->second;
   TexturePtr tex = TakePrefetched(name);
-  auto file = tex ? std::nullopt : plat::Resources::Find("Art/" + name, {".png"});
-  if (file) tex = plat::Texture::LoadPng(*file, name);
+  auto file = plat::Resources::Find("Art/" + name, {".png"});
+  if (tex && file) tex->SetRemakeFromPng(*file);
+  if (!tex && file) tex = plat::Texture::LoadPng(*file, name);
   if (!tex) {
     plat::Log::Warn("[Art] Missing texture: " + name);
     tex = plat::Texture::WhiteTexture();
+  } else {
+    tex->SetFullDetailHeight(int(GameConfig::CanvasHeight) * PictureScale);
   }
   t[name] = tex;
   return tex;
@@ -127,6 +134,7 @@ void Art::BuildProcedural() {
   c.dot = MakeDiscSprite(32);
   c.white = MakeSolidSprite();
   c.rim = MakeRingSprite(256, 126, 6, false);
+  c.coneEdge = MakeConeEdgeSprite();
 }
 
 // ---------------------------------------------------------------- painters
@@ -138,52 +146,82 @@ uint8_t AlphaByte(float a) { return static_cast<uint8_t>(Clamp01(a) * 255.0f); }
 // Offset of pixel i's centre from the centre of an n-pixel row.
 float CentreOffset(int i, int n) { return float(i) - float(n) * 0.5f + 0.5f; }
 
-// Runs paint(dx, dy) -> alpha over every pixel of the texture.
+// Runs paint(dx, dy) -> alpha over every pixel of a w x h picture.
 template <typename F>
-void PaintAlpha(plat::Texture& tex, F paint) {
-  int w = tex.Width(), h = tex.Height();
-  plat::Rgba8* px = tex.Pixels().data();
+void PaintAlpha(int w, int h, std::vector<plat::Rgba8>& pixels, const F& paint) {
+  pixels.resize(size_t(w) * size_t(h));
+  plat::Rgba8* px = pixels.data();
   for (int y = 0; y < h; ++y) {
     float dy = CentreOffset(y, h);
     for (int x = 0; x < w; ++x, ++px) *px = {255, 255, 255, AlphaByte(paint(CentreOffset(x, w), dy))};
   }
 }
-}  // namespace
 
-TexturePtr Art::NewTex(int w, int h, const std::string& name, plat::FilterMode filter) {
-  return std::make_shared<plat::Texture>(w, h, name, filter);
+// A painted texture that paints itself again whenever its pixels are needed after upload.
+template <typename F>
+TexturePtr Painted(int w, int h, const std::string& name, plat::FilterMode filter, F paint) {
+  auto tex = std::make_shared<plat::Texture>(w, h, name, filter);
+  PaintAlpha(w, h, tex->Pixels(), paint);
+  tex->SetRemake([w, h, paint](std::vector<plat::Rgba8>& out) {
+    PaintAlpha(w, h, out, paint);
+    return true;
+  });
+  return tex;
 }
+}  // namespace
 
 SpritePtr Art::Finish(const TexturePtr& tex) {
   tex->Apply();
   return plat::Sprite::Create(tex, {0, 0, float(tex->Width()), float(tex->Height())}, {0.5f, 0.5f}, 1, tex->Name());
 }
 
-SpritePtr Art::MakeConeSprite() {
-  constexpr int N = 680;
-  constexpr float Reach = 340, Half = 0.70685834f;
+namespace {
+constexpr int ConeN = 680;
+constexpr float ConeReach = 340, ConeHalf = 0.70685834f;
+
+// A painted texture of the cone's fan: shade(d, theta) gives the alpha of a pixel inside it, from
+// its distance to the apex and its angle off the centre line; outside it is transparent.
+template <typename F>
+TexturePtr PaintedFan(const std::string& name, F shade) {
   // Cheap rejection before atan2: a little wide, so the exact test below decides at the border.
-  const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
-  auto tex = NewTex(N, N, "vision_cone", plat::FilterMode::Bilinear);
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  const float tanHalf = std::tan(ConeHalf) * 1.001f + 1e-4f;
+  return Painted(ConeN, ConeN, name, plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
     if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;  // behind the apex or outside the fan
     float d = std::sqrt(dx * dx + dy * dy);
-    if (d > Reach || d <= 0.001f) return 0;
+    if (d > ConeReach || d <= 0.001f) return 0;
     float theta = std::fabs(std::atan2(dy, dx));
-    if (theta > Half) return 0;
+    if (theta > ConeHalf) return 0;
+    return shade(d, theta);
+  });
+}
+}  // namespace
+
+SpritePtr Art::MakeConeSprite() {
+  return Finish(PaintedFan("vision_cone", [](float d, float theta) {
+    constexpr float Reach = ConeReach, Half = ConeHalf;
     float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (0.8f + 0.2f * Clamp01(1 - d / Reach));
     float rim = Clamp01(1 - std::fabs(d - Reach) / 2.5f) * Clamp01(1 - theta / Half) * 0.95f;
     return std::max(body, rim);
-  });
-  return Finish(tex);
+  }));
+}
+
+// The same fan as the cone, drawn over it: a line just inside each side, fading in from the apex,
+// and a brighter one along the far arc, so the cone's reach reads on any ground.
+SpritePtr Art::MakeConeEdgeSprite() {
+  return Finish(PaintedFan("vision_cone_edge", [](float d, float theta) {
+    float inside = d * std::sin(ConeHalf - theta);  // distance in from the nearer side
+    float side = Clamp01(1 - std::fabs(inside - 1.4f) / 1.4f) * Clamp01(d / 120) * 0.75f;
+    float arc = Clamp01(1 - std::fabs(d - (ConeReach - 2)) / 2);
+    return std::max(side, arc);
+  }));
 }
 
 SpritePtr Art::MakeRingSprite() { return MakeRingSprite(256, 127, 7, true); }
 
 SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashed) {
-  auto tex = NewTex(size, size, dashed ? "warning_ring" : "ui_rim", plat::FilterMode::Bilinear);
   const float radius = outer - thickness;
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  auto tex = Painted(size, size, dashed ? "warning_ring" : "ui_rim", plat::FilterMode::Bilinear,
+                     [=](float dx, float dy) -> float {
     float d = std::sqrt(dx * dx + dy * dy);
     float band = Clamp01(1 - std::fabs(d - radius) / thickness);
     if (band <= 0 || !dashed) return band;
@@ -195,9 +233,8 @@ SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashe
 }
 
 SpritePtr Art::MakeRadialSprite(int size, float power) {
-  auto tex = NewTex(size, size, "soft_glow", plat::FilterMode::Bilinear);
   const float half = float(size) * 0.5f;
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  auto tex = Painted(size, size, "soft_glow", plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
     float r = std::sqrt(dx * dx + dy * dy) / half;
     return r >= 1 ? 0.0f : std::pow(Clamp01(1 - r), power);
   });
@@ -205,15 +242,14 @@ SpritePtr Art::MakeRadialSprite(int size, float power) {
 }
 
 SpritePtr Art::MakeDiscSprite(int size) {
-  auto tex = NewTex(size, size, "disc", plat::FilterMode::Bilinear);
   const float a = float(size) * 0.5f;
-  PaintAlpha(*tex, [&](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
+  auto tex = Painted(size, size, "disc", plat::FilterMode::Bilinear,
+                     [=](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
   return Finish(tex);
 }
 
 SpritePtr Art::MakeSolidSprite() {
-  auto tex = NewTex(8, 8, "solid", plat::FilterMode::Point);
-  for (auto& p : tex->Pixels()) p = {255, 255, 255, 255};
+  auto tex = Painted(8, 8, "solid", plat::FilterMode::Point, [](float, float) { return 1.0f; });
   return Finish(tex);
 }
 
@@ -223,3 +259,4 @@ const SpritePtr& Art::Glow() { return C().glow; }
 const SpritePtr& Art::Dot() { return C().dot; }
 const SpritePtr& Art::White() { return C().white; }
 const SpritePtr& Art::Rim() { return C().rim; }
+const SpritePtr& Art::ConeEdge() { return C().coneEdge; }

@@ -34,6 +34,7 @@ struct TextStyle {
   TextAlign align = TextAlign::UpperLeft;  // where the block of lines sits in the box
   bool wrap = true;                        // wrap inside the box width (no wrapping when it is <= 0)
   bool richText = true;                    // honour <size=N> tags
+  int minPixels = 0;                       // no glyph smaller than this many pixels, <size=N> runs included
 };
 
 // One glyph to draw: a rectangle of an atlas page copied 1:1 to (x, y).
@@ -66,6 +67,8 @@ class TextLayout {
   const std::vector<TextLine>& Lines() const { return _lines; }
   // The block of lines in layout pixels: leftmost line start, top, widest line, total height.
   Rect Bounds() const { return _bounds; }
+  // True once an atlas has been dropped since this was laid out: lay out again before drawing.
+  bool Stale() const;
   void Clear();
 
  private:
@@ -82,6 +85,7 @@ class TextLayout {
   std::vector<GlyphQuad> _quads;
   std::vector<TextLine> _lines;
   Rect _bounds{};
+  uint64_t _generation = 0;
   std::vector<TextItem> _items;
   std::vector<Tag> _tags;
   std::vector<int> _tagStack;
