@@ -27,14 +27,15 @@ const CARD = { x: 0.25, y: 0.15, w: 0.5, h: 0.75 };
 // The music switch in the top bar during play, on a 16:9 page.
 const MUSIC_SWITCH = { x: 1221 / 1280, y: 30 / 720 };
 const MUSIC_SWITCH_AREA = { x: 1204 / 1280, y: 10 / 720, w: 34 / 1280, h: 40 / 720 };
-// The touch controls on the phone page, in fractions of the page.
+// The phone page's roach start and touch controls (docked to the bottom corners), in fractions
+// of the page.
 const PHONE_CONTROLS = {
-  roach: { x: 0.211, y: 0.864 },
-  padUp: { x: 0.0542, y: 0.6884 },
-  padUpArea: { x: 0.04, y: 0.65, w: 0.03, h: 0.07 },
-  padArea: { x: 0, y: 0.63, w: 0.11, h: 0.28 },
-  dash: { x: 0.768, y: 0.687 },
-  dashArea: { x: 0.735, y: 0.62, w: 0.065, h: 0.135 },
+  roach: { x: 0.2105, y: 0.867 },
+  padUp: { x: 0.081, y: 0.698 },
+  padUpArea: { x: 0.07, y: 0.665, w: 0.022, h: 0.065 },
+  padArea: { x: 0.02, y: 0.65, w: 0.11, h: 0.31 },
+  dash: { x: 0.9458, y: 0.6416 },
+  dashArea: { x: 0.915, y: 0.575, w: 0.062, h: 0.135 },
 };
 // Where the roach starts level 1 on a 16:9 page.
 const ROACH_START = { x: 0.139, y: 0.868 };
