@@ -8,6 +8,9 @@ export SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
+# ---- the browser build, played in headless Chromium ----
+bash web/tests/run.sh
+
 # ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus ----
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$(nproc)"
