@@ -183,13 +183,23 @@ test('the start screen appears with nothing wrong in the console', async () => {
   await context.close();
 });
 
-test('a desktop page plays with the keyboard', async () => {
+test('a desktop page plays with the keyboard and pauses when hidden', async () => {
   const { page, log, context } = await open('keyboard', DESKTOP);
   await waitForPlay(page, () => page.keyboard.press('Enter'));
   const m = await leavesStart(page, DESKTOP, () => page.keyboard.down('KeyW'));
   await page.keyboard.up('KeyW');
   assert.ok(m.rest < 0.01, `the roach waits for a key (${m.rest} of its spot changed)`);
   assert.ok(m.moved > 0.04, `the roach leaves its spot on W (${m.moved}; at rest ${m.rest})`);
+
+  // The tab goes out of sight (another tab in front): the level pauses under its card.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await sleep(800);
+  const paused = await shot(page);
+  assert.ok(look(paused, ROACH_AREA).brightness < 90, 'a hidden tab pauses the level');
   assert.deepEqual(log.errors, []);
   await context.close();
 });
