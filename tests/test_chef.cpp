@@ -458,7 +458,7 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
     }
     const Color halo = sprite(chef->EyeRig(), "halo")->color;
     EXPECT_EQ(halo.WithAlpha(1), r.halo);
-    EXPECT_NEAR(halo.a, 0.14f, 0.05f + 1e-6f);
+    EXPECT_NEAR(halo.a, 2.5f * 0.14f, 2.5f * 0.05f + 1e-6f);  // strong enough to read on the wood
 
     if (r.s == ChefState::Unaware) continue;
     // The bob's phase is never reset: read it back from one frame, predict the next.
@@ -469,7 +469,10 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
     plat::Node* dot = chef->AlertDot()->GetNode();
     const float a1 = bar->LocalPosition().y - 72;
     EXPECT_LE(std::fabs(a1), 4 + 1e-4f);
-    EXPECT_NEAR(dot->LocalPosition().y - 56, a1, 1e-4);
+    // The dot hangs below the bar with a clear gap at either size (grown in a chase).
+    const float g = r.s == ChefState::Pursuit ? 1.3f : 1.1f;
+    const float dotBelow = 15.5f * g;
+    EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a1, 1e-4);
     EXPECT_EQ(bar->LocalPosition().x, 0);
     EXPECT_EQ(dot->LocalPosition().x, 0);
     chef->ApplyVisuals();
@@ -477,7 +480,7 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
     const float b = std::asin(std::clamp(a1 / 4, -1.0f, 1.0f));
     const float next = std::min(std::fabs(a2 - 4 * std::sin(b + 6 * dt)), std::fabs(a2 - 4 * std::sin(Pi - b + 6 * dt)));
     EXPECT_LT(next, 2e-3f) << "a1 " << a1 << ", a2 " << a2;
-    EXPECT_NEAR(dot->LocalPosition().y - 56, a2, 1e-4);
+    EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a2, 1e-4);
   }
 }
 

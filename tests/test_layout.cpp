@@ -220,16 +220,19 @@ TEST_F(LayoutTest, AnUprightScreenHoldsTheLevelBehindTheTurnCard) {
   EXPECT_EQ(game->Status(), GameStatus::Paused);
   EXPECT_EQ(game->TimeLeft(), clock);
 
-  // A briefing waits too, however long the card shows.
+  // A briefing waits too, however long the card shows, and turned back it runs its full time.
+  app->SetWindowSize(1280, 720);
   game->StartLevel(2);
+  Frames(90);
+  app->SetWindowSize(720, 1280);
   Frames(200);
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
-
-  // Landscape again: the card goes and the briefing runs on, into play.
   app->SetWindowSize(1280, 720);
   Frames(1);
   EXPECT_FALSE(hud()->TurnCardShown());
-  Frames(160);
+  Frames(120);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  Frames(40);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
 
   // Turned back from a pause, the pause menu waits for the player.
