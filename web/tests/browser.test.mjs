@@ -204,6 +204,29 @@ test('a desktop page plays with the keyboard and pauses when hidden', async () =
   await context.close();
 });
 
+test('a gamepad plugged in during play moves the roach with its stick', async () => {
+  const { page, log, context } = await open('gamepad', DESKTOP, '?autoplay=1');
+  await sleep(1500);
+  // The browser's gamepad interface, with one standard pad in it.
+  await page.evaluate(() => {
+    const pad = { id: 'Test Pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+  const m = await leavesStart(page, DESKTOP, () => page.evaluate(() => {
+    testPad.axes[1] = -1;  // the left stick pushed up
+    testPad.timestamp = performance.now();
+  }));
+  assert.ok(m.rest < 0.01, `the roach waits for the stick (${m.rest} of its spot changed)`);
+  assert.ok(m.moved > 0.04, `the roach leaves its spot on the stick (${m.moved}; at rest ${m.rest})`);
+  assert.deepEqual(log.errors, []);
+  await context.close();
+});
+
 test('a phone plays with touch: a tap starts, the pad moves the roach while a second finger dashes', async () => {
   const { page, log, context } = await open('phone', PHONE);
   assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
