@@ -183,6 +183,24 @@ test('the start screen appears with nothing wrong in the console', async () => {
   await context.close();
 });
 
+test('a browser without WebAssembly or WebGL gets a clear message in Chinese', async () => {
+  const cases = [
+    ['WebAssembly', () => { delete window.WebAssembly; }],
+    ['WebGL', () => { HTMLCanvasElement.prototype.getContext = () => null; }],
+  ];
+  for (const [missing, take] of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(take);
+    await page.goto(address);
+    const text = await page.$eval('#status', (e) => e.textContent);
+    assert.ok(text.includes(missing) && text.includes('无法'), `${missing}: ${text}`);
+    assert.equal(await page.evaluate(() => !!document.querySelector('script[src="midnight-forage.js"]')), false,
+      'the game is not loaded');
+    await context.close();
+  }
+});
+
 test('a desktop page plays with the keyboard and pauses when hidden', async () => {
   const { page, log, context } = await open('keyboard', DESKTOP);
   await waitForPlay(page, () => page.keyboard.press('Enter'));
