@@ -183,13 +183,64 @@ test('the start screen appears with nothing wrong in the console', async () => {
   await context.close();
 });
 
-test('a desktop page plays with the keyboard', async () => {
+test('a browser without WebAssembly or WebGL gets a clear message in Chinese', async () => {
+  const cases = [
+    ['WebAssembly', () => { delete window.WebAssembly; }],
+    ['WebGL', () => { HTMLCanvasElement.prototype.getContext = () => null; }],
+  ];
+  for (const [missing, take] of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(take);
+    await page.goto(address);
+    const text = await page.$eval('#status', (e) => e.textContent);
+    assert.ok(text.includes(missing) && text.includes('无法'), `${missing}: ${text}`);
+    assert.equal(await page.evaluate(() => !!document.querySelector('script[src="midnight-forage.js"]')), false,
+      'the game is not loaded');
+    await context.close();
+  }
+});
+
+test('a desktop page plays with the keyboard and pauses when hidden', async () => {
   const { page, log, context } = await open('keyboard', DESKTOP);
   await waitForPlay(page, () => page.keyboard.press('Enter'));
   const m = await leavesStart(page, DESKTOP, () => page.keyboard.down('KeyW'));
   await page.keyboard.up('KeyW');
   assert.ok(m.rest < 0.01, `the roach waits for a key (${m.rest} of its spot changed)`);
   assert.ok(m.moved > 0.04, `the roach leaves its spot on W (${m.moved}; at rest ${m.rest})`);
+
+  // The tab goes out of sight (another tab in front): the level pauses under its card.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await sleep(800);
+  const paused = await shot(page);
+  assert.ok(look(paused, ROACH_AREA).brightness < 90, 'a hidden tab pauses the level');
+  assert.deepEqual(log.errors, []);
+  await context.close();
+});
+
+test('a gamepad plugged in during play moves the roach with its stick', async () => {
+  const { page, log, context } = await open('gamepad', DESKTOP, '?autoplay=1');
+  await sleep(1500);
+  // The browser's gamepad interface, with one standard pad in it.
+  await page.evaluate(() => {
+    const pad = { id: 'Test Pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+  const m = await leavesStart(page, DESKTOP, () => page.evaluate(() => {
+    testPad.axes[1] = -1;  // the left stick pushed up
+    testPad.timestamp = performance.now();
+  }));
+  assert.ok(m.rest < 0.01, `the roach waits for the stick (${m.rest} of its spot changed)`);
+  assert.ok(m.moved > 0.04, `the roach leaves its spot on the stick (${m.moved}; at rest ${m.rest})`);
   assert.deepEqual(log.errors, []);
   await context.close();
 });
