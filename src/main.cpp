@@ -9,6 +9,7 @@
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
+#include "platform/system/console.h"
 #include "visuals/art.h"
 
 namespace {
@@ -27,7 +28,8 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  plat::AttachParentConsole();
+  std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
     if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
     if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }

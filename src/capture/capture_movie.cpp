@@ -15,6 +15,7 @@
 #include "platform/render/png_io.h"
 #include "platform/render/readback.h"
 #include "platform/time.h"
+#include "platform/system/files.h"
 
 namespace fs = std::filesystem;
 
@@ -82,17 +83,17 @@ void GameManager::MovieGrab() {
     if (!plat::Screen::ReadPixels(pixels, w, h)) return;  // a zero-sized screen writes nothing
     _movieTexW = w;
     _movieTexH = h;
-    _movieWriter->Write(_movieFrame, fs::path(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w, h);
+    _movieWriter->Write(_movieFrame, plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w, h);
     ++_movieFrame;
     return;
   }
   if (!plat::Screen::ReadPixels(_movieTex, w, h)) return;  // a zero-sized screen writes nothing
   _movieTexW = w;
   _movieTexH = h;
-  fs::path file = fs::path(_movieDir) / FrameFileName(_movieFrame);
+  fs::path file = plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame);
   std::string error;
   if (!plat::WritePng(file, _movieTex, w, h, &error)) {
-    plat::Log::Warn("[Movie] Frame not written: " + file.string() + ": " + error);
+    plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(file) + ": " + error);
     return;
   }
   ++_movieFrame;
@@ -111,16 +112,16 @@ void GameManager::SettleMovieFrames(size_t keep) {
   int shift = 0;
   for (const auto& r : done) {
     if (!r.ok) {
-      plat::Log::Warn("[Movie] Frame not written: " + r.file.string() + ": " + r.error);
+      plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(r.file) + ": " + r.error);
       ++shift;
       continue;
     }
     if (shift == 0) continue;
-    const fs::path file = fs::path(_movieDir) / FrameFileName(r.index - shift);
+    const fs::path file = plat::PathFromUtf8(_movieDir) / FrameFileName(r.index - shift);
     std::error_code ec;
     fs::rename(r.file, file, ec);
     if (!ec) continue;
-    plat::Log::Warn("[Movie] Frame not written: " + file.string() + ": " + ec.message());
+    plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(file) + ": " + ec.message());
     fs::remove(r.file, ec);
     ++shift;
   }
@@ -183,12 +184,13 @@ plat::Routine GameManager::Nibble(FoodItem* food, int frames) {
 plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
   auto* app = plat::App::Instance();
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  const fs::path dir = plat::PathFromUtf8(folder);
+  fs::create_directories(dir, ec);
   std::string reason = ec ? ec.message() : "";
   if (reason.empty()) {
-    for (const auto& entry : fs::directory_iterator(folder, ec))
+    for (const auto& entry : fs::directory_iterator(dir, ec))
       if (entry.is_regular_file() && IsFrameFileName(entry.path().filename().string())) fs::remove(entry.path(), ec);
-    fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
+    fs::path probe = dir / ".midnight-forage-write-test";
     std::ofstream(probe) << "x";
     if (!fs::exists(probe)) reason = "the folder is not writable";
     fs::remove(probe, ec);

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/render/readback.h"
 #include "platform/time.h"
+#include "platform/system/files.h"
 #include "ui/hud.h"
 
 namespace fs = std::filesystem;
@@ -21,12 +22,13 @@ namespace {
 // A folder we cannot write into ends the run at once with one clear line.
 bool EnsureWritableFolder(const std::string& folder, const char* what) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  const fs::path dir = plat::PathFromUtf8(folder);
+  fs::create_directories(dir, ec);
   std::string reason;
   if (ec) {
     reason = ec.message();
   } else {
-    fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
+    fs::path probe = dir / ".midnight-forage-write-test";
     std::ofstream(probe) << "x";
     if (!fs::exists(probe, ec)) reason = "the folder is not writable";
     fs::remove(probe, ec);
@@ -49,7 +51,7 @@ plat::Routine GameManager::AutoStart() {
 plat::Routine GameManager::Shot(std::string path) {
   co_await plat::EndOfFrame();
   std::string error;
-  if (!plat::Screen::CapturePng(path, &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
+  if (!plat::Screen::CapturePng(plat::PathFromUtf8(path), &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
 }
 
 plat::Routine GameManager::PlaceInSight() {
@@ -72,7 +74,7 @@ plat::Routine GameManager::PlaceInSight() {
 
 plat::Routine GameManager::CaptureSession(std::string folder) {
   if (!EnsureWritableFolder(folder, "screenshots")) co_return;
-  auto shot = [&](const char* name) { return Shot((fs::path(folder) / name).string()); };
+  auto shot = [&](const char* name) { return Shot(plat::PathToUtf8(plat::PathFromUtf8(folder) / name)); };
   auto startLevel = [&](int k) {
     StartLevel(k);
     BeginPlay();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/text/glyph_sources.h"
+#include "platform/system/files.h"
 
 namespace plat {
 namespace {
@@ -63,7 +64,7 @@ class TtfSource final : public GlyphSource {
 }  // namespace
 
 std::unique_ptr<GlyphSource> OpenTtfSource(const FontFile& file, int pixelSize, bool syntheticBold) {
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+  TTF_Font* font = TTF_OpenFontIndex(PathToUtf8(file.path).c_str(), pixelSize, file.index);
   if (!font) return nullptr;
   if (syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   return std::make_unique<TtfSource>(font);
