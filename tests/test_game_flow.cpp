@@ -48,6 +48,27 @@ TEST(LaunchOptions, ParseRulesAndPrecedence) {
   }
 }
 
+TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
+  struct Case { std::vector<std::string> args; std::optional<uint32_t> seed; const char* bad; };
+  const Case cases[] = {
+      {{}, std::nullopt, nullptr},
+      {{"-seed"}, std::nullopt, nullptr},  // nothing follows: does not count
+      {{"-seed", "0"}, 0u, nullptr},
+      {{"-autoplay", "-seed", "4294967295"}, 4294967295u, nullptr},
+      {{"-seed", "4294967296"}, std::nullopt, "4294967296"},
+      {{"-seed", "-1"}, std::nullopt, "-1"},
+      {{"-seed", "12x"}, std::nullopt, "12x"},
+      {{"-seed", ""}, std::nullopt, ""},
+      {{"-seed", "-shots", "out"}, std::nullopt, "-shots"},
+  };
+  for (const auto& c : cases) {
+    auto o = LaunchOptions::Parse(c.args);
+    EXPECT_EQ(o.Seed, c.seed) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(o.BadSeed.has_value(), c.bad != nullptr) << ::testing::PrintToString(c.args);
+    if (c.bad && o.BadSeed) { EXPECT_EQ(*o.BadSeed, c.bad); }
+  }
+}
+
 TEST_F(GameTest, BriefingStartsPlayOnConfirmAfterAFifthOrByItself) {
   game->StartNewGame();
   EXPECT_EQ(game->Status(), GameStatus::Briefing);

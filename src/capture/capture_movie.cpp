@@ -202,8 +202,7 @@ plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
   }
   StartMovieForTests(folder);
   _movieWriter = std::make_shared<MovieWriter>();
-  plat::Time::SetCaptureStep(1.0f / MovieFps);
-  if (app) app->SetVSync(false);
+  FixCaptureClock(MovieFps);
   co_await plat::EndOfFrame();
   co_await plat::EndOfFrame();
 

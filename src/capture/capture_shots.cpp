@@ -11,9 +11,10 @@
 #include "game/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/render/readback.h"
-#include "platform/time.h"
 #include "platform/system/files.h"
+#include "platform/time.h"
 #include "ui/hud.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +42,13 @@ bool EnsureWritableFolder(const std::string& folder, const char* what) {
 
 plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 }  // namespace
+
+void GameManager::FixCaptureClock(float fps) {
+  _capturing = true;
+  plat::Time::SetCaptureStep(1.0f / fps);
+  plat::Random::Seed(_options.Seed.value_or(CaptureSeed));
+  if (auto* app = plat::App::Instance()) app->SetVSync(false);
+}
 
 plat::Routine GameManager::AutoStart() {
   co_await plat::NextFrame();
@@ -74,6 +82,8 @@ plat::Routine GameManager::PlaceInSight() {
 
 plat::Routine GameManager::CaptureSession(std::string folder) {
   if (!EnsureWritableFolder(folder, "screenshots")) co_return;
+  // Waits below are frame-clock seconds; on a fixed step they are whole frames on any machine.
+  FixCaptureClock(TourFps);
   auto shot = [&](const char* name) { return Shot(plat::PathToUtf8(plat::PathFromUtf8(folder) / name)); };
   auto startLevel = [&](int k) {
     StartLevel(k);

@@ -2,6 +2,7 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
@@ -34,6 +35,13 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
   o.MovieDir = value("-movie");
   if (auto take = value("-take")) o.Take = *take;
   o.Autoplay = has("-autoplay");
+  if (auto seed = value("-seed")) {
+    uint32_t n = 0;
+    const char* end = seed->data() + seed->size();
+    auto [ptr, ec] = std::from_chars(seed->data(), end, n);
+    if (ec == std::errc() && ptr == end && !seed->empty()) o.Seed = n;
+    else o.BadSeed = *seed;
+  }
   return o;
 }
 
@@ -122,7 +130,7 @@ void GameManager::Update() {
       break;
     case GameStatus::Playing:
       // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || Input::FocusLost()) {
+      if (pause || (Input::FocusLost() && !_capturing)) {
         TogglePause();
         break;
       }

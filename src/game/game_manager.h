@@ -9,6 +9,7 @@
 //   capture/*.cpp             the developer capture tool (screenshots, movie takes)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ struct LaunchOptions {
   std::optional<std::string> MovieDir;   // "-movie DIR"
   std::string Take = "title";            // "-take NAME"
   bool Autoplay = false;                 // "-autoplay"
+  std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
+  std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
@@ -58,7 +61,9 @@ class GameManager : public plat::Behaviour {
     plat::SpriteRenderer* Icon = nullptr;
   };
 
-  static constexpr float MovieFps = 30;
+  static constexpr float MovieFps = 30;   // movie takes: one frame is exactly 1/30 s of play
+  static constexpr float TourFps = 60;    // the screenshot tour: one frame is exactly 1/60 s of play
+  static constexpr uint32_t CaptureSeed = 0x5eed1234u;  // capture runs replay the same chance every time
 
   PlayerRoach* Player = nullptr;          // created at the first level start, reused after
   ChefHenri* Chef = nullptr;              // likewise
@@ -184,6 +189,9 @@ class GameManager : public plat::Behaviour {
   plat::Routine Shot(std::string path);
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
+  // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no
+  // notice of the window focus (nobody sits at it).
+  void FixCaptureClock(float fps);
   // Movie takes (capture/capture_movie.cpp).
   plat::Routine RecordMovie(std::string folder, std::string take);
   plat::Routine Frame();
@@ -229,6 +237,7 @@ class GameManager : public plat::Behaviour {
   float _gulpTimer = 0;
   float _sweepTimer = 0;
   float _exitPop = 0;
+  bool _capturing = false;               // a capture run: nobody is at the window, so focus means nothing
   bool _movieMode = false;
   bool _movieInvuln = false;
   int _movieFrame = 0;
