@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xdotool openbox  # desktop checks: fullscreen and focus need a window manager under Xvfb
   time  # /usr/bin/time: peak memory in scripts/bench.sh
   clang libclang-rt-14-dev  # fuzz targets (fuzz/): libFuzzer with ASan and UBSan
+  g++-mingw-w64-x86-64-posix wine wine64 zip dpkg-dev python3-fonttools  # Windows build, tested under Wine
 )
 if [[ "${1:-}" == "--assets" ]]; then PACKAGES+=(ffmpeg); fi
 
