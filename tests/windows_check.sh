@@ -8,6 +8,8 @@
 #    same unpacked folder with the same bundled font, within a small per-pixel difference.
 # 4. The title take logs its 84 frames; after the tour's wins its picture shows the kept progress
 #    (as the Linux build's does), and with a damaged prefs file it shows a fresh start.
+# 5. Without the bundled font the game takes Microsoft YaHei, else SimHei, from the Windows fonts
+#    folder, else its built-in face.
 set -euo pipefail
 zip="$(realpath "$1")" win_build="$(realpath "$2")" linux_build="$(realpath "$3")"
 # Both builds draw through Mesa's llvmpipe (OpenGL through Wine, EGL on Linux) and have matched
@@ -75,4 +77,16 @@ pointer_away
 wine "$exe" -movie "$(winpath "$work/win-damaged")" 2>"$work/damaged.log" || fail "title take on damaged prefs exited $?"
 grep -q "Unreadable settings" "$work/damaged.log" || fail "no warning for the damaged prefs"
 compare "$work/linux-fresh/$last" "$work/win-damaged/$last" >/dev/null || fail "damaged prefs did not read as a fresh start"
+
+# 5. Stand-ins for the Windows fonts: any face with the game's characters will do.
+rm -r "$dir/assets/Fonts"
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+noto=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+for installed in "msyh.ttc simhei.ttf:msyh.ttc" "simhei.ttf:simhei.ttf" ":built-in"; do
+  rm -f "$fonts/msyh.ttc" "$fonts/simhei.ttf"
+  for f in ${installed%%:*}; do ln -s "$noto" "$fonts/$f"; done
+  MF_EXIT_AFTER_FIRST_FRAME=1 wine "$exe" 2>"$work/font.log" || fail "start with fonts '${installed%%:*}' exited $?"
+  grep -q "\[Text\] Font 'Fonts/NotoSansSC-Regular' missing; using .*${installed#*:}" "$work/font.log" ||
+    fail "with fonts '${installed%%:*}': $(grep Text "$work/font.log")"
+done
 echo "windows check passed (19 pictures within $tolerance of the Linux build's)"
