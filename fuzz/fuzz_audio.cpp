@@ -1,5 +1,5 @@
 // Music files as they might be found in assets/: the same bytes offered once as OGG Vorbis and
-// once as WAV. Loading must fail cleanly (no clip) or give a clip of finite samples.
+// once as WAV. Loading must fail cleanly (no clip) or give a clip of finite samples in -1..1.
 #include <cmath>
 #include <memory>
 
@@ -12,7 +12,10 @@ namespace {
 void Check(const std::shared_ptr<plat::AudioClip>& clip) {
   if (!clip) return;
   MF_FUZZ_CHECK(clip->SampleCount() > 0);
-  for (float s : clip->Samples()) MF_FUZZ_CHECK(std::isfinite(s));
+  for (int i = 0; i < clip->SampleCount(); ++i) {
+    const float s = clip->Sample(i);
+    MF_FUZZ_CHECK(std::isfinite(s) && std::fabs(s) <= 1.0f);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # Renders the SVG pictures in assets/src/art/ to the PNGs the game loads.
 # Each picture is authored in world units (its viewBox is its draw size) and
 # rendered at twice that, so it stays sharp on high-DPI windows.
-# Needs rsvg-convert (librsvg2-bin). Usage: scripts/render_art.sh [name...]
+# Each PNG is then stored with the Sub filter on every row: it decodes about twice as fast as the
+# adaptive choice (mostly Paeth), which matters for the 2560x1440 backdrop the game waits for.
+# Needs rsvg-convert (librsvg2-bin) and optipng. Usage: scripts/render_art.sh [name...]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,6 +13,10 @@ out="$root/assets/Art"
 scale=2
 
 command -v rsvg-convert >/dev/null || { echo "rsvg-convert missing: apt-get install librsvg2-bin" >&2; exit 1; }
+command -v optipng >/dev/null || { echo "optipng missing: apt-get install optipng" >&2; exit 1; }
+
+# Sub filter only, best compression that keeps it; opaque pictures become RGB on the way.
+refilter() { optipng -quiet -f1 -zc9 -zm8 -zs0 "$1"; }
 mkdir -p "$out" "$root/assets/Icon"
 
 # Pixel size from the root element's viewBox, times the scale.
@@ -58,6 +64,7 @@ render() {
   fi
   read -r w h < <(pixel_size "$svg")
   rsvg-convert -w "$w" -h "$h" -o "$out/$name.png" "$svg"
+  refilter "$out/$name.png"
   echo "$name -> assets/Art/$name.png (${w}x${h})"
 }
 

@@ -44,9 +44,23 @@ grep -q "\[Movie\] take 'title': 84 frames (2.80s), chef=-" "$work/movie.log" ||
 [[ -e "$work/movie/f00000.png" && -e "$work/movie/f00083.png" && ! -e "$work/movie/f00999.png" ]] || fail "frame numbering"
 [[ -e "$work/movie/family.png" && -e "$work/movie/notes.txt" ]] || fail "a user's file was deleted"
 
-# 3. A folder that cannot be written ends the run at once with one clear line and a non-zero code.
-if timeout 20 "$game" -shots /proc/midnight-forage/shots 2>"$work/bad.log"; then fail "unwritable folder exited 0"; fi
-grep -q "cannot write screenshots to '/proc/midnight-forage/shots'" "$work/bad.log" || fail "no clear message: $(cat "$work/bad.log")"
+# 3. A folder that cannot be written ends either tool at once with one clear line and exit code 2:
+#    one under /proc, and one whose files' paths run past the system's limit (the folder itself fits).
+deep="$work/deep"
+while (( ${#deep} + 201 < 4080 )); do deep="$deep/$(printf 'd%.0s' {1..200})"; done
+deep="$deep/$(printf 'e%.0s' $(seq $(( 4080 - ${#deep} - 1 ))))"
+for run in "-shots|/proc/midnight-forage/shots|screenshots|" "-movie|/proc/midnight-forage/movie|movie frames|" \
+           "-shots|$deep|screenshots|: File name too long" "-movie|$deep|movie frames|: File name too long"; do
+  IFS='|' read -r opt dir what why <<<"$run"
+  rc=0; timeout 20 "$game" "$opt" "$dir" 2>"$work/bad.log" || rc=$?
+  [[ $rc -eq 2 ]] || fail "$opt into an unwritable folder exited $rc: $(grep -v '^ALSA' "$work/bad.log" | tail -2)"
+  grep -qF "midnight-forage: cannot write $what to '$dir'$why" "$work/bad.log" || fail "no clear message for $opt: $(cat "$work/bad.log")"
+done
+# A frame name the system cannot even look at (a link to itself) is left alone; the take goes on.
+mkdir "$work/loop" && ln -s f00001.png "$work/loop/f00001.png"
+rc=0; timeout 60 "$game" -movie "$work/loop" 2>"$work/loop.log" || rc=$?
+[[ $rc -eq 0 ]] || fail "a looping link among the frames: exit $rc: $(grep -v '^ALSA' "$work/loop.log" | tail -2)"
+grep -q "\[Movie\] take 'title': 83 frames" "$work/loop.log" || fail "looping link: $(grep Movie "$work/loop.log" | tail -2)"
 
 # 4. Each launch plays with a fresh seed and names it; -seed replays one; a bad seed is refused.
 launch_seed() { MF_EXIT_AFTER_FIRST_FRAME=1 "$game" "$@" 2>&1 | sed -n 's/.*\[Game\] Seed \([0-9]*\)$/\1/p'; }

@@ -365,7 +365,7 @@ TEST_F(LoadTest, WavBecomesMonoAt44100) {
   EXPECT_EQ(clip->Channels(), 1);
   EXPECT_EQ(clip->Frequency(), 44100);
   EXPECT_NEAR(clip->SampleCount(), 4410, 8);
-  EXPECT_NEAR(clip->Samples()[clip->SampleCount() / 2], 0.125f, 1e-3f);
+  EXPECT_NEAR(clip->Sample(clip->SampleCount() / 2), 0.125f, 1e-3f);
 }
 
 TEST_F(LoadTest, OggDecodes) {
@@ -380,7 +380,7 @@ TEST_F(LoadTest, OggDecodes) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->SampleCount(), 44100);
   double energy = 0;
-  for (float s : clip->Samples()) energy += double(s) * s;
+  for (int i = 0; i < clip->SampleCount(); ++i) energy += double(clip->Sample(i)) * clip->Sample(i);
   EXPECT_NEAR(std::sqrt(energy / clip->SampleCount()), 16000 / 32768.0 / std::sqrt(2.0), 0.02);
 }
 

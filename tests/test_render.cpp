@@ -217,6 +217,50 @@ TEST_F(RenderTest, ALostDeviceGetsItsTexturesBack) {
   EXPECT_TRUE(Near(At(70, 130), Yellow));
 }
 
+// Pictures that can be made again hold no pixels once uploaded; a lost device, a reader and a
+// change of detail each get them back unchanged. Halved uploads weight colours by alpha.
+TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
+  // 4 x 2, point filtered. Left 2 x 2: red, clear black, red, clear black. Right: green.
+  const Rgba8 Clear{0, 0, 0, 0};
+  const std::vector<Rgba8> picture = {Red, Clear, Green, Green, Red, Clear, Green, Green};
+  int remade = 0;
+  auto tex = plat::Texture::FromPixels(4, 2, picture, "remade", plat::FilterMode::Point);
+  ASSERT_TRUE(tex);
+  tex->SetRemake([&](std::vector<Rgba8>& out) {
+    ++remade;
+    out = picture;
+    return true;
+  });
+  auto sprite = plat::Sprite::Create(tex, {0, 0, 4, 2}, {0.5f, 0.5f}, 1, "remade");
+  Put(sprite, {160, 90, 0}, 20, 1);   // covers x 120..200, y 70..110
+
+  struct Step { const char* what; int fullDetailHeight; bool reset; bool halved; Rgba8 left; };
+  const Step steps[] = {
+      {"full detail", 0, false, false, Red},
+      {"a lost device", 0, true, false, Red},
+      {"output at half the detail height", 2 * H, false, true, {128, 0, 0, 255}},
+      {"output just above half", 2 * H - 2, false, false, Red},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    tex->SetFullDetailHeight(st.fullDetailHeight);
+    if (st.reset) {
+      SDL_Event e{};
+      e.type = SDL_RENDER_DEVICE_RESET;
+      SDL_PushEvent(&e);
+    }
+    int before = remade;
+    DrawFrame();
+    EXPECT_EQ(remade, before + (&st == steps ? 0 : 1)) << "made again only when uploaded again";
+    EXPECT_FALSE(tex->HoldsPixels());
+    EXPECT_EQ(tex->UploadedHalved(), st.halved);
+    EXPECT_TRUE(Near(At(125, 95), st.left));
+    EXPECT_TRUE(Near(At(195, 85), Green));
+  }
+  EXPECT_EQ(tex->GetPixel(1, 0), Clear);  // a reader gets the pixels back too
+  EXPECT_EQ(tex->GetPixel(0, 1), Red);
+}
+
 TEST_F(RenderTest, WithoutACameraNothingIsDrawn) {
   Put(WhiteSprite(), {160, 90, 0}, 10, 1);
   cam->SetEnabled(false);
@@ -290,22 +334,43 @@ void PutBe32(std::string& s, size_t at, uint32_t v) {
 
 TEST_F(PngTest, RoundTripKeepsEveryPixelInEitherRowOrder) {
   const int w = 5, h = 3;
-  std::vector<Rgba8> top(size_t(w) * h);
-  for (int i = 0; i < w * h; ++i) top[i] = {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 5), uint8_t(i * 16 + 10)};
+  struct Case { const char* what; bool opaque; int band; char colorType; };
+  const Case cases[] = {
+      {"see-through, whole", false, h, 6},
+      {"opaque, whole", true, h, 2},
+      {"opaque, in bands of two rows", true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Rgba8> top(size_t(w) * h);
+    for (int i = 0; i < w * h; ++i)
+      top[i] = {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 5), c.opaque ? uint8_t(255) : uint8_t(i * 16 + 10)};
+    std::string err;
+    if (c.band == h) {
+      ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
+    } else {
+      ASSERT_TRUE(plat::WritePngRows(dir / "a.png", w, h, c.opaque, [&](int row, int& count) {
+        count = std::min(c.band, h - row);
+        return top.data() + size_t(row) * w;
+      }, &err)) << err;
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.png").at(25), c.colorType) << "2: RGB, 6: RGBA";
+
+    std::vector<Rgba8> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(plat::ReadPng(dir / "a.png", back, bw, bh, plat::RowOrder::TopDown));
+    EXPECT_EQ(bw, w);
+    EXPECT_EQ(bh, h);
+    EXPECT_EQ(back, top);
+
+    auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
+    EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
+  }
   std::string err;
-  ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
-
-  std::vector<Rgba8> back;
-  int bw = 0, bh = 0;
-  ASSERT_TRUE(plat::ReadPng(dir / "a.png", back, bw, bh, plat::RowOrder::TopDown));
-  EXPECT_EQ(bw, w);
-  EXPECT_EQ(bh, h);
-  EXPECT_EQ(back, top);
-
-  auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
-  ASSERT_TRUE(tex);
-  EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
-  EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
+  EXPECT_FALSE(plat::WritePngRows(dir / "b.png", w, h, true, [](int, int&) -> const Rgba8* { return nullptr; }, &err));
+  EXPECT_FALSE(fs::exists(dir / "b.png")) << "a write that stops leaves no file";
 }
 
 TEST_F(PngTest, BrokenFilesLoadAsNothing) {

@@ -320,6 +320,59 @@ TEST(GlyphAtlas, GrowingKeepsEarlierGlyphs) {
   EXPECT_EQ(atlas.Get(U'暗').page, first.page);
 }
 
+// Every pixel size shares one opened face per weight: glyphs asked for in turn at different sizes
+// and weights must each come out as a library that only ever saw that size draws them.
+TEST(GlyphAtlas, SizesSharingAFaceStayApart) {
+  struct Ask { int size; bool bold; };
+  const Ask asks[] = {{20, false}, {44, false}, {20, true}, {44, true}, {20, false}};
+  FontLibrary shared;
+  Font* font = shared.FromSystemName("Noto Sans CJK SC", Sample);
+  ASSERT_NE(font, nullptr);
+  for (const Ask& a : asks) {
+    FontLibrary alone;
+    Font* fresh = alone.FromSystemName("Noto Sans CJK SC", Sample);
+    ASSERT_NE(fresh, nullptr);
+    for (char32_t cp : {U'暗', U'W'}) {
+      const Glyph& got = font->Atlas(a.size, a.bold).Get(cp);
+      const Glyph& want = fresh->Atlas(a.size, a.bold).Get(cp);
+      EXPECT_EQ(got.advance, want.advance) << a.size << (a.bold ? " bold" : "");
+      EXPECT_EQ(got.w, want.w) << a.size << (a.bold ? " bold" : "");
+      EXPECT_EQ(got.h, want.h) << a.size << (a.bold ? " bold" : "");
+    }
+    EXPECT_EQ(font->Atlas(a.size, a.bold).Metrics().lineSkip, fresh->Atlas(a.size, a.bold).Metrics().lineSkip);
+  }
+}
+
+// A window dragged through many sizes asks for many pixel sizes: atlases of sizes gone are
+// dropped, and a layout made before a drop lays out again instead of drawing freed pages.
+TEST(GlyphAtlas, SweepingSizesKeepsAtlasesBoundedAndLayoutsValid) {
+  FontLibrary library;
+  Font* font = library.FromSystemName("Noto Sans CJK SC", Sample);
+  ASSERT_NE(font, nullptr);
+  Canvas canvas(library);
+  const TextStyle first{font, 24, 1, false, TextAlign::UpperLeft, false, true};
+  TextLayout kept;
+  LayoutText(Sample, first, {0, 0}, kept);
+  const std::vector<GlyphQuad> before = kept.Quads();
+  size_t peak = 0;
+  for (int px = 25; px <= 200; ++px) {
+    TextLayout layout;
+    LayoutText(Sample, {font, float(px), 1, px % 2 == 0, TextAlign::UpperLeft, false, true}, {0, 0}, layout);
+    DrawTextLayout(canvas.renderer, layout, {0, 0}, Color::White());
+    peak = std::max(peak, font->AtlasBytes());
+  }
+  EXPECT_LT(font->AtlasCount(), 200 - 25);
+  EXPECT_LE(peak, Font::AtlasBudget + (8u << 20)) << "one large size past the budget at most";
+  ASSERT_TRUE(kept.Stale());
+  LayoutText(Sample, first, {0, 0}, kept);
+  EXPECT_FALSE(kept.Stale());
+  ASSERT_EQ(kept.Quads().size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(kept.Quads()[i].x, before[i].x);
+    EXPECT_EQ(kept.Quads()[i].w, before[i].w);
+  }
+}
+
 TEST_F(TextTest, DrawPutsEachPassWhereItsQuadsAre) {
   Canvas canvas(*library);
   TextLayout layout;

@@ -2,8 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "actors/chef_henri.h"
 #include "actors/food_item.h"
@@ -20,26 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A folder we cannot write into ends the run at once with one clear line.
-bool EnsureWritableFolder(const std::string& folder, const char* what) {
-  std::error_code ec;
-  const fs::path dir = plat::PathFromUtf8(folder);
-  fs::create_directories(dir, ec);
-  std::string reason;
-  if (ec) {
-    reason = ec.message();
-  } else {
-    fs::path probe = dir / ".midnight-forage-write-test";
-    std::ofstream(probe) << "x";
-    if (!fs::exists(probe, ec)) reason = "the folder is not writable";
-    fs::remove(probe, ec);
-  }
-  if (reason.empty()) return true;
-  std::fprintf(stderr, "midnight-forage: cannot write %s to '%s': %s\n", what, folder.c_str(), reason.c_str());
-  if (auto* app = plat::App::Instance()) app->Quit(2);
-  return false;
-}
-
 plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 }  // namespace
 
@@ -81,7 +59,7 @@ plat::Routine GameManager::PlaceInSight() {
 }
 
 plat::Routine GameManager::CaptureSession(std::string folder) {
-  if (!EnsureWritableFolder(folder, "screenshots")) co_return;
+  if (!CaptureFolderReady(folder, "screenshots", false)) co_return;
   // Waits below are frame-clock seconds; on a fixed step they are whole frames on any machine.
   FixCaptureClock(TourFps);
   auto shot = [&](const char* name) { return Shot(plat::PathToUtf8(plat::PathFromUtf8(folder) / name)); };

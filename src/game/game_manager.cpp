@@ -121,16 +121,24 @@ void GameManager::Update() {
   }
 
   dt = std::min(dt, 1.0f / 30.0f);
+  // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
+  const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
 
   switch (_status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:
+      // The briefing waits for the player; back at the window they get its full 2.4 s again.
+      if (away) {
+        _introTimer = 0;
+        break;
+      }
       _introTimer += unscaled;
       if (_introTimer > 2.4f || (_introTimer > 0.2f && confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
-      // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || (Input::FocusLost() && !_capturing)) {
+      // A player who switches away finds the pause menu on return, not a lost level; play begun
+      // while away starts paused.
+      if (pause || away) {
         TogglePause();
         break;
       }
@@ -144,7 +152,8 @@ void GameManager::Update() {
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
     case GameStatus::GameOver:
-      if (confirm && _resultCooldown <= 0) AdvanceFromResult();
+      // The confirm key presses the card's focused button; untouched, that is the card's own way on.
+      if (confirm && _resultCooldown <= 0 && !_hud->PressFocused()) AdvanceFromResult();
       _resultCooldown -= unscaled;
       break;
   }
@@ -213,6 +222,7 @@ void GameManager::GoToMenu() {
   _status = GameStatus::Start;
   ClearEntities();
   ClearTelegraph();
+  if (Chef) Chef->Calm();  // he stays on the counter behind the menu
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();

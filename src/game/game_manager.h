@@ -134,12 +134,15 @@ class GameManager : public plat::Behaviour {
   static const char* ChefStateName(ChefState s);           // "Unaware" ... "Pursuit"
   static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
   static std::string FrameFileName(int frame);
+  // Creates a capture folder (clearing old frames if asked) and checks that it takes files; if not,
+  // one line on stderr, quit with exit code 2, false.
+  static bool CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames);
   int MovieFrame() const { return _movieFrame; }
   Vec2 MovieMove() const { return _movieMove; }
   void StartMovieForTests(std::string dir);                // movie mode without the recorder
 
   // Test and capture hooks on the level state.
-  void SetFoodEaten(float v) { _foodEaten = v; }
+  void SetFoodEaten(float v);
   void SetTimeLeft(float v) { _timeLeft = v; }
   void SetSweepTimer(float v) { _sweepTimer = v; }
   void SetMovieInvulnerable(bool on) { _movieInvuln = on; }
@@ -167,6 +170,7 @@ class GameManager : public plat::Behaviour {
 
   // Play.
   void RevealExit();
+  void SumFoodEaten();
 
   // Threats and outcomes.
   static constexpr const char* SwatTitle = "被拍扁了！";
@@ -217,7 +221,8 @@ class GameManager : public plat::Behaviour {
  private:
 
   GameStatus _status = GameStatus::Start;
-  float _foodEaten = 0;
+  float _foodEaten = 0;                  // _foodBase plus what each food has given
+  float _foodBase = 0;                   // eaten points no food accounts for (set by tests and takes)
   float _timeLeft = 0;
   int _score = 0;
   int _levelNumber = 1;

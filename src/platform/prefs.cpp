@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/host.h"
 #include "platform/log.h"
 #include "platform/system/files.h"
 
@@ -148,6 +149,7 @@ bool Prefs::Save() {
     return false;
   }
   s.dirty = false;
+  Host::Persist();
   return true;
 }
 

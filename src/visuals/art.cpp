@@ -5,11 +5,16 @@
 #include <future>
 #include <system_error>
 
+#include "game/game_config.h"
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
+#include "platform/worker.h"
 
 namespace {
+// Pictures are rendered at twice their drawn size (scripts/render_art.sh), for high-DPI screens.
+constexpr int PictureScale = 2;
+
 struct Caches {
   std::map<std::string, TexturePtr> textures;
   std::map<std::string, SpritePtr> sprites;
@@ -69,9 +74,9 @@ void Art::Prefetch() {
   auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(files.size());
   for (size_t i = 0; i < files.size(); ++i) P().pending[files[i].second.stem().string()] = (*promises)[i].get_future();
   auto first = files.front().second;
-  P().workers.push_back(std::async(std::launch::async, [promises, first] { DecodeInto(first, promises->front()); }));
+  P().workers.push_back(plat::RunAsync([promises, first] { DecodeInto(first, promises->front()); }));
   if (files.size() == 1) return;
-  P().workers.push_back(std::async(std::launch::async, [promises, files = std::move(files)] {
+  P().workers.push_back(plat::RunAsync([promises, files = std::move(files)] {
     for (size_t i = 1; i < files.size(); ++i) DecodeInto(files[i].second, (*promises)[i]);
   }));
 }
@@ -80,11 +85,14 @@ TexturePtr Art::Tex(const std::string& name) {
   auto& t = C().textures;
   if (auto it = t.find(name); it != t.end() && it->second && !it->second->Destroyed()) return it->second;
   TexturePtr tex = TakePrefetched(name);
-  auto file = tex ? std::nullopt : plat::Resources::Find("Art/" + name, {".png"});
-  if (file) tex = plat::Texture::LoadPng(*file, name);
+  auto file = plat::Resources::Find("Art/" + name, {".png"});
+  if (tex && file) tex->SetRemakeFromPng(*file);
+  if (!tex && file) tex = plat::Texture::LoadPng(*file, name);
   if (!tex) {
     plat::Log::Warn("[Art] Missing texture: " + name);
     tex = plat::Texture::WhiteTexture();
+  } else {
+    tex->SetFullDetailHeight(int(GameConfig::CanvasHeight) * PictureScale);
   }
   t[name] = tex;
   return tex;
@@ -137,21 +145,29 @@ uint8_t AlphaByte(float a) { return static_cast<uint8_t>(Clamp01(a) * 255.0f); }
 // Offset of pixel i's centre from the centre of an n-pixel row.
 float CentreOffset(int i, int n) { return float(i) - float(n) * 0.5f + 0.5f; }
 
-// Runs paint(dx, dy) -> alpha over every pixel of the texture.
+// Runs paint(dx, dy) -> alpha over every pixel of a w x h picture.
 template <typename F>
-void PaintAlpha(plat::Texture& tex, F paint) {
-  int w = tex.Width(), h = tex.Height();
-  plat::Rgba8* px = tex.Pixels().data();
+void PaintAlpha(int w, int h, std::vector<plat::Rgba8>& pixels, const F& paint) {
+  pixels.resize(size_t(w) * size_t(h));
+  plat::Rgba8* px = pixels.data();
   for (int y = 0; y < h; ++y) {
     float dy = CentreOffset(y, h);
     for (int x = 0; x < w; ++x, ++px) *px = {255, 255, 255, AlphaByte(paint(CentreOffset(x, w), dy))};
   }
 }
-}  // namespace
 
-TexturePtr Art::NewTex(int w, int h, const std::string& name, plat::FilterMode filter) {
-  return std::make_shared<plat::Texture>(w, h, name, filter);
+// A painted texture that paints itself again whenever its pixels are needed after upload.
+template <typename F>
+TexturePtr Painted(int w, int h, const std::string& name, plat::FilterMode filter, F paint) {
+  auto tex = std::make_shared<plat::Texture>(w, h, name, filter);
+  PaintAlpha(w, h, tex->Pixels(), paint);
+  tex->SetRemake([w, h, paint](std::vector<plat::Rgba8>& out) {
+    PaintAlpha(w, h, out, paint);
+    return true;
+  });
+  return tex;
 }
+}  // namespace
 
 SpritePtr Art::Finish(const TexturePtr& tex) {
   tex->Apply();
@@ -163,8 +179,7 @@ SpritePtr Art::MakeConeSprite() {
   constexpr float Reach = 340, Half = 0.70685834f;
   // Cheap rejection before atan2: a little wide, so the exact test below decides at the border.
   const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
-  auto tex = NewTex(N, N, "vision_cone", plat::FilterMode::Bilinear);
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  auto tex = Painted(N, N, "vision_cone", plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
     if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;  // behind the apex or outside the fan
     float d = std::sqrt(dx * dx + dy * dy);
     if (d > Reach || d <= 0.001f) return 0;
@@ -180,9 +195,9 @@ SpritePtr Art::MakeConeSprite() {
 SpritePtr Art::MakeRingSprite() { return MakeRingSprite(256, 127, 7, true); }
 
 SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashed) {
-  auto tex = NewTex(size, size, dashed ? "warning_ring" : "ui_rim", plat::FilterMode::Bilinear);
   const float radius = outer - thickness;
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  auto tex = Painted(size, size, dashed ? "warning_ring" : "ui_rim", plat::FilterMode::Bilinear,
+                     [=](float dx, float dy) -> float {
     float d = std::sqrt(dx * dx + dy * dy);
     float band = Clamp01(1 - std::fabs(d - radius) / thickness);
     if (band <= 0 || !dashed) return band;
@@ -194,9 +209,8 @@ SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashe
 }
 
 SpritePtr Art::MakeRadialSprite(int size, float power) {
-  auto tex = NewTex(size, size, "soft_glow", plat::FilterMode::Bilinear);
   const float half = float(size) * 0.5f;
-  PaintAlpha(*tex, [&](float dx, float dy) -> float {
+  auto tex = Painted(size, size, "soft_glow", plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
     float r = std::sqrt(dx * dx + dy * dy) / half;
     return r >= 1 ? 0.0f : std::pow(Clamp01(1 - r), power);
   });
@@ -204,15 +218,14 @@ SpritePtr Art::MakeRadialSprite(int size, float power) {
 }
 
 SpritePtr Art::MakeDiscSprite(int size) {
-  auto tex = NewTex(size, size, "disc", plat::FilterMode::Bilinear);
   const float a = float(size) * 0.5f;
-  PaintAlpha(*tex, [&](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
+  auto tex = Painted(size, size, "disc", plat::FilterMode::Bilinear,
+                     [=](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
   return Finish(tex);
 }
 
 SpritePtr Art::MakeSolidSprite() {
-  auto tex = NewTex(8, 8, "solid", plat::FilterMode::Point);
-  for (auto& p : tex->Pixels()) p = {255, 255, 255, 255};
+  auto tex = Painted(8, 8, "solid", plat::FilterMode::Point, [](float, float) { return 1.0f; });
   return Finish(tex);
 }
 

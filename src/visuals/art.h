@@ -27,7 +27,6 @@ struct Art {
   static const SpritePtr& Rim();    // thin interface rim, 256 x 256
 
  private:
-  static TexturePtr NewTex(int w, int h, const std::string& name, plat::FilterMode filter);
   static SpritePtr Finish(const TexturePtr& tex);           // uploads, wraps the whole texture
   static SpritePtr MakeConeSprite();
   static SpritePtr MakeRingSprite();                        // the dashed warning ring

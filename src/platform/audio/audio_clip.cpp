@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "platform/audio/vorbis_guard.h"
@@ -23,10 +24,21 @@ namespace plat {
 namespace {
 
 struct Pcm {
-  std::vector<float> interleaved;
+  std::vector<int16_t> interleaved;
   int channels = 0;
   int rate = 0;
 };
+
+
+// Floats to 16 bits; non-finite samples (a damaged stream) become silence, since one NaN in the
+// mix would silence every voice playing with it.
+int16_t Quantise(float v) { return std::isfinite(v) ? int16_t(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f)) : 0; }
+
+std::vector<int16_t> Quantise(const std::vector<float>& in) {
+  std::vector<int16_t> out(in.size());
+  std::transform(in.begin(), in.end(), out.begin(), [](float v) { return Quantise(v); });
+  return out;
+}
 
 uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -69,7 +81,8 @@ std::optional<Pcm> DecodeOgg(const std::filesystem::path& file) {
   for (;;) {
     int got = stb_vorbis_get_samples_float_interleaved(v, pcm.channels, chunk.data(), int(chunk.size()));
     if (got <= 0) break;
-    pcm.interleaved.insert(pcm.interleaved.end(), chunk.begin(), chunk.begin() + got * pcm.channels);
+    std::transform(chunk.begin(), chunk.begin() + got * pcm.channels, std::back_inserter(pcm.interleaved),
+                   [](float x) { return Quantise(x); });
   }
   stb_vorbis_close(v);
   VorbisReleaseLeftovers();
@@ -111,12 +124,15 @@ std::optional<std::vector<float>> ToMono(const void* data, int bytes, SDL_AudioF
   return mono;
 }
 
-std::optional<std::vector<float>> LoadOgg(const std::filesystem::path& file) {
+// Mono at the mixer's rate decodes straight to 16 bits; anything else goes through the resampler.
+std::optional<std::vector<int16_t>> LoadOgg(const std::filesystem::path& file) {
   auto pcm = DecodeOgg(file);
   if (!pcm) return std::nullopt;
   if (pcm->channels == 1 && pcm->rate == AudioClip::Rate) return std::move(pcm->interleaved);
-  return ToMono(pcm->interleaved.data(), int(pcm->interleaved.size() * sizeof(float)), AUDIO_F32SYS,
-                pcm->channels, pcm->rate);
+  auto mono = ToMono(pcm->interleaved.data(), int(pcm->interleaved.size() * sizeof(int16_t)), AUDIO_S16SYS,
+                     pcm->channels, pcm->rate);
+  if (!mono) return std::nullopt;
+  return Quantise(*mono);
 }
 
 // SDL allocates what a chunk header declares before reading it, so a damaged length can ask for
@@ -142,7 +158,7 @@ void ClampRiffChunks(std::vector<unsigned char>& b) {
   }
 }
 
-std::optional<std::vector<float>> LoadWav(const std::filesystem::path& file) {
+std::optional<std::vector<int16_t>> LoadWav(const std::filesystem::path& file) {
   auto bytes = ReadAll(file);
   if (!bytes) return std::nullopt;
   ClampRiffChunks(*bytes);
@@ -153,7 +169,8 @@ std::optional<std::vector<float>> LoadWav(const std::filesystem::path& file) {
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return std::nullopt;
   auto mono = ToMono(buffer, int(length), spec.format, spec.channels, spec.freq);
   SDL_FreeWAV(buffer);
-  return mono;
+  if (!mono) return std::nullopt;
+  return Quantise(*mono);
 }
 
 std::string LowerExtension(const std::filesystem::path& file) {
@@ -167,23 +184,26 @@ std::string LowerExtension(const std::filesystem::path& file) {
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
     : _name(std::move(name)), _samples(std::move(samples)) {}
 
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
+    : _name(std::move(name)), _samples16(std::move(samples)) {}
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples) {
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples) {
   return std::make_shared<AudioClip>(std::move(name), std::move(samples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   const std::string ext = LowerExtension(file);
-  std::optional<std::vector<float>> samples;
+  std::optional<std::vector<int16_t>> samples;
   if (ext == ".ogg") samples = LoadOgg(file);
   else if (ext == ".wav") samples = LoadWav(file);
   if (!samples) {
     Log::Warn("[Audio] Cannot decode " + PathToUtf8(file));
     return nullptr;
   }
-  // A damaged stream can decode to infinities or NaN, and one NaN in the mix silences every
-  // voice playing with it: such samples become silence.
-  for (float& s : *samples)
-    if (!std::isfinite(s)) s = 0;
   return Create(file.stem().string(), std::move(*samples));
 }
 

@@ -197,6 +197,7 @@ void Mixer::Apply(const Command& c) {
   *v = Voice{};
   v->clip = c.clip;
   v->data = c.clip->Data();
+  v->data16 = c.clip->Data16();
   v->length = uint64_t(c.clip->SampleCount());
   v->scale = c.scale;
   v->slot = c.slot;
@@ -227,10 +228,16 @@ void Mixer::EndVoice(Voice& v) {
 // Returns false once a non-looping voice has run past its last sample.
 bool Mixer::MixVoice(Voice& v, const SlotParams& p, float* out, int frames) {
   const float gain = p.volume * v.scale;
-  const uint64_t step = uint64_t(double(std::clamp(p.pitch, 0.0f, MaxPitch)) * double(One));
   const bool loop = v.main && p.loop;
+  if (v.data16) return MixSamples(v, v.data16, gain / 32768.0f, p.pitch, loop, out, frames);
+  return MixSamples(v, v.data, gain, p.pitch, loop, out, frames);
+}
+
+// The mix for one sample type; gain includes the type's scale to -1..1.
+template <typename T>
+bool Mixer::MixSamples(Voice& v, const T* d, float gain, float pitch, bool loop, float* out, int frames) {
+  const uint64_t step = uint64_t(double(std::clamp(pitch, 0.0f, MaxPitch)) * double(One));
   const uint64_t end = v.length << 32;
-  const float* d = v.data;
   int k = 0;
   while (k < frames) {
     if (v.pos >= end) {
@@ -240,9 +247,9 @@ bool Mixer::MixVoice(Voice& v, const SlotParams& p, float* out, int frames) {
     const uint64_t i = v.pos >> 32;
     if (step == One && (v.pos & FracMask) == 0) {  // unit pitch on a sample: a plain scaled copy
       const int n = int(std::min<uint64_t>(uint64_t(frames - k), v.length - i));
-      const float* src = d + i;
+      const T* src = d + i;
       float* dst = out + k;
-      for (int j = 0; j < n; ++j) dst[j] += src[j] * gain;
+      for (int j = 0; j < n; ++j) dst[j] += float(src[j]) * gain;
       k += n;
       v.pos += uint64_t(n) << 32;
       continue;
@@ -255,8 +262,8 @@ bool Mixer::MixVoice(Voice& v, const SlotParams& p, float* out, int frames) {
       for (int j = 0; j < n; ++j, pos += step) {
         const uint64_t idx = pos >> 32;
         const float f = float(uint32_t(pos & FracMask)) * FracScale;
-        const float a = d[idx];
-        out[k + j] += (a + (d[idx + 1] - a) * f) * gain;
+        const float a = float(d[idx]);
+        out[k + j] += (a + (float(d[idx + 1]) - a) * f) * gain;
       }
       v.pos = pos;
       k += n;
@@ -264,8 +271,8 @@ bool Mixer::MixVoice(Voice& v, const SlotParams& p, float* out, int frames) {
     }
     // The last sample leans toward the loop's start, or toward silence.
     const float f = float(uint32_t(v.pos & FracMask)) * FracScale;
-    const float a = d[i];
-    const float b = loop ? d[0] : 0.0f;
+    const float a = float(d[i]);
+    const float b = loop ? float(d[0]) : 0.0f;
     out[k++] += (a + (b - a) * f) * gain;
     v.pos += step;
   }

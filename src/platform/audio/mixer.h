@@ -58,7 +58,8 @@ class Mixer {
   };
   struct Voice {
     AudioClip* clip = nullptr;  // nullptr = free
-    const float* data = nullptr;
+    const float* data = nullptr;      // one of these two holds the samples
+    const int16_t* data16 = nullptr;
     uint64_t length = 0;        // samples
     uint64_t pos = 0;           // 32.32 fixed point sample position
     float scale = 1;
@@ -95,6 +96,8 @@ class Mixer {
   Voice* FreeVoice();
   void EndVoice(Voice& v);
   bool MixVoice(Voice& v, const SlotParams& p, float* out, int frames);
+  template <typename T>
+  static bool MixSamples(Voice& v, const T* d, float gain, float pitch, bool loop, float* out, int frames);
 
   // Queue, written by the main thread and read by the audio thread.
   Command _queue[QueueSize];

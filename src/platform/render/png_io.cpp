@@ -2,7 +2,9 @@
 #include "platform/system/files.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
@@ -57,8 +59,9 @@ bool ChunksFit(const std::vector<unsigned char>& b) {
   return true;
 }
 
-// Only plain C data lives in this frame, so the longjmp out of libpng skips no destructor.
-bool EncodeTo(std::FILE* f, const Rgba8* pixels, int w, int h, WriteContext* ctx) {
+// Only plain C data lives in this frame, so the longjmp out of libpng skips no destructor. Rows
+// come from `rows` a band at a time; opaque pictures drop the alpha byte as they are written.
+bool EncodeTo(std::FILE* f, int w, int h, bool opaque, const PngRows& rows, WriteContext* ctx) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, ctx, OnWriteError, OnWriteWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -72,12 +75,24 @@ bool EncodeTo(std::FILE* f, const Rgba8* pixels, int w, int h, WriteContext* ctx
   }
   png_init_io(png, f);
   png_set_compression_level(png, 1);
+  // Sub-filtered screens are long runs of equal bytes: run-length matching finds most of what a
+  // full search does, in about two thirds of the time.
+  png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + size_t(y) * size_t(w)));
+  if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // our pixels keep four bytes; the file three
+  for (int top = 0; top < h;) {
+    int count = 0;
+    const Rgba8* band = rows(top, count);
+    if (!band || count <= 0) {
+      png_destroy_write_struct(&png, &info);
+      return false;
+    }
+    for (int r = 0; r < count && top < h; ++r, ++top)
+      png_write_row(png, reinterpret_cast<png_const_bytep>(band + size_t(r) * size_t(w)));
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -130,13 +145,27 @@ bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixel
     SetError(error, PathToUtf8(file) + ": no image to write");
     return false;
   }
+  const size_t n = size_t(w) * size_t(h);
+  const bool opaque = std::all_of(pixels.begin(), pixels.begin() + ptrdiff_t(n), [](Rgba8 p) { return p.a == 255; });
+  return WritePngRows(file, w, h, opaque, [&](int top, int& count) {
+    count = h - top;
+    return pixels.data() + size_t(top) * size_t(w);
+  }, error);
+}
+
+bool WritePngRows(const std::filesystem::path& file, int w, int h, bool opaque, const PngRows& rows,
+                  std::string* error) {
+  if (w <= 0 || h <= 0) {
+    SetError(error, PathToUtf8(file) + ": no image to write");
+    return false;
+  }
   std::FILE* f = OpenFile(file, "wb");
   if (!f) {
     SetError(error, PathToUtf8(file) + ": " + std::strerror(errno));
     return false;
   }
   WriteContext ctx;
-  bool ok = EncodeTo(f, pixels.data(), w, h, &ctx);
+  bool ok = EncodeTo(f, w, h, opaque, rows, &ctx);
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
     SetError(error, PathToUtf8(file) + ": " + (ctx.message[0] ? ctx.message : "write failed"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
 #include "platform/render/png_io.h"
 
 namespace plat {
@@ -13,6 +14,7 @@ struct Device {
   std::vector<Texture*> live;          // every texture, so all can let go of the renderer at once
   std::vector<Rgba8> flipped;          // upload scratch for a band of rows, kept between uploads
   size_t uploads = 0;
+  int outputHeight = 0;
 };
 
 // Never destroyed: textures held in statics are freed after every other static has gone.
@@ -22,6 +24,17 @@ Device& Dev() {
 }
 
 SDL_ScaleMode ScaleModeOf(FilterMode f) { return f == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear; }
+
+// The mean of a 2 x 2 block, colours weighted by their alpha so clear texels add no dark fringe.
+Rgba8 Mean4(Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
+  const unsigned alpha = unsigned(a.a) + b.a + c.a + d.a;
+  if (alpha == 0) return {0, 0, 0, 0};
+  auto channel = [&](uint8_t Rgba8::*ch) {
+    return uint8_t((unsigned(a.*ch) * a.a + unsigned(b.*ch) * b.a + unsigned(c.*ch) * c.a + unsigned(d.*ch) * d.a +
+                    alpha / 2) / alpha);
+  };
+  return {channel(&Rgba8::r), channel(&Rgba8::g), channel(&Rgba8::b), uint8_t((alpha + 2) / 4)};
+}
 }  // namespace
 
 Texture::Texture(int w, int h, std::string name, FilterMode filter)
@@ -44,7 +57,16 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std
   std::vector<Rgba8> pixels;
   int w = 0, h = 0;
   if (!ReadPng(file, pixels, w, h, RowOrder::BottomUp)) return nullptr;
-  return FromPixels(w, h, std::move(pixels), std::move(name), filter);
+  auto tex = FromPixels(w, h, std::move(pixels), std::move(name), filter);
+  tex->SetRemakeFromPng(file);
+  return tex;
+}
+
+void Texture::SetRemakeFromPng(const std::filesystem::path& file) {
+  SetRemake([file, w = _w, h = _h](std::vector<Rgba8>& out) {
+    int againW = 0, againH = 0;
+    return ReadPng(file, out, againW, againH, RowOrder::BottomUp) && againW == w && againH == h;
+  });
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<Rgba8> pixels, std::string name,
@@ -69,37 +91,89 @@ void Texture::SetFilter(FilterMode f) {
 
 void Texture::Apply() { _dirty = true; }
 
+std::vector<Rgba8>& Texture::Pixels() {
+  Restore();
+  _remake = nullptr;
+  return _pixels;
+}
+
+const std::vector<Rgba8>& Texture::Pixels() const {
+  Restore();
+  return _pixels;
+}
+
+void Texture::SetRemake(Remake remake) {
+  _remake = std::move(remake);
+  if (_remake && _native && !_dirty) _pixels = {};  // already uploaded
+}
+
+void Texture::SetFullDetailHeight(int outputHeight) { _fullDetailHeight = std::max(0, outputHeight); }
+
+bool Texture::WantsHalved() const {
+  const int out = Dev().outputHeight;
+  return _fullDetailHeight > 0 && out > 0 && out * 2 <= _fullDetailHeight && _w % 2 == 0 && _h % 2 == 0;
+}
+
+bool Texture::Restore() const {
+  if (!_pixels.empty() || !_remake) return !_pixels.empty();
+  std::vector<Rgba8> again;
+  if (_remake(again) && again.size() == size_t(_w) * size_t(_h)) {
+    _pixels = std::move(again);
+    return true;
+  }
+  if (!_warnedRemake) Log::Warn("[Render] Cannot make the pixels of " + _name + " again; it draws clear");
+  _warnedRemake = true;
+  _pixels.assign(size_t(_w) * size_t(_h), Rgba8{});
+  return true;
+}
+
 SDL_Texture* Texture::Native() {
   SDL_Renderer* r = Dev().renderer;
   if (_destroyed || !r) return nullptr;
+  const bool halved = WantsHalved();
+  if (_native && halved != _nativeHalved) ReleaseNative();
   if (!_native) {
-    _native = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _w, _h);
+    const int w = halved ? _w / 2 : _w, h = halved ? _h / 2 : _h;
+    _native = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!_native) return nullptr;
     SDL_SetTextureBlendMode(_native, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(_native, ScaleModeOf(_filter));
+    _nativeHalved = halved;
     _dirty = true;
   }
   if (_dirty) {
+    Restore();
     Upload();
     ++Dev().uploads;
     _dirty = false;
+    if (_remake) _pixels = {};
   }
   return _native;
 }
 
 void Texture::Upload() {
-  // Our rows run bottom to top, SDL's top to bottom: flipped a band at a time, so the scratch stays
-  // small however large the picture.
+  // Our rows run bottom to top, SDL's top to bottom: flipped (and halved, if asked) a band at a
+  // time, so the scratch stays small however large the picture.
   constexpr size_t BandPixels = 64 * 1024;
-  const int band = std::max(1, int(BandPixels / size_t(_w)));
+  const int step = _nativeHalved ? 2 : 1, w = _w / step, h = _h / step;
+  const int band = std::max(1, int(BandPixels / size_t(w)));
   auto& flipped = Dev().flipped;
-  flipped.resize(size_t(std::min(band, _h)) * size_t(_w));
-  for (int top = 0; top < _h; top += band) {
-    const int rows = std::min(band, _h - top);
-    for (int r = 0; r < rows; ++r)
-      std::copy_n(_pixels.begin() + ptrdiff_t(_h - 1 - top - r) * _w, _w, flipped.begin() + ptrdiff_t(r) * _w);
-    const SDL_Rect rect{0, top, _w, rows};
-    SDL_UpdateTexture(_native, &rect, flipped.data(), _w * int(sizeof(Rgba8)));
+  flipped.resize(size_t(std::min(band, h)) * size_t(w));
+  auto source = [this](int x, int topRow) { return _pixels[size_t(_h - 1 - topRow) * _w + size_t(x)]; };
+  for (int top = 0; top < h; top += band) {
+    const int rows = std::min(band, h - top);
+    for (int r = 0; r < rows; ++r) {
+      Rgba8* out = flipped.data() + ptrdiff_t(r) * w;
+      const int y = (top + r) * step;
+      if (step == 1) {
+        std::copy_n(_pixels.begin() + ptrdiff_t(_h - 1 - y) * _w, _w, out);
+        continue;
+      }
+      for (int x = 0; x < w; ++x)
+        out[x] = Mean4(source(2 * x, y), source(2 * x + 1, y), source(2 * x, y + 1), source(2 * x + 1, y + 1));
+    }
+    const SDL_Rect rect{0, top, w, rows};
+    SDL_UpdateTexture(_native, &rect, flipped.data(), w * int(sizeof(Rgba8)));
   }
 }
 
@@ -130,6 +204,7 @@ void Texture::ReloadAll() {
   for (Texture* t : Dev().live) t->ReleaseNative();
 }
 
+void Texture::SetOutputHeight(int pixels) { Dev().outputHeight = pixels; }
 SDL_Renderer* Texture::CurrentRenderer() { return Dev().renderer; }
 size_t Texture::Uploads() { return Dev().uploads; }
 

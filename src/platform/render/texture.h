@@ -1,8 +1,12 @@
-// Textures (RGBA pixels kept on the CPU side, uploaded to the renderer) and sprites cut from them.
+// Textures (RGBA pixels on the CPU side, uploaded to the renderer) and sprites cut from them.
+// A texture whose pixels can be made again (decoded from its file, painted again) lets go of
+// them after each upload and makes them again when they are next needed: a lost device, a
+// change of detail, or a caller reading them.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +33,11 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Decodes a PNG file; nullptr (and nothing else) when it cannot be read or decoded.
+  // Makes the w x h pixels again, bottom row first; false when it cannot.
+  using Remake = std::function<bool(std::vector<Rgba8>& pixels)>;
+
+  // Decodes a PNG file; nullptr (and nothing else) when it cannot be read or decoded. The pixels
+  // are decoded again from the file when needed after an upload.
   static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string name,
                                           FilterMode filter = FilterMode::Bilinear);
   // Takes over w x h pixels, bottom row first (as Pixels() holds them); nullptr when the count is wrong.
@@ -44,11 +52,21 @@ class Texture {
   void SetName(std::string name) { _name = std::move(name); }
   FilterMode Filter() const { return _filter; }
   void SetFilter(FilterMode f);
-  // Pixel (x, y) is element y * width + x; row 0 is the BOTTOM row.
-  std::vector<Rgba8>& Pixels() { return _pixels; }
-  const std::vector<Rgba8>& Pixels() const { return _pixels; }
-  Rgba8 GetPixel(int x, int y) const { return _pixels[static_cast<size_t>(y) * _w + x]; }
+  // Pixel (x, y) is element y * width + x; row 0 is the BOTTOM row. Writable pixels are the
+  // caller's from then on: the texture keeps them and no longer makes them again.
+  std::vector<Rgba8>& Pixels();
+  const std::vector<Rgba8>& Pixels() const;
+  Rgba8 GetPixel(int x, int y) const { return Pixels()[static_cast<size_t>(y) * _w + x]; }
   void Apply();                                   // upload the pixels (again) on the next draw
+  // The pixels can be made again: after each upload they are let go.
+  void SetRemake(Remake remake);
+  void SetRemakeFromPng(const std::filesystem::path& file);  // decoding this file again
+  bool HoldsPixels() const { return !_pixels.empty(); }
+  // Halves the uploaded copy (box filtered) while the output is at most half this height in
+  // pixels: pictures drawn for high-DPI screens cost a quarter on ordinary ones. 0: always full.
+  // Only for even sizes; the texture keeps its size, sprites and coordinates are unchanged.
+  void SetFullDetailHeight(int outputHeight);
+  bool UploadedHalved() const { return _nativeHalved; }
   // The renderer's texture (top row first, as SDL expects), made or refreshed on demand;
   // nullptr without a renderer or once destroyed.
   SDL_Texture* Native();
@@ -62,21 +80,29 @@ class Texture {
   static void DetachRenderer();
   // The device lost its textures (SDL_RENDER_DEVICE_RESET): remake and upload all on the next draw.
   static void ReloadAll();
+  // The renderer's output height in pixels, for SetFullDetailHeight; the app sets it.
+  static void SetOutputHeight(int pixels);
   static SDL_Renderer* CurrentRenderer();
   static size_t Uploads();                        // pixel uploads so far (tests, benchmarks)
 
  private:
   Texture(int w, int h, std::vector<Rgba8> pixels, std::string name, FilterMode filter);
   void ReleaseNative();
+  bool WantsHalved() const;
+  bool Restore() const;                           // makes the pixels again if they were let go
   void Upload();                                  // the pixels to _native, top row first
 
   int _w, _h;
   std::string _name;
   FilterMode _filter;
-  std::vector<Rgba8> _pixels;
+  mutable std::vector<Rgba8> _pixels;
+  Remake _remake;
+  int _fullDetailHeight = 0;
   SDL_Texture* _native = nullptr;
+  bool _nativeHalved = false;
   bool _dirty = true;
   bool _destroyed = false;
+  mutable bool _warnedRemake = false;
 };
 
 struct Sprite {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/log.h"
 #include "platform/math.h"
@@ -130,15 +133,49 @@ Font::~Font() = default;
 GlyphAtlas& Font::Atlas(int pixelSize, bool bold) {
   pixelSize = Clamp(pixelSize, 1, MaxPixelSize);
   for (Slot& s : _slots)
-    if (s.pixelSize == pixelSize && s.bold == bold) return *s.atlas;
+    if (s.pixelSize == pixelSize && s.bold == bold) {
+      s.atlas->Touch();
+      return *s.atlas;
+    }
   _slots.push_back({pixelSize, bold, std::make_unique<GlyphAtlas>(OpenSource(pixelSize, bold), pixelSize)});
-  return *_slots.back().atlas;
+  GlyphAtlas& made = *_slots.back().atlas;
+  made.Touch();
+  Trim(made);
+  return made;
+}
+
+size_t Font::AtlasBytes() const {
+  size_t bytes = 0;
+  for (const Slot& s : _slots) bytes += s.atlas->Bytes();
+  return bytes;
+}
+
+// Drops the least recently used atlases while their pages pass the budget, never one drawn in
+// this frame or the last: those would only be made again at once.
+void Font::Trim(const GlyphAtlas& keep) {
+  [[maybe_unused]] bool dropped = false;
+  while (AtlasBytes() > AtlasBudget) {
+    auto oldest = _slots.end();
+    for (auto it = _slots.begin(); it != _slots.end(); ++it) {
+      const GlyphAtlas& a = *it->atlas;
+      if (&a == &keep || GlyphAtlas::InRecentFrames(a.LastUse())) continue;
+      if (oldest == _slots.end() || a.LastUse() < oldest->atlas->LastUse()) oldest = it;
+    }
+    if (oldest == _slots.end()) break;
+    _slots.erase(oldest);
+    dropped = true;
+  }
+#if defined(__GLIBC__)
+  if (dropped) malloc_trim(0);  // pages are large: give their memory back rather than keep it in the heap
+#endif
 }
 
 std::unique_ptr<GlyphSource> Font::OpenSource(int pixelSize, bool bold) {
   if (IsBuiltin()) return MakeBuiltinSource(pixelSize, bold);
-  const FontFile& file = bold && _bold ? *_bold : _regular;
-  if (auto source = OpenTtfSource(file, pixelSize, bold && !_bold)) return source;
+  const int weight = bold && _bold ? 1 : 0;
+  const FontFile& file = weight ? *_bold : _regular;
+  if (!_faces[weight] && !_faceFailed[weight]) _faceFailed[weight] = !(_faces[weight] = OpenTtfFace(file));
+  if (_faces[weight]) return MakeTtfSource(_faces[weight], pixelSize, bold && !_bold);
   if (!_warnedOpen) Log::Warn("[Text] Cannot open font " + Describe(file) + "; drawing with the built-in font");
   _warnedOpen = true;
   return MakeBuiltinSource(pixelSize, bold);

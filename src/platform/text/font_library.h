@@ -41,7 +41,11 @@ struct FontRequest {
   std::string coverage = "暗夜觅食记得分开始游戏";                                  // must all have glyphs
 };
 
+class TtfFace;
+
 // A typeface: its regular face, its real bold face if one exists, and their atlases by pixel size.
+// Each weight opens its file once and every pixel size shares that face. Atlases of sizes no
+// longer drawn are dropped, least recently used first, once they pass a budget.
 class Font {
  public:
   Font(FontSource source, FontFile regular, std::optional<FontFile> bold);
@@ -55,7 +59,13 @@ class Font {
   const FontFile& Regular() const { return _regular; }
   const std::optional<FontFile>& Bold() const { return _bold; }  // empty: bold is synthesised
   // The atlas for this pixel size and weight (pixel size clamped to 1..512), made on first use.
+  // The reference holds until another size is asked for (which may drop this one).
   GlyphAtlas& Atlas(int pixelSize, bool bold);
+  int AtlasCount() const { return int(_slots.size()); }
+  size_t AtlasBytes() const;  // every atlas's pages, CPU and GPU side
+  // Atlas memory kept for sizes not drawn lately; those drawn this frame or the last stay
+  // whatever they cost (see GlyphAtlas::MarkFrame).
+  static constexpr size_t AtlasBudget = 4u << 20;
   // True when every code point of the UTF-8 text has a real glyph in the regular face.
   bool Covers(std::string_view utf8);
   // Destroys every atlas texture; call before the renderer they belong to is destroyed.
@@ -68,10 +78,13 @@ class Font {
     std::unique_ptr<GlyphAtlas> atlas;
   };
   std::unique_ptr<GlyphSource> OpenSource(int pixelSize, bool bold);
+  void Trim(const GlyphAtlas& keep);
 
   FontSource _source;
   FontFile _regular;
   std::optional<FontFile> _bold;
+  std::shared_ptr<TtfFace> _faces[2];  // regular, bold; opened on first use, outlive the atlases
+  bool _faceFailed[2] = {false, false};
   std::vector<Slot> _slots;
   bool _warnedOpen = false;
 };

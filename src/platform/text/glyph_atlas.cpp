@@ -10,10 +10,23 @@ namespace {
 
 constexpr int Padding = 1;  // empty texels around each glyph so bilinear sampling never bleeds
 
+// Room for about 24 glyphs; pages double as they fill, so a title of a few large glyphs stays small.
 int FirstPageSide(int pixelSize) {
-  int side = 128;
-  while (side < pixelSize * 8 && side < 1024) side *= 2;
+  int side = 64;
+  while (side < pixelSize * 5 && side < 1024) side *= 2;
   return side;
+}
+
+uint64_t& Clock() {
+  static uint64_t clock = 0;
+  return clock;
+}
+
+uint64_t g_frameMarks[2] = {0, 0};  // the stamps at which the last frame and this one began
+
+uint64_t& Dropped() {
+  static uint64_t dropped = 0;
+  return dropped;
 }
 
 // Expands coverage to white + alpha texels for upload; reused so steady frames never allocate.
@@ -91,6 +104,7 @@ void GlyphPage::MarkDirty(int x, int y, int w, int h) {
 
 SDL_Texture* GlyphPage::Texture(SDL_Renderer* renderer) {
   if (!renderer) return nullptr;
+  _lastUse = GlyphAtlas::Now();
   if (_texture && (_owner != renderer || _texW != _width || _texH != _height)) ReleaseTexture();
   if (!_texture) {
     _texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _width, _height);
@@ -124,7 +138,30 @@ SDL_Texture* GlyphPage::Texture(SDL_Renderer* renderer) {
 GlyphAtlas::GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize)
     : _source(std::move(source)), _pixelSize(pixelSize), _metrics(_source->Metrics()) {}
 
-GlyphAtlas::~GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() { ++Dropped(); }
+
+uint64_t GlyphAtlas::Generation() { return Dropped(); }
+uint64_t GlyphAtlas::Now() { return ++Clock(); }
+void GlyphAtlas::Touch() { _lastUse = Now(); }
+
+void GlyphAtlas::MarkFrame() {
+  g_frameMarks[0] = g_frameMarks[1];
+  g_frameMarks[1] = Now();
+}
+
+bool GlyphAtlas::InRecentFrames(uint64_t stamp) { return g_frameMarks[0] > 0 && stamp >= g_frameMarks[0]; }
+
+size_t GlyphAtlas::Bytes() const {
+  size_t bytes = 0;
+  for (const auto& page : _pages) bytes += page->Bytes();
+  return bytes;
+}
+
+uint64_t GlyphAtlas::LastUse() const {
+  uint64_t last = _lastUse;
+  for (const auto& page : _pages) last = std::max(last, page->LastUse());
+  return last;
+}
 
 void GlyphAtlas::ReleaseTextures() {
   for (auto& page : _pages) page->ReleaseTexture();
@@ -140,6 +177,7 @@ GlyphPage* GlyphAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 const Glyph& GlyphAtlas::Get(char32_t cp) {
+  _lastUse = Now();
   auto it = _glyphs.find(cp);
   if (it != _glyphs.end()) return it->second;
 

@@ -1,6 +1,7 @@
 // Glyph atlas: one per face and pixel size. Glyphs are rasterised on first use into coverage
 // pages kept in memory; each page is mirrored to a white + alpha texture on the renderer, and only
-// the region that changed since the last upload is sent again.
+// the region that changed since the last upload is sent again. Atlases may be dropped (a font keeps
+// those of the sizes in use); layouts made before a drop check Generation() and lay out again.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class GlyphPage {
   // Forgets the texture (destroys it); call before the renderer goes away.
   void ReleaseTexture();
   int Uploads() const { return _uploads; }  // texture uploads so far, whole or partial
+  uint64_t LastUse() const { return _lastUse; }
+  size_t Bytes() const { return size_t(_width) * _height * 5; }  // coverage here plus its RGBA texture
 
   // Finds room for a w x h bitmap (growing if allowed); false when the page is full.
   bool Reserve(int w, int h, int& x, int& y);
@@ -48,6 +51,7 @@ class GlyphPage {
   SDL_Texture* _texture = nullptr;
   int _texW = 0, _texH = 0;
   int _uploads = 0;
+  uint64_t _lastUse = 0;
 };
 
 // A rasterised glyph: where it sits in its page and how it is placed on the pen.
@@ -99,6 +103,18 @@ class GlyphAtlas {
   int PageCount() const { return int(_pages.size()); }
   GlyphPage& Page(int i) { return *_pages[size_t(i)]; }
   void ReleaseTextures();
+  size_t Bytes() const;        // its pages on both sides
+  uint64_t LastUse() const;    // when a glyph was last asked for or a page last drawn
+  void Touch();                // counts as used now
+
+  // Rises whenever an atlas is destroyed: glyph quads laid out before may point at freed pages.
+  static uint64_t Generation();
+  // A stamp for LastUse, rising with every use of any atlas.
+  static uint64_t Now();
+  // The frame loop calls this as each frame begins; without it no use counts as recent.
+  static void MarkFrame();
+  // Whether a LastUse stamp falls in this frame or the one before.
+  static bool InRecentFrames(uint64_t stamp);
 
  private:
   GlyphPage* Place(int w, int h, int& x, int& y);
@@ -110,6 +126,7 @@ class GlyphAtlas {
   std::vector<std::unique_ptr<GlyphPage>> _pages;
   GlyphBitmap _scratch;
   int _rendered = 0;
+  uint64_t _lastUse = 0;
 };
 
 }  // namespace plat

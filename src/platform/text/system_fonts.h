@@ -1,6 +1,6 @@
 // The operating system's installed fonts, asked the way the font library asks: by a pattern of
 // family, weight and language ("Noto Sans CJK SC:weight=bold", ":lang=zh-cn"; '\' escapes).
-// fontconfig answers on Linux, a table of the fonts Windows ships on Windows.
+// fontconfig answers on Linux, a table of the fonts Windows ships on Windows; a browser has none.
 #pragma once
 
 #include <filesystem>

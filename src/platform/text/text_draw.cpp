@@ -51,7 +51,7 @@ void DrawTextLayout(SDL_Renderer* renderer, const TextLayout& layout, Vec2 origi
 void DrawTextLayout(SDL_Renderer* renderer, const TextLayout& layout, const Affine2& toScreen,
                     std::span<const TextPass> passes) {
   const std::vector<GlyphQuad>& quads = layout.Quads();
-  if (!renderer || quads.empty() || passes.empty()) return;
+  if (!renderer || quads.empty() || passes.empty() || layout.Stale()) return;
   Scratch& s = Buffers();
   s.pages.clear();
   for (const GlyphQuad& q : quads)

@@ -76,7 +76,10 @@ void TextLayout::Clear() {
   _quads.clear();
   _lines.clear();
   _bounds = {};
+  _generation = GlyphAtlas::Generation();
 }
+
+bool TextLayout::Stale() const { return _generation != GlyphAtlas::Generation() && !_quads.empty(); }
 
 namespace {
 
@@ -261,10 +264,14 @@ class TextLayouter {
 int PixelSize(const TextStyle& style) { return std::max(1, Round(style.size * style.scale)); }
 
 void LayoutText(std::string_view text, const TextStyle& style, Vec2 box, TextLayout& out) {
-  out.Clear();
-  if (!style.font) return;
-  Context ctx{text, style, box, &style.font->Atlas(PixelSize(style), style.bold)};
-  TextLayouter(out, ctx).Run();
+  // A size met mid-text may drop an atlas this text already uses; the second pass makes none.
+  for (int pass = 0; pass < 2; ++pass) {
+    out.Clear();
+    if (!style.font) return;
+    Context ctx{text, style, box, &style.font->Atlas(PixelSize(style), style.bold)};
+    TextLayouter(out, ctx).Run();
+    if (!out.Stale()) return;
+  }
 }
 
 Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {

@@ -66,6 +66,8 @@ class TextLayout {
   const std::vector<TextLine>& Lines() const { return _lines; }
   // The block of lines in layout pixels: leftmost line start, top, widest line, total height.
   Rect Bounds() const { return _bounds; }
+  // True once an atlas has been dropped since this was laid out: lay out again before drawing.
+  bool Stale() const;
   void Clear();
 
  private:
@@ -82,6 +84,7 @@ class TextLayout {
   std::vector<GlyphQuad> _quads;
   std::vector<TextLine> _lines;
   Rect _bounds{};
+  uint64_t _generation = 0;
   std::vector<TextItem> _items;
   std::vector<Tag> _tags;
   std::vector<int> _tagStack;

@@ -7,27 +7,51 @@
 #include "platform/system/files.h"
 
 namespace plat {
+
+class TtfFace {
+ public:
+  explicit TtfFace(TTF_Font* font) : _font(font) {}
+  ~TtfFace() { TTF_CloseFont(_font); }
+  TtfFace(const TtfFace&) = delete;
+  TtfFace& operator=(const TtfFace&) = delete;
+
+  // The face at this pixel size and style; changing either empties SDL_ttf's glyph cache.
+  TTF_Font* At(int pixelSize, int style) {
+    if (pixelSize != _size && TTF_SetFontSize(_font, pixelSize) == 0) _size = pixelSize;
+    if (style != _style) TTF_SetFontStyle(_font, _style = style);
+    return _font;
+  }
+  TTF_Font* Any() const { return _font; }  // for questions that do not depend on the size
+
+ private:
+  TTF_Font* _font;
+  int _size = 0;
+  int _style = TTF_STYLE_NORMAL;
+};
+
 namespace {
 
 bool IsBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0 || cp < 0x20; }
 
 class TtfSource final : public GlyphSource {
  public:
-  explicit TtfSource(TTF_Font* font) : _font(font) {}
-  ~TtfSource() override { TTF_CloseFont(_font); }
-
-  FaceMetrics Metrics() const override {
-    return {TTF_FontAscent(_font), -TTF_FontDescent(_font), TTF_FontLineSkip(_font)};
+  TtfSource(std::shared_ptr<TtfFace> face, int pixelSize, bool bold)
+      : _face(std::move(face)), _size(pixelSize), _style(bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL) {
+    TTF_Font* f = Font();
+    _metrics = {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
   }
 
-  bool Provides(char32_t cp) const override { return TTF_GlyphIsProvided32(_font, Uint32(cp)) != 0; }
+  FaceMetrics Metrics() const override { return _metrics; }
+
+  bool Provides(char32_t cp) const override { return TTF_GlyphIsProvided32(_face->Any(), Uint32(cp)) != 0; }
 
   void Render(char32_t cp, GlyphBitmap& out) override {
+    TTF_Font* font = Font();
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(_font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (TTF_GlyphMetrics32(font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
     out.advance = advance;
     if (IsBlank(cp)) return;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(_font, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, Uint32(cp), SDL_Color{255, 255, 255, 255});
     if (!surface) return;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -39,6 +63,8 @@ class TtfSource final : public GlyphSource {
   }
 
  private:
+  TTF_Font* Font() const { return _face->At(_size, _style); }
+
   // The surface is a one-glyph line: pen at penX, baseline at the ascent. Keep only the inked box.
   void CopyInk(SDL_Surface* s, int penX, GlyphBitmap& out) const {
     auto alpha = [s](int x, int y) {
@@ -52,22 +78,27 @@ class TtfSource final : public GlyphSource {
     out.w = x1 - x0 + 1;
     out.h = y1 - y0 + 1;
     out.left = x0 - penX;
-    out.top = y0 - TTF_FontAscent(_font);
+    out.top = y0 - _metrics.ascent;
     out.coverage.resize(size_t(out.w) * out.h);
     for (int y = 0; y < out.h; ++y)
       for (int x = 0; x < out.w; ++x) out.coverage[size_t(y) * out.w + x] = alpha(x0 + x, y0 + y);
   }
 
-  TTF_Font* _font;
+  std::shared_ptr<TtfFace> _face;
+  int _size, _style;
+  FaceMetrics _metrics;
 };
 
 }  // namespace
 
-std::unique_ptr<GlyphSource> OpenTtfSource(const FontFile& file, int pixelSize, bool syntheticBold) {
-  TTF_Font* font = TTF_OpenFontIndex(PathToUtf8(file.path).c_str(), pixelSize, file.index);
+std::shared_ptr<TtfFace> OpenTtfFace(const FontFile& file) {
+  TTF_Font* font = TTF_OpenFontIndex(PathToUtf8(file.path).c_str(), 16, file.index);
   if (!font) return nullptr;
-  if (syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  return std::make_unique<TtfSource>(font);
+  return std::make_shared<TtfFace>(font);
+}
+
+std::unique_ptr<GlyphSource> MakeTtfSource(std::shared_ptr<TtfFace> face, int pixelSize, bool syntheticBold) {
+  return std::make_unique<TtfSource>(std::move(face), pixelSize, syntheticBold);
 }
 
 }  // namespace plat

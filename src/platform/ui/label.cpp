@@ -28,7 +28,7 @@ void Label::SetText(std::string_view text) {
 void Label::Draw(UiDrawContext& ctx) {
   Font* font = _font ? _font : UiFonts().Builtin();
   Vec2 box{ctx.rect.w * ctx.scale, ctx.rect.h * ctx.scale};
-  if (_dirty || _laidScale != ctx.scale || !(_laidBox == box)) {
+  if (_dirty || _laidScale != ctx.scale || !(_laidBox == box) || _layout.Stale()) {
     TextStyle style;
     style.font = font;
     style.size = _size;
