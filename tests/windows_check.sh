@@ -58,10 +58,13 @@ wine "$exe" -shots "$(winpath "$work/win-shots")" 2>"$work/shots.log" ||
 grep -q "Font 'Fonts/NotoSansSC-Regular': Noto Sans CJK SC (.*游戏.*NotoSansSC-Regular.otf" "$work/shots.log" ||
   fail "the bundled font was not used: $(grep Text "$work/shots.log")"
 [[ $(ls "$work/win-shots" | wc -l) -eq 19 ]] || fail "the tour wrote $(ls "$work/win-shots" | wc -l) pictures"
+largest=0
 for f in "$work"/linux-shots/*.png; do
   n="$(basename "$f")"
   [[ -f "$work/win-shots/$n" ]] || fail "missing $n"
   result="$(compare "$f" "$work/win-shots/$n")" || fail "$n differs from the Linux build's: $result"
+  d=$(awk '{print $3}' <<<"$result" | tr -d ,)
+  (( d > largest )) && largest=$d
 done
 grep -qx "sh_unlocked=3" "$appdata/prefs" || fail "progress not stored in $appdata: $(cat "$appdata/prefs" 2>&1)"
 
@@ -89,4 +92,4 @@ for installed in "msyh.ttc simhei.ttf:msyh.ttc" "simhei.ttf:simhei.ttf" ":built-
   grep -q "\[Text\] Font 'Fonts/NotoSansSC-Regular' missing; using .*${installed#*:}" "$work/font.log" ||
     fail "with fonts '${installed%%:*}': $(grep Text "$work/font.log")"
 done
-echo "windows check passed (19 pictures within $tolerance of the Linux build's)"
+echo "windows check passed (the 19 pictures differ from the Linux build's by at most $largest, allowed $tolerance)"
