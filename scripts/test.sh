@@ -8,6 +8,9 @@ export SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
+# ---- the browser build, played in headless Chromium ----
+bash web/tests/run.sh
+
 # ---- Windows: the cross-compiled zip under Wine, beside the Linux build ----
 bash scripts/windows.sh
 bash tests/windows_check.sh build-win/dist/midnight-forage-windows-x64.zip build-win build

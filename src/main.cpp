@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/system/console.h"
+#include "ui/screen_fit.h"
 #include "visuals/art.h"
 
 namespace {
@@ -26,6 +27,7 @@ void PrintHelp() {
       "  -take NAME       the take for -movie (default: title)\n"
       "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
       "                   without it play draws a fresh seed and capture runs use a fixed one\n"
+      "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
       "  --help           show this help and exit\n"
       "  --version        show the version and exit\n");
 }
@@ -44,6 +46,11 @@ int main(int argc, char** argv) {
                  launch.BadSeed->c_str());
     return 2;
   }
+  if (launch.BadSize) {
+    std::fprintf(stderr, "midnight-forage: -size wants WIDTHxHEIGHT from 64 to 16384, such as 844x390, not '%s'\n",
+                 launch.BadSize->c_str());
+    return 2;
+  }
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   const bool capture = launch.ShotsDir || launch.MovieDir;
   const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
@@ -57,6 +64,16 @@ int main(int argc, char** argv) {
   config.title = std::string(GameConfig::GameTitle);
   // Capture takes come out at the default size whatever the player last chose.
   config.rememberWindow = !capture;
+  if (launch.Width > 0) {
+    // A size asked for on the command line is a one-off: not stored, and as small as asked, so a
+    // capture can take a phone's screen.
+    config.width = launch.Width;
+    config.height = launch.Height;
+    config.rememberWindow = false;
+  } else if (config.rememberWindow) {
+    config.minWidth = ScreenFit::MinWindowW;
+    config.minHeight = ScreenFit::MinWindowH;
+  }
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.
