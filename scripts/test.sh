@@ -11,6 +11,10 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 # ---- the browser build, played in headless Chromium ----
 bash web/tests/run.sh
 
+# ---- Windows: the cross-compiled zip under Wine, beside the Linux build ----
+bash scripts/windows.sh
+bash tests/windows_check.sh build-win/dist/midnight-forage-windows-x64.zip build-win build
+
 # ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus ----
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$(nproc)"
