@@ -1,11 +1,14 @@
 // The game's interface: which screens each state shows, their texts, the in-play bar's formats,
-// the touch controls, the click sound, menu focus without a pointer, and the drawn start card.
+// the touch controls, the click sound, menu focus without a pointer, the drawn start card, and the
+// roach drawn over the cover that hides it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "actors/chef_henri.h"
+#include "actors/cover_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "platform/render/readback.h"
@@ -639,6 +642,37 @@ TEST_F(HudTest, SoundButtonsSayTheirStateAndTheBarGlyphsWorkWhilePaused) {
   Touch(plat::PointerEvent::MouseId, "MuteMusic");
   Lift(plat::PointerEvent::MouseId, "MuteMusic");
   EXPECT_TRUE(Sfx::Instance->MusicMuted());  // the briefing's dim took the click
+}
+
+// The covers stay over the roach for the chef's sake; the player still sees where it is.
+TEST_F(HudTest, RoachUnderTheWokShowsItsOutlineAboveTheCover) {
+  StartPlaying(1);
+  game->SetSweepTimer(1000);
+  PlayerRoach* roach = game->Player;
+  CoverItem* wok = game->CoverById("c_wok");
+  ASSERT_NE(wok, nullptr);
+  game->Chef->Pos = {260, 380};  // his face and cone well away from the wok
+  roach->Pos = wok->Pos();
+  roach->Angle = 0;
+  mf_test::Frame with = mf_test::GrabFrame(*app, 0);
+  ASSERT_TRUE(with.ok);
+  EXPECT_TRUE(roach->Outline()->Enabled());
+  roach->GetNode()->SetActive(false);
+  mf_test::Frame without = mf_test::GrabFrame(*app, 0);
+  ASSERT_TRUE(without.ok);
+  roach->GetNode()->SetActive(true);
+
+  // Inside the body's box (clear of the hiding ring) the outline changes the wok's pixels.
+  const int cx = int(wok->Pos().x), cy = 720 - int(wok->Pos().y);
+  int changed = 0;
+  for (int y = cy - 12; y <= cy + 12; ++y)
+    for (int x = cx - 20; x <= cx + 20; ++x) changed += with.Diff(without, x, y) > 60;
+  EXPECT_GT(changed, 60);
+
+  // Out in the open nothing is drawn over the roach but its rim below it.
+  roach->Pos = {400, 340};
+  mf_test::GrabFrame(*app, 0);
+  EXPECT_FALSE(roach->Outline()->Enabled());
 }
 
 TEST_F(HudTest, StartCardAndTitleAreDrawn) {

@@ -10,7 +10,6 @@
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "platform/log.h"
-#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 
@@ -343,34 +342,6 @@ TEST_F(PlayTest, SweptFoodVanishesAndStaysGone) {
   EXPECT_TRUE(f->Eaten);
   f->SweepAway();  // already gone: changes nothing
   EXPECT_FALSE(f->Vanishing());
-}
-
-// The covers stay over the roach for the chef's sake; the player still sees where it is.
-TEST_F(PlayTest, RoachUnderTheWokShowsItsOutlineAboveTheCover) {
-  CoverItem* wok = game->CoverById("c_wok");
-  ASSERT_NE(wok, nullptr);
-  game->Chef->Pos = {260, 380};  // his face and cone well away from the wok
-  roach->Pos = wok->Pos();
-  roach->Angle = 0;
-  mf_test::Frame with = mf_test::GrabFrame(*app, 0);
-  ASSERT_TRUE(with.ok);
-  EXPECT_TRUE(roach->Outline()->Enabled());
-  roach->GetNode()->SetActive(false);
-  mf_test::Frame without = mf_test::GrabFrame(*app, 0);
-  ASSERT_TRUE(without.ok);
-  roach->GetNode()->SetActive(true);
-
-  // Inside the body's box (clear of the hiding ring) the outline changes the wok's pixels.
-  const int cx = int(wok->Pos().x), cy = 720 - int(wok->Pos().y);
-  int changed = 0;
-  for (int y = cy - 12; y <= cy + 12; ++y)
-    for (int x = cx - 20; x <= cx + 20; ++x) changed += with.Diff(without, x, y) > 60;
-  EXPECT_GT(changed, 60);
-
-  // Out in the open nothing is drawn over the roach but its rim below it.
-  roach->Pos = {400, 340};
-  mf_test::GrabFrame(*app, 0);
-  EXPECT_FALSE(roach->Outline()->Enabled());
 }
 
 // Bites of 40·dt add up to a whole food only approximately in floats: at 75 frames per second the
