@@ -115,6 +115,7 @@ void Canvas::Draw(SDL_Renderer* renderer, int w, int h) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   _batch.Begin(renderer);
   int textCalls = 0;
+  for (Graphic* g : _drawList) g->Prepare({renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale});
   for (Graphic* g : _drawList) {
     UiDrawContext ctx{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale};
     g->Draw(ctx);

@@ -25,7 +25,7 @@ void Label::SetText(std::string_view text) {
   _dirty = true;
 }
 
-void Label::Draw(UiDrawContext& ctx) {
+void Label::Prepare(const UiDrawContext& ctx) {
   Font* font = _font ? _font : UiFonts().Builtin();
   Vec2 box{ctx.rect.w * ctx.scale, ctx.rect.h * ctx.scale};
   if (_dirty || _laidScale != ctx.scale || !(_laidBox == box) || _layout.Stale()) {
@@ -42,6 +42,10 @@ void Label::Draw(UiDrawContext& ctx) {
     _laidScale = ctx.scale;
     _laidBox = box;
   }
+}
+
+void Label::Draw(UiDrawContext& ctx) {
+  Prepare(ctx);
   if (_layout.Quads().empty()) return;
 
   // Layout pixels (y down from the box's top-left) -> own space -> screen.

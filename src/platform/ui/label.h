@@ -33,6 +33,7 @@ class Label : public Graphic {
 
   // The last layout, in output pixels with the box's top-left corner at 0, 0.
   const TextLayout& Layout() const { return _layout; }
+  void Prepare(const UiDrawContext& ctx) override;  // lays out again if anything changed
   void Draw(UiDrawContext& ctx) override;
 
  private:
