@@ -9,6 +9,7 @@
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
+#include "platform/ui/label.h"
 #include "visuals/art.h"
 
 namespace {
@@ -32,9 +33,10 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
     if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }
   }
-  // Pictures and music decode on worker threads while SDL starts.
+  // Pictures, music and the interface font load on worker threads while SDL starts.
   Art::Prefetch();
   Sfx::PrefetchMusic();
+  plat::PrefetchUiFont();
   plat::App app;
   plat::AppConfig config;
   config.title = std::string(GameConfig::GameTitle);

@@ -2,21 +2,55 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 
 #include "platform/text/font_library.h"
 #include "platform/text/text_draw.h"
 
 namespace plat {
 
+namespace {
+struct UiFontState {
+  FontLibrary* library = nullptr;
+  Font* font = nullptr;
+  std::future<Font*> pending;  // the prefetch, until someone needs the fonts
+};
+
+// Never destroyed: static destruction order would otherwise race the renderer's.
+UiFontState& State() {
+  static UiFontState* s = [] {
+    auto* st = new UiFontState;
+    st->library = new FontLibrary();
+    return st;
+  }();
+  return *s;
+}
+
+Font* ResolveAndOpen(FontLibrary& library) {
+  Font* font = library.Resolve();
+  font->OpenFaces();
+  return font;
+}
+}  // namespace
+
+void PrefetchUiFont() {
+  UiFontState& s = State();
+  if (s.font || s.pending.valid()) return;
+  FontLibrary* library = s.library;
+  s.pending = std::async(std::launch::async, [library] { return ResolveAndOpen(*library); });
+}
+
 FontLibrary& UiFonts() {
-  // Never destroyed: static destruction order would otherwise race the renderer's.
-  static FontLibrary* library = new FontLibrary();
-  return *library;
+  UiFontState& s = State();
+  if (s.pending.valid()) s.font = s.pending.get();
+  return *s.library;
 }
 
 Font* DefaultUiFont() {
-  static Font* font = UiFonts().Resolve();
-  return font;
+  UiFontState& s = State();
+  FontLibrary& library = UiFonts();
+  if (!s.font) s.font = ResolveAndOpen(library);
+  return s.font;
 }
 
 void Label::SetText(std::string_view text) {

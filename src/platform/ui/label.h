@@ -68,5 +68,8 @@ class Outline : public Component {
 FontLibrary& UiFonts();
 // The interface font: the font resource, then the fallbacks the library walks; resolved once.
 Font* DefaultUiFont();
+// Starts resolving the interface font and opening its faces on a worker thread (fontconfig and
+// FreeType take tens of milliseconds); UiFonts() and DefaultUiFont() wait for it.
+void PrefetchUiFont();
 
 }  // namespace plat
