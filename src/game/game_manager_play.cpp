@@ -1,5 +1,6 @@
 // The rule step of play, the two skills and the exit.
 #include <cmath>
+#include <cstdio>
 
 #include "actors/chef_henri.h"
 #include "actors/cover_item.h"
@@ -43,8 +44,9 @@ void GameManager::TickGame(float dt, Vec2 move) {
     _timeLeft = 0;
     long s = RoundHalfEven(_def->TimeLimit);
     long m = _def->TargetFood - static_cast<long>(std::floor(_foodEaten));
-    Lose("timeout", TimeoutTitle, std::to_string(s) + " 秒内没吃够 " + std::to_string(m) + " 分，晚饭保住了。",
-         TimeoutHint);
+    char sub[128];
+    std::snprintf(sub, sizeof sub, "%ld 秒内没吃够 %ld 分，晚饭保住了。", s, m);
+    Lose("timeout", TimeoutTitle, sub, TimeoutHint);
     return;
   }
 

@@ -12,9 +12,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <vector>
+
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -25,6 +28,9 @@ class Routine {
   struct promise_type {
     std::coroutine_handle<> continuation;  // the routine awaiting this one
     Behaviour* owner = nullptr;
+    // Routine frames are made and freed all through play: their storage is recycled.
+    static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {

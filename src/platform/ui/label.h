@@ -19,6 +19,7 @@ class Label : public Graphic {
   Label() { raycastTarget = false; }
 
   void SetText(std::string_view text);               // copies only when it changes
+  void ReserveText(size_t bytes) { _text.reserve(bytes); }  // room for the longest text it will show
   const std::string& Text() const { return _text; }
   void SetFont(Font* font) { Change(_font, font); }   // nullptr: the built-in font
   Font* GetFont() const { return _font; }
