@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xdotool openbox  # desktop checks: fullscreen and focus need a window manager under Xvfb
   time  # /usr/bin/time: peak memory in scripts/bench.sh
   clang libclang-rt-14-dev  # fuzz targets (fuzz/): libFuzzer with ASan and UBSan
+  emscripten python3-fonttools dpkg-dev  # the browser build (scripts/web.sh, scripts/deps.sh)
+  chromium nodejs  # browser tests (web/tests)
 )
 if [[ "${1:-}" == "--assets" ]]; then PACKAGES+=(ffmpeg); fi
 

@@ -10,6 +10,8 @@
 #include "game/game_manager.h"
 #include "platform/app.h"
 #include "platform/ui/label.h"
+#include "platform/log.h"
+#include "platform/random.h"
 #include "visuals/art.h"
 
 namespace {
@@ -22,6 +24,8 @@ void PrintHelp() {
       "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
       "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
       "  -take NAME       the take for -movie (default: title)\n"
+      "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
+      "                   without it play draws a fresh seed and capture runs use a fixed one\n"
       "  --help           show this help and exit\n"
       "  --version        show the version and exit\n");
 }
@@ -33,6 +37,17 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
     if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }
   }
+  LaunchOptions launch = LaunchOptions::Parse(args);
+  if (launch.BadSeed) {
+    std::fprintf(stderr, "midnight-forage: -seed wants a whole number from 0 to 4294967295, not '%s'\n",
+                 launch.BadSeed->c_str());
+    return 2;
+  }
+  // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
+  const bool capture = launch.ShotsDir || launch.MovieDir;
+  const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
+  plat::Random::Seed(seed);
+  plat::Log::Info("[Game] Seed " + std::to_string(seed));
   // Pictures, music and the interface font load on worker threads while SDL starts.
   Art::Prefetch();
   Sfx::PrefetchMusic();
@@ -41,8 +56,7 @@ int main(int argc, char** argv) {
   plat::AppConfig config;
   config.title = std::string(GameConfig::GameTitle);
   // Capture takes come out at the default size whatever the player last chose.
-  LaunchOptions launch = LaunchOptions::Parse(args);
-  config.rememberWindow = !launch.ShotsDir && !launch.MovieDir;
+  config.rememberWindow = !capture;
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.

@@ -3,7 +3,7 @@
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap '[[ -z "${second:-}" ]] || kill "$second" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -11,21 +11,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # PNG width and height from the IHDR chunk.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%d %d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
 
-# 1. The tour writes its 19 pictures, each at the window size, all different, then exits 0.
+# 1. The tour writes its 19 pictures, each at the window size, all different, then exits 0. It runs
+#    on a fixed step with a fixed seed, so a second tour at the same time, on a machine loaded by
+#    the first, writes the very same bytes.
+XDG_DATA_HOME="$work/data2" "$game" -shots "$work/shots2" 2>"$work/shots2.log" &
+second=$!
 "$game" -shots "$work/shots" 2>"$work/shots.log" || fail "tour exited $?: $(tail -3 "$work/shots.log")"
+wait "$second" || fail "second tour exited $?: $(tail -3 "$work/shots2.log")"
+second=
 names=(01_start 01b_howto 01c_briefing 02_play 03_play 10_pause 04_dash 05_eat 06_clear 07_chase
        08_decoy 09_swat 09b_gameover 09c_timeout 11_level2 11b_sweep 12_level3 13_feast 14_victory)
 for n in "${names[@]}"; do
   f="$work/shots/$n.png"
   [[ -s "$f" ]] || fail "missing $n.png"
   [[ "$(png_size "$f")" == "1280 720" ]] || fail "$n.png is $(png_size "$f"), not 1280 x 720"
+  cmp -s "$f" "$work/shots2/$n.png" || fail "two tours of the same build differ from $n.png on"
 done
 distinct=$(md5sum "$work"/shots/*.png | awk '{print $1}' | sort -u | wc -l)
-want=19
-# When the chase's own swat catches the roach, the swat and game-over pictures both show that card.
-if grep -q "\[Game\] Lost: swat" "$work/shots.log" &&
-   [[ "$(md5sum < "$work/shots/09_swat.png")" == "$(md5sum < "$work/shots/09b_gameover.png")" ]]; then want=18; fi
-[[ "$distinct" -eq "$want" ]] || fail "only $distinct distinct pictures among 19 (want $want); alike: $(md5sum "$work"/shots/*.png | sort | uniq -w32 -D | awk '{print $2}' | xargs -n1 basename | tr '\n' ' ')"
+[[ "$distinct" -eq 19 ]] || fail "only $distinct distinct pictures among 19; alike: $(md5sum "$work"/shots/*.png | sort | uniq -w32 -D | awk '{print $2}' | xargs -n1 basename | tr '\n' ' ')"
 grep -q "Missing texture" "$work/shots.log" && fail "the tour logged a missing picture"
 # The tour wins all three levels: the progress is on disk for the next run.
 prefs="$XDG_DATA_HOME/midnight-forage/prefs"
@@ -41,7 +44,30 @@ grep -q "\[Movie\] take 'title': 84 frames (2.80s), chef=-" "$work/movie.log" ||
 [[ -e "$work/movie/f00000.png" && -e "$work/movie/f00083.png" && ! -e "$work/movie/f00999.png" ]] || fail "frame numbering"
 [[ -e "$work/movie/family.png" && -e "$work/movie/notes.txt" ]] || fail "a user's file was deleted"
 
-# 3. A folder that cannot be written ends the run at once with one clear line and a non-zero code.
-if timeout 20 "$game" -shots /proc/midnight-forage/shots 2>"$work/bad.log"; then fail "unwritable folder exited 0"; fi
-grep -q "cannot write screenshots to '/proc/midnight-forage/shots'" "$work/bad.log" || fail "no clear message: $(cat "$work/bad.log")"
+# 3. A folder that cannot be written ends either tool at once with one clear line and exit code 2:
+#    one under /proc, and one whose files' paths run past the system's limit (the folder itself fits).
+deep="$work/deep"
+while (( ${#deep} + 201 < 4080 )); do deep="$deep/$(printf 'd%.0s' {1..200})"; done
+deep="$deep/$(printf 'e%.0s' $(seq $(( 4080 - ${#deep} - 1 ))))"
+for run in "-shots|/proc/midnight-forage/shots|screenshots|" "-movie|/proc/midnight-forage/movie|movie frames|" \
+           "-shots|$deep|screenshots|: File name too long" "-movie|$deep|movie frames|: File name too long"; do
+  IFS='|' read -r opt dir what why <<<"$run"
+  rc=0; timeout 20 "$game" "$opt" "$dir" 2>"$work/bad.log" || rc=$?
+  [[ $rc -eq 2 ]] || fail "$opt into an unwritable folder exited $rc: $(grep -v '^ALSA' "$work/bad.log" | tail -2)"
+  grep -qF "midnight-forage: cannot write $what to '$dir'$why" "$work/bad.log" || fail "no clear message for $opt: $(cat "$work/bad.log")"
+done
+# A frame name the system cannot even look at (a link to itself) is left alone; the take goes on.
+mkdir "$work/loop" && ln -s f00001.png "$work/loop/f00001.png"
+rc=0; timeout 60 "$game" -movie "$work/loop" 2>"$work/loop.log" || rc=$?
+[[ $rc -eq 0 ]] || fail "a looping link among the frames: exit $rc: $(grep -v '^ALSA' "$work/loop.log" | tail -2)"
+grep -q "\[Movie\] take 'title': 83 frames" "$work/loop.log" || fail "looping link: $(grep Movie "$work/loop.log" | tail -2)"
+
+# 4. Each launch plays with a fresh seed and names it; -seed replays one; a bad seed is refused.
+launch_seed() { MF_EXIT_AFTER_FIRST_FRAME=1 "$game" "$@" 2>&1 | sed -n 's/.*\[Game\] Seed \([0-9]*\)$/\1/p'; }
+a=$(launch_seed); b=$(launch_seed)
+[[ -n "$a" && -n "$b" && "$a" != "$b" ]] || fail "two launches did not draw two seeds: '$a' '$b'"
+[[ "$(launch_seed -seed 42)" == 42 ]] || fail "-seed 42 was not used"
+if "$game" -seed 12x 2>"$work/seed.log"; then fail "a bad seed exited 0"; fi
+grep -q "^midnight-forage: -seed wants a whole number from 0 to 4294967295, not '12x'$" "$work/seed.log" ||
+  fail "no clear message for a bad seed: $(cat "$work/seed.log")"
 echo "capture check passed"

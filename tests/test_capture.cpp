@@ -11,6 +11,7 @@
 #include "support/game_fixture.h"
 
 using mf_test::GameTest;
+using plat::Input;
 namespace fs = std::filesystem;
 
 TEST(FrameFiles, NamesAndWhatMayBeDeleted) {
@@ -142,3 +143,24 @@ TEST_F(CaptureTest, BackOffLeadsAwayUnlessItEndsAtACover) {
   game->Player->Pos = {274, 200};  // the rice bowl sits at (274, 118), right behind
   EXPECT_EQ(game->BackOffSpot(), game->Player->Pos);
 }
+
+// Nobody sits at the window of a capture run: another window taking the focus must not pause the
+// tour or a take, or the rest of its pictures would show the pause card.
+class CaptureFocusTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CaptureFocusTest, AnotherWindowTakingTheFocusPausesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("mf-capture-focus-" + std::to_string(::getpid()));
+  const std::string run = GetParam();
+  game->StartRoutine(run == "tour" ? game->CaptureSession(dir.string()) : game->RecordMovie(dir.string(), "eat"));
+  for (int i = 0; i < 400 && game->Status() != GameStatus::Playing; ++i) Frames(1);
+  ASSERT_EQ(game->Status(), GameStatus::Playing);
+  for (int i = 0; i < 30; ++i) {
+    Input::InjectFocusLost();
+    Frames(1);
+    ASSERT_EQ(game->Status(), GameStatus::Playing) << "frame " << i;
+  }
+  app->ResetScene();  // ends the run before its folder goes
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CaptureFocusTest, ::testing::Values("tour", "movie"));

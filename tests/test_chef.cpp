@@ -412,3 +412,40 @@ TEST_F(ChefTest, EyesOpenWideInAChase) {
   Tick(60, 1.0f / 60);
   EXPECT_NEAR(chef->EyeOpen(), 1.1f, 1e-3);
 }
+
+// After a chase the face must look calm as soon as a level is set up or the menu shows: the chase's
+// eye colours, slanted brows, wide eyes, red cone and "!" stayed until the next tick, or for good
+// behind the menu.
+TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
+  struct Face { Color white; float brow, open; Color cone; bool marker; };
+  auto face = [&] {
+    auto* eye = chef->EyePair()->FindChild("eye_l")->GetComponent<plat::SpriteRenderer>();
+    return Face{eye->color, chef->EyeRig()->FindChild("brow_r")->LocalRotation(), chef->EyePair()->LocalScale().y,
+                chef->Cone()->color, chef->AlertBar()->Enabled()};
+  };
+  const Face calm{{0.99f, 0.96f, 0.90f, 1}, 0, 1, GameConfig::ConeUnaware, false};
+  struct Way { const char* name; void (GameManager::*go)(); };
+  const Way ways[] = {{"restart", &GameManager::RestartLevel}, {"next level", &GameManager::NextLevel},
+                      {"menu", &GameManager::GoToMenu}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    game->StartLevel(1);
+    Place(C, 0, ChefState::Pursuit);
+    PutRoach({900, 100}, true);  // hidden and far: the chase goes on without a swat
+    chef->SetBlinkTimer(100);
+    Tick(60);
+    chef->ApplyVisuals();
+    const Face chase = face();
+    ASSERT_GT(chase.brow, 20);
+    ASSERT_GT(chase.open, 1.05f);
+    ASSERT_TRUE(chase.marker);
+    (game->*w.go)();
+    const Face now = face();
+    EXPECT_EQ(chef->State, ChefState::Unaware);
+    EXPECT_EQ(now.white, calm.white);
+    EXPECT_NEAR(now.brow, calm.brow, 1e-4);
+    EXPECT_NEAR(now.open, calm.open, 1e-4);
+    EXPECT_EQ(now.cone, calm.cone);
+    EXPECT_EQ(now.marker, calm.marker);
+  }
+}

@@ -36,7 +36,7 @@ TEST(GameConfig, HexAndPalette) {
     EXPECT_EQ(GameConfig::Hex(bad), (Color{1, 0, 1, 1})) << bad;
 }
 
-TEST(Levels, CatalogueMatchesTheDesign) {
+TEST(Levels, ThreeLevelsWithTheirTargetsSpeedsAndFood) {
   const auto& all = Levels::All();
   ASSERT_EQ(all.size(), 3u);
   struct Row { int target; float speed, chase, telegraph; const char* name; };

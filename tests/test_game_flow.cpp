@@ -1,4 +1,5 @@
 // The controller's state machine, input gathering, camera fit and stored progress.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "actors/player_roach.h"
@@ -45,6 +46,27 @@ TEST(LaunchOptions, ParseRulesAndPrecedence) {
     if (c.movie && o.MovieDir) { EXPECT_EQ(*o.MovieDir, c.movie); }
     EXPECT_EQ(o.Take, c.take);
     EXPECT_EQ(o.Autoplay, c.autoplay);
+  }
+}
+
+TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
+  struct Case { std::vector<std::string> args; std::optional<uint32_t> seed; const char* bad; };
+  const Case cases[] = {
+      {{}, std::nullopt, nullptr},
+      {{"-seed"}, std::nullopt, nullptr},  // nothing follows: does not count
+      {{"-seed", "0"}, 0u, nullptr},
+      {{"-autoplay", "-seed", "4294967295"}, 4294967295u, nullptr},
+      {{"-seed", "4294967296"}, std::nullopt, "4294967296"},
+      {{"-seed", "-1"}, std::nullopt, "-1"},
+      {{"-seed", "12x"}, std::nullopt, "12x"},
+      {{"-seed", ""}, std::nullopt, ""},
+      {{"-seed", "-shots", "out"}, std::nullopt, "-shots"},
+  };
+  for (const auto& c : cases) {
+    auto o = LaunchOptions::Parse(c.args);
+    EXPECT_EQ(o.Seed, c.seed) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(o.BadSeed.has_value(), c.bad != nullptr) << ::testing::PrintToString(c.args);
+    if (c.bad && o.BadSeed) { EXPECT_EQ(*o.BadSeed, c.bad); }
   }
 }
 
@@ -228,17 +250,64 @@ TEST_F(GameTest, VictoryConfirmReturnsToMenuAndStopsMusic) {
   EXPECT_TRUE(game->Foods.empty());
 }
 
-TEST_F(GameTest, LosingFocusPausesPlayOnly) {
+TEST_F(GameTest, LosingFocusPausesPlayAndHoldsTheBriefing) {
   game->StartLevel(1);
   Input::InjectFocusLost();
-  Frames(1);
-  EXPECT_EQ(game->Status(), GameStatus::Briefing);  // other screens are left alone
-  game->BeginPlay();
+  Frames(10, 0.3f);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);  // nobody is there to play
+  Input::InjectFocusGained();
+  Frames(23, 0.1f);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);  // a full 2.4 s again on return
+  Frames(2, 0.1f);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
   Input::InjectKey(Key::D, true);
   Input::InjectFocusLost();  // also lets go of the held key
   Frames(1);
   EXPECT_EQ(game->Status(), GameStatus::Paused);
   EXPECT_FALSE(Input::GetKey(Key::D));
+  Input::InjectFocusGained();
   Frames(30);
   EXPECT_EQ(game->Status(), GameStatus::Paused);  // regaining focus does not resume by itself
+}
+
+// Every way of leaving the window, as the desktop reports it: the briefing never starts play with
+// nobody there, and play begun meanwhile (the briefing's button) begins paused.
+TEST_F(GameTest, AWindowOutOfFocusOrSightHoldsTheBriefingAndPausesNewPlay) {
+  auto push = [&](Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.windowID = SDL_GetWindowID(app->Window());
+    e.window.event = windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  struct Case { const char* name; Uint32 type; Uint8 leave, back; };
+  const Case cases[] = {
+      {"focus", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+      {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->StartLevel(1);
+    push(c.type, c.leave);
+    Frames(10, 0.3f);
+    EXPECT_EQ(game->Status(), GameStatus::Briefing);
+    game->BeginPlay();
+    const float timeLeft = game->TimeLeft();
+    Frames(2);
+    EXPECT_EQ(game->Status(), GameStatus::Paused);
+    EXPECT_EQ(game->TimeLeft(), timeLeft);  // not one tick of play with nobody there
+    push(c.type, c.back);
+    game->StartLevel(1);
+    Frames(9, 0.3f);
+    EXPECT_EQ(game->Status(), GameStatus::Playing);  // back again: the briefing starts by itself
+  }
+  // A phone sending the game to the background.
+  game->StartLevel(1);
+  push(SDL_APP_WILLENTERBACKGROUND);
+  Frames(10, 0.3f);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  push(SDL_APP_DIDENTERFOREGROUND);
+  Frames(9, 0.3f);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "platform/render/readback.h"
 #include "platform/ui/ui.h"
@@ -56,6 +57,13 @@ class HudTest : public mf_test::GameTest {
     return out;
   }
   std::string Focused() const { return hud()->Focused() ? hud()->Focused()->GetNode()->Name() : "<none>"; }
+  // Level 1 in play, then the pause key.
+  void PauseInPlay() {
+    game->SetMovieInvulnerable(true);
+    StartPlaying();
+    Frames(1);
+    Tap(Key::Escape);
+  }
   void Update(float progress, float quota, float time, float dash, float decoy, bool unlocked) {
     hud()->UpdateHud(progress, quota, 2, time, 1234, dash, decoy, unlocked, "灶台晚餐", false);
   }
@@ -88,9 +96,44 @@ TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
 }
 
 TEST_F(HudTest, FirstRunHasNoContinueButton) {
-  EXPECT_EQ(Node("btn_继续  第 1 关"), nullptr);
-  for (int level = 2; level <= 3; ++level) EXPECT_EQ(Node("btn_继续  第 " + std::to_string(level) + " 关"), nullptr);
+  for (int level = 1; level <= 3; ++level) EXPECT_FALSE(Shown(Node("btn_继续  第 " + std::to_string(level) + " 关")));
   EXPECT_EQ(hud()->BestText(), "最高分  0");
+}
+
+// The button is decided afresh each time the start screen shows: a win stores a new level while the
+// menu was built with the old one (it said 2 and started 3; after a first win it was missing).
+TEST_F(HudTest, ContinueButtonFollowsProgressEachTimeTheMenuShows) {
+  struct Case { int stored; int won; const char* label; };  // won 0: back to the menu without a win
+  const Case cases[] = {{1, 0, nullptr}, {1, 1, "继续  第 2 关"}, {2, 2, "继续  第 3 关"}, {2, 0, "继续  第 2 关"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " stored, won " + std::to_string(c.won));
+    plat::Prefs::SetInt("sh_unlocked", c.stored);
+    plat::Prefs::SetInt("sh_best", 0);
+    if (c.won > 0) {
+      StartPlaying(c.won);
+      game->SetFoodEaten(500);
+      game->Player->Pos = GameConfig::ExitPos;
+      game->TickGame(0, {});
+      game->TickGame(0, {});
+      ASSERT_EQ(game->Status(), GameStatus::LevelComplete);
+    }
+    game->GoToMenu();
+    Frames(1);
+    std::vector<plat::Node*> shown;
+    for (int level = 1; level <= 3; ++level)
+      if (plat::Node* n = Node("btn_继续  第 " + std::to_string(level) + " 关"); Shown(n)) shown.push_back(n);
+    if (!c.label) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Name(), std::string("btn_") + c.label);
+    EXPECT_EQ(Text(shown[0]->Name()), c.label);
+    Touch(plat::PointerEvent::MouseId, shown[0]->Name());
+    Lift(plat::PointerEvent::MouseId, shown[0]->Name());
+    EXPECT_EQ(game->Status(), GameStatus::Briefing);
+    EXPECT_EQ("继续  第 " + std::to_string(game->LevelNumber()) + " 关", c.label);  // starts the level it names
+  }
 }
 
 class HudVeteranTest : public HudTest {
@@ -100,6 +143,7 @@ class HudVeteranTest : public HudTest {
 TEST_F(HudVeteranTest, ContinueButtonResumesTheUnlockedLevel) {
   ASSERT_NE(Node("btn_继续  第 3 关"), nullptr);
   EXPECT_EQ(Text("btn_继续  第 3 关"), "继续  第 3 关");
+  EXPECT_EQ(Focused(), "btn_继续  第 3 关");  // the focus starts on it
   Touch(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
   Lift(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
@@ -307,7 +351,7 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(), 13u);  // menu, start x2, briefing, pause x5, next, again, game over x2
+  EXPECT_EQ(buttons.size(), 16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -344,6 +388,8 @@ class HudMutedTest : public HudTest {
 TEST_F(HudMutedTest, RestoredMuteShowsFromTheFirstFrame) {
   EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
   EXPECT_EQ(LabelOf("MuteSfx")->color, GameConfig::TextAmber);
+  EXPECT_EQ(Text("btn_音乐"), "音乐：关");
+  EXPECT_EQ(Text("btn_音效"), "音效：开");
 }
 
 TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
@@ -384,10 +430,7 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
 }
 
 TEST_F(HudTest, PauseMenuFocusResumesWithoutADoubleToggle) {
-  game->SetMovieInvulnerable(true);
-  StartPlaying();
-  Frames(1);
-  Tap(Key::Escape);
+  PauseInPlay();
   ASSERT_EQ(game->Status(), GameStatus::Paused);
   EXPECT_EQ(Focused(), "btn_继续游戏");
   Tap(Key::Down);
@@ -399,6 +442,149 @@ TEST_F(HudTest, PauseMenuFocusResumesWithoutADoubleToggle) {
   EXPECT_EQ(game->Status(), GameStatus::Playing);
   Frames(2);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
+}
+
+// Every result card takes the focus on its own way on; arrows, Tab, Shift+Tab and the d-pad move
+// it, and Enter, Space and the gamepad's south button press it once the card's guard has passed.
+TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
+  enum class Card { Complete, Victory, Over };
+  enum class Move { None, Down, Up, Tab, ShiftTab, DpadDown };
+  enum class Press { Enter, Space, South };
+  struct Row {
+    Card card;
+    const char* first;
+    Move move;
+    const char* moved;
+    Press press;
+    GameStatus after;
+    int level;  // shown after the press
+  };
+  const Row rows[] = {
+      {Card::Complete, "btn_下一关", Move::None, "btn_下一关", Press::Enter, GameStatus::Briefing, 2},
+      {Card::Complete, "btn_下一关", Move::Down, "btn_主菜单", Press::Space, GameStatus::Start, 1},
+      {Card::Complete, "btn_下一关", Move::Tab, "btn_主菜单", Press::South, GameStatus::Start, 1},
+      {Card::Victory, "btn_主菜单", Move::None, "btn_主菜单", Press::Enter, GameStatus::Start, 3},
+      {Card::Victory, "btn_主菜单", Move::Up, "btn_再玩一次", Press::Enter, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_主菜单", Move::ShiftTab, "btn_再玩一次", Press::South, GameStatus::Briefing, 1},
+      {Card::Over, "btn_再试一次", Move::None, "btn_再试一次", Press::Space, GameStatus::Briefing, 2},
+      {Card::Over, "btn_再试一次", Move::DpadDown, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
+      {Card::Over, "btn_再试一次", Move::ShiftTab, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
+  };
+  plat::Input::InjectGamepad(true);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.first) + " -> " + r.moved);
+    game->SetMovieInvulnerable(false);
+    if (r.card == Card::Over) {
+      StartPlaying(2);
+      game->DebugTimeout();
+    } else {
+      StartPlaying(r.card == Card::Victory ? 3 : 1);
+      game->SetFoodEaten(500);
+      game->Player->Pos = GameConfig::ExitPos;
+      game->TickGame(0, {});
+      game->TickGame(0, {});
+    }
+    const GameStatus card = r.card == Card::Complete ? GameStatus::LevelComplete
+                            : r.card == Card::Victory ? GameStatus::Victory
+                                                      : GameStatus::GameOver;
+    ASSERT_EQ(game->Status(), card);
+    EXPECT_EQ(Focused(), r.first);
+    EXPECT_TRUE(Shown(Node("FocusRing")));
+    switch (r.move) {
+      case Move::None: break;
+      case Move::Down: Tap(Key::Down); break;
+      case Move::Up: Tap(Key::Up); break;
+      case Move::Tab: Tap(Key::Tab); break;
+      case Move::ShiftTab:
+        plat::Input::InjectKey(Key::LeftShift, true);
+        Tap(Key::Tab);
+        plat::Input::InjectKey(Key::LeftShift, false);
+        break;
+      case Move::DpadDown:
+        plat::Input::InjectButton(plat::PadButton::DpadDown, true);
+        Frames(1);
+        plat::Input::InjectButton(plat::PadButton::DpadDown, false);
+        break;
+    }
+    EXPECT_EQ(Focused(), r.moved);
+    auto press = [&] {
+      if (r.press == Press::South) {
+        plat::Input::InjectButton(plat::PadButton::South, true);
+        Frames(1);
+        plat::Input::InjectButton(plat::PadButton::South, false);
+      } else {
+        Tap(r.press == Press::Enter ? Key::Enter : Key::Space);
+      }
+    };
+    press();  // a dash key still held from play does not leave the card at once
+    EXPECT_EQ(game->Status(), card);
+    Frames(40);
+    Mark();
+    press();
+    EXPECT_EQ(game->Status(), r.after);
+    EXPECT_EQ(game->LevelNumber(), r.level);
+    EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));  // a key press is a click
+    Frames(2);
+    EXPECT_EQ(game->Status(), r.after);  // and only one
+    game->GoToMenu();
+  }
+  plat::Input::InjectGamepad(false);
+}
+
+TEST_F(HudTest, TabWalksTheButtonsInTheirOrderWhereverTheySit) {
+  PauseInPlay();
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  // Wherever a layout puts them, Tab keeps the card's order.
+  Node("btn_重玩本关")->GetComponent<plat::RectTransform>()->anchoredPosition = {110, -340};
+  const char* order[] = {"btn_继续游戏", "btn_重玩本关", "btn_返回主菜单", "btn_音乐", "btn_音效", "btn_继续游戏"};
+  for (const char* name : order) {
+    EXPECT_EQ(Focused(), name);
+    Tap(Key::Tab);
+  }
+  plat::Input::InjectKey(Key::RightShift, true);
+  Tap(Key::Tab);
+  Tap(Key::Tab);
+  plat::Input::InjectKey(Key::RightShift, false);
+  EXPECT_EQ(Focused(), "btn_音效");
+  plat::Input::InjectKey(Key::LeftAlt, true);  // Alt+Tab is the desktop's
+  Tap(Key::Tab);
+  plat::Input::InjectKey(Key::LeftAlt, false);
+  EXPECT_EQ(Focused(), "btn_音效");
+  Tap(Key::Space);
+  EXPECT_TRUE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+}
+
+TEST_F(HudTest, SoundButtonsSayTheirStateAndTheBarGlyphsWorkWhilePaused) {
+  EXPECT_EQ(Text("MuteMusic"), "♪\n<size=9>音乐</size>");
+  EXPECT_EQ(Text("MuteSfx"), "◎\n<size=9>音效</size>");
+  PauseInPlay();
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(Text("btn_音乐"), "音乐：开");
+  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  // The bar's glyphs lie over the pause panel's dim: a click there reaches them.
+  Touch(plat::PointerEvent::MouseId, "MuteMusic");
+  Lift(plat::PointerEvent::MouseId, "MuteMusic");
+  EXPECT_TRUE(Sfx::Instance->MusicMuted());
+  EXPECT_EQ(Text("btn_音乐"), "音乐：关");
+  EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+  Touch(plat::PointerEvent::MouseId, "btn_音效");
+  Lift(plat::PointerEvent::MouseId, "btn_音效");
+  EXPECT_TRUE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(Text("btn_音效"), "音效：关");
+  EXPECT_EQ(LabelOf("MuteSfx")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
+  Touch(plat::PointerEvent::MouseId, "MuteSfx");
+  Lift(plat::PointerEvent::MouseId, "MuteSfx");
+  EXPECT_FALSE(Sfx::Instance->SfxMuted());
+  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  // Back in play and on the briefing the bar sits under the panels again, as built.
+  Tap(Key::Escape);
+  ASSERT_EQ(game->Status(), GameStatus::Playing);
+  game->RestartLevel();
+  Touch(plat::PointerEvent::MouseId, "MuteMusic");
+  Lift(plat::PointerEvent::MouseId, "MuteMusic");
+  EXPECT_TRUE(Sfx::Instance->MusicMuted());  // the briefing's dim took the click
 }
 
 TEST_F(HudTest, StartCardAndTitleAreDrawn) {

@@ -203,11 +203,18 @@ TEST_F(PlayTest, ZeroTargetNeedsOnePoint) {
 }
 
 TEST_F(PlayTest, TimeoutTextsAndNothingElseHappensInThatTick) {
-  struct Case { int level; float eaten; const char* sub; };
-  const Case cases[] = {{1, 75.6f, "60 秒内没吃够 5 分，晚饭保住了。"}, {2, 112.4f, "60 秒内没吃够 18 分，晚饭保住了。"}};
+  // The target met but the crack not reached has its own line: a shortfall of 0 or less means nothing.
+  struct Case { int level; float eaten; bool open; const char* sub; };
+  const Case cases[] = {{1, 75.6f, false, "60 秒内没吃够 5 分，晚饭保住了。"},
+                        {2, 112.4f, false, "60 秒内没吃够 18 分，晚饭保住了。"},
+                        {1, 79.9f, false, "60 秒内没吃够 1 分，晚饭保住了。"},
+                        {1, 80, true, "60 秒内没能逃出去，晚饭保住了。"},
+                        {1, 93.5f, true, "60 秒内没能逃出去，晚饭保住了。"},
+                        {1, 80, false, "60 秒内没能逃出去，晚饭保住了。"}};  // full in the very tick time runs out
   for (const auto& c : cases) {
     StartPlaying(c.level);
     game->SetFoodEaten(c.eaten);
+    if (c.open) game->TickGame(Dt, {});  // the exit opens
     game->SetTimeLeft(0.01f);
     Vec2 at = game->Player->Pos;
     plat::LogCapture log;
@@ -302,4 +309,27 @@ TEST_F(PlayTest, ALevelCanBeEatenAndEscaped) {
   steerTo(GameConfig::ExitPos, 1);
   EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
   EXPECT_EQ(game->Stars(), 3);
+}
+
+// Bites of 40·dt add up to a whole food only approximately in floats: at 75 frames per second the
+// egg pair, tofu and chili (25 + 30 + 25 = level 1's 80) once came to 79.99995 and the exit stayed shut.
+TEST_F(PlayTest, EatingExactlyTheTargetOpensTheExitAtAnyFrameRate) {
+  for (float fps : {30.0f, 60.0f, 75.0f, 144.0f}) {
+    StartPlaying(1);
+    game->SetSweepTimer(1000);
+    game->SetMovieInvulnerable(true);
+    for (const char* id : {"f_eggpair", "f_tofu", "f_chili"}) {
+      FoodItem* f = Food(id);
+      for (int i = 0; i < 1000 && !f->Eaten; ++i) {
+        roach->Pos = f->Pos();
+        game->TickGame(1 / fps, {});
+      }
+      ASSERT_TRUE(f->Eaten) << id << " at " << fps;
+    }
+    EXPECT_EQ(game->FoodEaten(), 80.0f) << fps << " fps";
+    EXPECT_TRUE(game->EscapeUnlocked()) << fps << " fps";
+    roach->Pos = GameConfig::ExitPos;
+    game->TickGame(1 / fps, {});
+    EXPECT_EQ(game->Status(), GameStatus::LevelComplete) << fps << " fps";
+  }
 }

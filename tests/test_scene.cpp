@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -109,6 +113,22 @@ TEST_F(SceneTest, HandlesSurviveSlotReuse) {
   EXPECT_EQ(plat::Handle<Node>(b).Get(), b);
 }
 
+TEST_F(SceneTest, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+  struct Case { size_t from, to; const char* order; };
+  const Case cases[] = {{0, 3, "bcda"}, {3, 0, "dabc"}, {1, 2, "acbd"}, {2, 2, "abcd"}, {0, 99, "bcda"}};
+  for (const Case& c : cases) {
+    Node* parent = plat::NewNode("parent");
+    for (const char* name : {"a", "b", "c", "d"}) parent->CreateChild(name);
+    Node* moved = parent->Child(c.from);
+    moved->SetSiblingIndex(c.to);
+    std::string order;
+    for (size_t i = 0; i < parent->ChildCount(); ++i) order += parent->Child(i)->Name();
+    EXPECT_EQ(order, c.order) << c.from << " -> " << c.to;
+    EXPECT_EQ(moved->SiblingIndex(), std::min<size_t>(c.to, 3));
+    EXPECT_EQ(moved->Parent(), parent);
+  }
+}
+
 TEST_F(SceneTest, WorldTransformsThroughRotatedScaledParents) {
   Node* p = plat::NewNode("p");
   p->SetLocalPosition({100, 50, 0});
@@ -187,4 +207,40 @@ TEST_F(SceneTest, RoutinesDieWithTheirOwner) {
   EXPECT_FALSE(h.Alive());
   EXPECT_EQ(scene.Routines().Pending(), 0u);
   Frame(scene);  // nothing left to resume into freed memory
+}
+
+namespace {
+class ThrowingHost : public plat::Behaviour {
+ public:
+  plat::Routine Child() {
+    co_await plat::NextFrame();
+    throw std::runtime_error("the disk said no");
+  }
+  plat::Routine Main() {
+    co_await Child();
+    plat::App::Instance()->Quit(0);  // must never run: the child did not finish
+  }
+};
+}  // namespace
+
+// An exception out of a nested routine ends the program through the app, with its reason on one
+// line and a failing exit code, never std::terminate and never as if the awaited routine had ended.
+TEST(RoutineFailure, EndsTheProgramWithOneLineAndCodeOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int code = 3;
+        {
+          plat::App app;
+          plat::AppConfig cfg;
+          cfg.hidden = true;
+          if (app.Init(cfg)) {
+            auto* host = app.GetScene().AddRoot(std::make_unique<Node>("host"))->AddComponent<ThrowingHost>();
+            host->StartRoutine(host->Main());
+            code = app.Run();
+          }
+        }
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(1), "midnight-forage: stopped by an error: the disk said no\n$");
 }

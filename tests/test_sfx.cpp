@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ const ClipRow Table[] = {
     {"levelup", "sfx_levelup", 24255},
 };
 const char* const NoiseKeys[] = {"gulp", "explosion", "punch", "step", "sweep"};
+
+bool Noisy(const char* key) {
+  return std::any_of(std::begin(NoiseKeys), std::end(NoiseKeys), [&](const char* k) { return std::strcmp(k, key) == 0; });
+}
 
 float TimeOf(int i) { return static_cast<float>(i) / 44100.0f; }
 
@@ -118,6 +124,79 @@ TEST(SfxSynth, CoinStepsUpAtSixtyMillisecondsAndFallsSilentAtOneEighty) {
   EXPECT_NEAR(flipsBefore, 0.06 * 1760, 2);
   EXPECT_NEAR(flipsAfter, 0.12 * 2640, 2);
   EXPECT_EQ(s.back(), 0.0f);
+}
+
+// Eight samples spread over every clip against its formula, written out here on their own: a wrong
+// frequency, weight, envelope or note in any row shows. The noise is replayed from a freshly seeded
+// generator, one draw per sample, clip after clip in the table's order.
+TEST(SfxSynth, SamplesFollowEachClipsFormula) {
+  constexpr float Pi = 3.1415927f;
+  auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+  auto sq = [&](float phase) { return std::sin(2 * Pi * phase) >= 0 ? 0.5f : -0.5f; };
+  auto sine = [&](float phase) { return std::sin(2 * Pi * phase); };
+  auto saw = [](float phase) { return 2 * (phase - std::floor(phase + 0.5f)); };
+  auto env = [&](float t, float d, float k) {
+    return t < 0 ? 0.0f : std::exp(-t * k) * clamp01(t / 0.006f) * clamp01((d - t) / 0.04f);
+  };
+  auto arp = [&](float t, std::vector<float> notes, float nd, float vol, float ring) {
+    const float n = static_cast<float>(notes.size());
+    if (t > n * nd + ring) return 0.0f;
+    const size_t i = std::min(notes.size() - 1, static_cast<size_t>(t / nd));
+    const float local = t - static_cast<float>(i) * nd;
+    return sq(notes[i] * t) * vol * std::exp(-10 * local) * clamp01(local / 0.006f) * clamp01((nd - local) / 0.04f);
+  };
+  // t in seconds, n the sample's noise draw.
+  const std::map<std::string, std::function<float(float, float)>> formula = {
+      {"coin",
+       [&](float t, float) {
+         return (t < 0.06f ? 0.5f * sq(880 * t) : t < 0.18f ? 0.5f * sq(1320 * t) : 0.0f) * env(t, 0.2f, 8);
+       }},
+      {"error",
+       [&](float t, float) {
+         const float p = (170 + 25 * std::sin(40 * t)) * t;
+         return (0.35f * sq(p) + 0.2f * saw(p)) * env(t, 0.3f, 6);
+       }},
+      {"powerup", [&](float t, float) { return arp(t, {523, 659, 784, 1046}, 0.075f, 0.5f, 0); }},
+      {"confirm", [&](float t, float) { return 0.5f * sine(700 * t) * env(t, 0.09f, 14); }},
+      {"jump", [&](float t, float) { return 0.4f * sq((320 + 460 * clamp01(t / 0.2f)) * t) * env(t, 0.2f, 7); }},
+      {"gulp",
+       [&](float t, float n) {
+         return (0.55f * sine((300 - 150 * clamp01(t / 0.14f)) * t) + 0.08f * n) * env(t, 0.14f, 12);
+       }},
+      {"explosion", [&](float t, float n) { return (0.3f * std::sin(70 * t) + 0.55f * n) * env(t, 0.55f, 4.5f); }},
+      {"punch", [&](float t, float n) { return (0.45f * std::sin(90 * t) + 0.5f * n) * env(t, 0.16f, 16); }},
+      {"step", [&](float t, float n) { return (0.15f * std::sin(130 * t) + 0.35f * n) * env(t, 0.08f, 22); }},
+      {"sweep",
+       [&](float t, float n) {
+         return (0.22f * std::sin((920 - 680 * clamp01(t / 0.34f)) * t) + 0.32f * n) * env(t, 0.34f, 6);
+       }},
+      {"victory",
+       [&](float t, float) { return arp(t, {523, 659, 784, 1046, 1318, 1046, 1318}, 0.15f, 0.55f, 0.12f); }},
+      {"defeat", [&](float t, float) { return arp(t, {392, 330, 262, 196}, 0.19f, 0.5f, 0.04f); }},
+      {"levelup", [&](float t, float) { return arp(t, {659, 880, 1046, 1318}, 0.11f, 0.5f, 0); }},
+  };
+  ASSERT_EQ(formula.size(), std::size(Table));
+
+  Sfx::Rng().seed(Sfx::RngSeed);
+  Sfx sfx;
+  sfx.BuildClips();
+  Sfx::Rng().seed(Sfx::RngSeed);
+  for (const ClipRow& row : Table) {
+    const bool noisy = Noisy(row.key);
+    std::vector<float> noise(static_cast<size_t>(row.samples));
+    if (noisy)
+      for (float& n : noise) n = Sfx::Noise();
+    const std::vector<float>& got = sfx.Clip(row.key)->Samples();
+    ASSERT_EQ(got.size(), noise.size()) << row.key;
+    int audible = 0;
+    for (int k = 1; k <= 8; ++k) {
+      const int i = row.samples * (2 * k - 1) / 17;  // odd seventeenths: off the round times
+      const float want = 0.9f * std::clamp(formula.at(row.key)(TimeOf(i), noise[static_cast<size_t>(i)]), -1.0f, 1.0f);
+      EXPECT_NEAR(got[static_cast<size_t>(i)], want, 2e-6f) << row.key << " sample " << i;
+      audible += std::fabs(want) > 1e-3f;
+    }
+    EXPECT_GE(audible, 2) << row.key << ": the samples must land where the clip sounds";
+  }
 }
 
 TEST(SfxSynth, OscillatorsAndEnvelope) {
@@ -227,9 +306,7 @@ TEST(SfxSynth, NoiseIsUniformAndTheSameFromAFreshStart) {
   third.BuildClips();  // the shared generator runs on
   for (const ClipRow& row : Table) {
     EXPECT_EQ(first.Clip(row.key)->Samples(), second.Clip(row.key)->Samples()) << row.key;
-    const bool noisy = std::find_if(std::begin(NoiseKeys), std::end(NoiseKeys), [&](const char* k) {
-                         return std::strcmp(k, row.key) == 0;
-                       }) != std::end(NoiseKeys);
+    const bool noisy = Noisy(row.key);
     EXPECT_EQ(first.Clip(row.key)->Samples() != third.Clip(row.key)->Samples(), noisy) << row.key;
   }
 }

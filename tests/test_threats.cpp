@@ -102,6 +102,54 @@ TEST_F(ThreatTest, SightLineSamplesBetweenTheEnds) {
   EXPECT_FALSE(game->IsBlockedByCover(c + Vec2{-57, 0}, c + Vec2{-27, 0}));
 }
 
+// A walking chef shoves a cover between "away from him" (weight 0.4) and his own way (0.6), blended
+// as directions: across the ±π seam a blend of the angles as numbers pointed the other way.
+TEST_F(ThreatTest, WalkingChefPushesBetweenAwayAndHisWay) {
+  struct Case { float away, walk, push; };
+  const Case cases[] = {{3.0f, -3.0f, -3.1131f}, {-3.0f, 3.0f, 3.1131f}, {2.9f, -2.6f, -2.9092f},
+                        {plat::Pi / 2, 0, 0.588f}, {0.3f, -0.3f, -0.0618f}};
+  CoverItem* salt = game->CoverById("c_salt");
+  const Vec2 p = salt->Pos();
+  for (const auto& c : cases) {
+    salt->PushCooldown = 0;
+    salt->Velocity = {};
+    salt->PushFrom(p - Vec2{std::cos(c.away), std::sin(c.away)} * 50, Vec2{std::cos(c.walk), std::sin(c.walk)} * 100);
+    EXPECT_NEAR(salt->Velocity.x, 240 * std::cos(c.push), 0.05f) << c.away << " / " << c.walk;
+    EXPECT_NEAR(salt->Velocity.y, 240 * std::sin(c.push), 0.05f) << c.away << " / " << c.walk;
+  }
+}
+
+// A shoved cover slides until friction stops it or it meets another cover's edge; it never slides
+// onto one (the wok once ended up on the cutting board). The seasoning dish is laid out a little
+// over the board's top edge: it may part from it but not go deeper.
+TEST_F(ThreatTest, SlidingCoversStopAtEachOther) {
+  struct Case { const char* id; Vec2 velocity; Vec2 end; };
+  const Case cases[] = {
+      {"c_wok", {240, 0}, {673, 200}},        // its right edge meets the seasoning dish's 11 further
+      {"c_season", {-240, 0}, {841, 279}},    // 11 to the wok's edge
+      {"c_season", {0, -240}, {852, 279}},    // already over the board: cannot go deeper
+      {"c_rice", {240, 0}, {354.1f, 118}},    // passes below the salt bowl: friction alone stops it
+  };
+  auto overlap = [](const CoverItem* a, const CoverItem* b) {
+    Vec2 d = b->Pos() - a->Pos(), r = (a->Size + b->Size) * 0.5f;
+    return std::max(0.0f, r.x - std::fabs(d.x)) * std::max(0.0f, r.y - std::fabs(d.y));
+  };
+  for (const auto& c : cases) {
+    StartPlaying(1);
+    ParkChef();
+    CoverItem* cover = game->CoverById(c.id);
+    std::vector<float> before;
+    for (auto* other : game->Covers) before.push_back(overlap(cover, other));
+    cover->Velocity = c.velocity;
+    for (int i = 0; i < 300 && cover->Velocity.SqrLength() > 0; ++i) cover->Tick(Dt);
+    EXPECT_NEAR(cover->Pos().x, c.end.x, 0.5f) << c.id;
+    EXPECT_NEAR(cover->Pos().y, c.end.y, 0.5f) << c.id;
+    for (size_t i = 0; i < game->Covers.size(); ++i) {
+      if (game->Covers[i] != cover) { EXPECT_LE(overlap(cover, game->Covers[i]), before[i] + 0.01f) << c.id; }
+    }
+  }
+}
+
 TEST_F(ThreatTest, CoverBoxAndPushes) {
   CoverItem* salt = game->CoverById("c_salt");  // 46 x 62: the box is at least 52 x 44
   const Vec2 p = salt->Pos();

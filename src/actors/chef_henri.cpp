@@ -87,6 +87,16 @@ void ChefHenri::ResetFor(std::shared_ptr<LevelDef> level, Vec2 pos) {
   _lookAt = pos;
   if (_level) BuildPatrol(_level->Foods);
   else BuildPatrol({});
+  Calm();
+}
+
+void ChefHenri::Calm() {
+  State = ChefState::Unaware;
+  SuspicionMeter = 0;
+  _attackTimer = 0;
+  _eyeOpen = 1;
+  UpdateEyes(0, "idle");  // no time passes: the face takes the calm look as it stands
+  ApplyVisuals();
 }
 
 // One point near each food placement, in list order; the four default points without food.

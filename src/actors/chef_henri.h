@@ -27,6 +27,8 @@ class ChefHenri : public plat::Behaviour {
   void Tick(float dt);
   // Moves the node, cone and alert marker to the current state.
   void ApplyVisuals();
+  // Unaware, and looking it now rather than at the next tick (a new level, the menu).
+  void Calm();
   // Looks at target at once and holds still for at least 0.7 s (scripted scenes).
   void FaceTowards(Vec2 target);
   // A swat warning is on the counter; false without a controller.
@@ -62,7 +64,7 @@ class ChefHenri : public plat::Behaviour {
   void BuildEyes();
   void UpdateEyes(float dt, std::string_view action);
 
-  // Fields in the order the design lists them; access changes where public state sits between.
+  // Fields: the face and its timers, then the state everyone reads, then the mind's own bookkeeping.
   GameManager* _game = nullptr;                  // the owner: roach, decoys, cover test, swat
   plat::SpriteRenderer* _cone = nullptr;         // vision cone, a sibling of the chef's node
   plat::SpriteRenderer* _alertBar = nullptr;     // exclamation mark: the bar

@@ -14,6 +14,29 @@ using plat::Random;
 
 const Vec2 CoverItem::MinHideBox{52, 44};
 
+namespace {
+// The share of a step `s` a box may go before it runs into another: `d` is the other box's centre
+// less this one's, `reach` their half sizes added. Boxes that already overlap (laid out that way)
+// may part but not close in.
+float FreeShare(Vec2 d, Vec2 reach, Vec2 s) {
+  const bool overlapping = std::fabs(d.x) < reach.x && std::fabs(d.y) < reach.y;
+  if (overlapping) return d.x * s.x + d.y * s.y > 0 ? 0.0f : 1.0f;
+  float enter = -INFINITY, leave = INFINITY;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float di = axis == 0 ? d.x : d.y, ri = axis == 0 ? reach.x : reach.y, si = axis == 0 ? s.x : s.y;
+    if (si == 0) {
+      if (std::fabs(di) >= ri) return 1;  // never level with it on this axis
+      continue;
+    }
+    const float a = (di - ri) / si, b = (di + ri) / si;
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  if (enter >= leave || enter >= 1 || leave <= 0) return 1;
+  return std::max(0.0f, enter);
+}
+}  // namespace
+
 void CoverItem::Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, GameManager* game) {
   Spec = std::move(spec);
   Size = Spec->Size;
@@ -39,8 +62,12 @@ void CoverItem::PushFrom(Vec2 chefPos, Vec2 chefVel) {
   Vec2 p = Pos();
   if (plat::Distance(p, chefPos) > 85) return;
   float a = std::atan2(p.y - chefPos.y, p.x - chefPos.x);
-  // A plain weighted sum of the two angles, as they come from atan2.
-  if (chefVel.Length() > 10) a = 0.4f * a + 0.6f * std::atan2(chefVel.y, chefVel.x);
+  // Blended as directions, not as angles: 3.0 and -3.0 lie close together across the seam at ±π,
+  // while their plain weighted sum (-0.6) would shove the cover back through the chef.
+  if (chefVel.Length() > 10) {
+    Vec2 d = Vec2{std::cos(a), std::sin(a)} * 0.4f + chefVel.Normalized() * 0.6f;
+    a = std::atan2(d.y, d.x);
+  }
   PushCooldown = 0.45f;
   Velocity = Vec2{std::cos(a), std::sin(a)} * 240;
   const float w = Size.x, h = Size.y;
@@ -61,8 +88,14 @@ void CoverItem::Tick(float dt) {
   plat::Node* self = GetNode();
   if (Velocity.SqrLength() > 36) {
     Vec3 w = self->WorldPosition();
-    self->SetWorldPosition({w.x + Velocity.x * dt, w.y + Velocity.y * dt, w.z});
-    Velocity = Velocity * std::pow(0.05f, dt);
+    // A sliding cover stops at the edge of another instead of piling onto it.
+    const Vec2 step = Velocity * dt;
+    float share = 1;
+    if (_game)
+      for (const CoverItem* other : _game->Covers)
+        if (other != this) share = std::min(share, FreeShare(other->Pos() - w.XY(), (Size + other->Size) * 0.5f, step));
+    self->SetWorldPosition({w.x + step.x * share, w.y + step.y * share, w.z});
+    Velocity = share < 1 ? Vec2{} : Velocity * std::pow(0.05f, dt);
     if (Random::Value() < 0.35f) {
       Vec2 p = Pos();
       float px = p.x + Random::Range(-0.25f * Size.x, 0.25f * Size.x);

@@ -30,6 +30,7 @@ void FoodItem::ResetVisual() {
   _vanishing = false;
   _vanishT = -1;
   Points = static_cast<float>(Spec->Points);
+  Given = 0;
   _art->SetEnabled(true);
   _shadow->SetEnabled(true);
   const float w = Spec->Size.x, h = Spec->Size.y;

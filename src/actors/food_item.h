@@ -11,6 +11,7 @@ class FoodItem : public plat::Behaviour {
  public:
   std::shared_ptr<FoodSpec> Spec;  // the placement; its Points is the full value
   float Points = 0;                // points still on this food
+  float Given = 0;                 // points this food has given to the level's total
   bool Eaten = false;              // used up or swept away
 
   bool Vanishing() const { return _vanishing; }

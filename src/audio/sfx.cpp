@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/worker.h"
 
 Sfx* Sfx::Instance = nullptr;
 
@@ -40,7 +41,7 @@ void Sfx::PrefetchMusic() {
   auto file = MusicFile();
   if (!file || Prefetched().clip.valid()) return;
   Prefetched().file = *file;
-  Prefetched().clip = std::async(std::launch::async, [f = *file] { return plat::AudioClip::Load(f); });
+  Prefetched().clip = plat::RunAsync([f = *file] { return plat::AudioClip::Load(f); });
 }
 
 void Sfx::Init() {

@@ -1,7 +1,8 @@
 // Scripted movie takes: a fixed 1/30 s step per frame, numbered PNG frames, steering by script.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "actors/chef_henri.h"
@@ -42,6 +43,31 @@ bool GameManager::IsFrameFileName(const std::string& name) {
   for (size_t i = 1; i + 4 < name.size(); ++i)
     if (name[i] < '0' || name[i] > '9') return false;
   return true;
+}
+
+// Only calls that report errors as values: a path the system refuses must not throw out of a routine.
+bool GameManager::CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!ec && clearFrames) {
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      std::error_code fileEc;
+      if (IsFrameFileName(it->path().filename().string()) && it->is_regular_file(fileEc)) fs::remove(it->path(), fileEc);
+    }
+  }
+  std::string reason = ec ? ec.message() : "";
+  if (reason.empty()) {
+    const fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) reason = std::strerror(errno);
+    if (f && std::fclose(f) != 0) reason = "the folder is not writable";
+    fs::remove(probe, ec);
+  }
+  if (reason.empty()) return true;
+  std::fprintf(stderr, "midnight-forage: cannot write %s to '%s': %s\n", what, folder.c_str(), reason.c_str());
+  if (auto* app = plat::App::Instance()) app->Quit(2);
+  return false;
 }
 
 std::string GameManager::FrameFileName(int frame) {
@@ -182,26 +208,10 @@ plat::Routine GameManager::Nibble(FoodItem* food, int frames) {
 
 plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
   auto* app = plat::App::Instance();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string reason = ec ? ec.message() : "";
-  if (reason.empty()) {
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-      if (entry.is_regular_file() && IsFrameFileName(entry.path().filename().string())) fs::remove(entry.path(), ec);
-    fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
-    std::ofstream(probe) << "x";
-    if (!fs::exists(probe)) reason = "the folder is not writable";
-    fs::remove(probe, ec);
-  }
-  if (!reason.empty()) {
-    std::fprintf(stderr, "midnight-forage: cannot write movie frames to '%s': %s\n", folder.c_str(), reason.c_str());
-    if (app) app->Quit(2);
-    co_return;
-  }
+  if (!CaptureFolderReady(folder, "movie frames", true)) co_return;
   StartMovieForTests(folder);
   _movieWriter = std::make_shared<MovieWriter>();
-  plat::Time::SetCaptureStep(1.0f / MovieFps);
-  if (app) app->SetVSync(false);
+  FixCaptureClock(MovieFps);
   co_await plat::EndOfFrame();
   co_await plat::EndOfFrame();
 
@@ -245,7 +255,7 @@ plat::Routine GameManager::TakeEscape() {
   StartLevel(1);
   BeginPlay();
   FoodById("f_basket")->Consume();
-  _foodEaten = 60;
+  SetFoodEaten(60);
   co_await MoveTo(FoodById("f_potato")->Pos(), 70, 20);
   co_await Nibble(FoodById("f_potato"), 100);
   if (_status == GameStatus::Playing) Player->TryDash();
@@ -268,7 +278,7 @@ plat::Routine GameManager::TakeFinale() {
   BeginPlay();
   for (const char* id : {"f_potato", "f_tofu", "f_egg", "f_chili", "f_eggpair"})
     if (FoodItem* f = FoodById(id)) f->Consume();
-  _foodEaten = 165;
+  SetFoodEaten(165);
   co_await MoveTo(FoodById("f_basket")->Pos(), 70, 22);
   co_await Nibble(FoodById("f_basket"), 30);
   if (_status == GameStatus::Playing) Player->TryDash();

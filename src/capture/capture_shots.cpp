@@ -2,8 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "actors/chef_henri.h"
 #include "actors/food_item.h"
@@ -11,6 +9,7 @@
 #include "game/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/render/readback.h"
 #include "platform/time.h"
 #include "ui/hud.h"
@@ -18,27 +17,15 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A folder we cannot write into ends the run at once with one clear line.
-bool EnsureWritableFolder(const std::string& folder, const char* what) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string reason;
-  if (ec) {
-    reason = ec.message();
-  } else {
-    fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
-    std::ofstream(probe) << "x";
-    if (!fs::exists(probe, ec)) reason = "the folder is not writable";
-    fs::remove(probe, ec);
-  }
-  if (reason.empty()) return true;
-  std::fprintf(stderr, "midnight-forage: cannot write %s to '%s': %s\n", what, folder.c_str(), reason.c_str());
-  if (auto* app = plat::App::Instance()) app->Quit(2);
-  return false;
-}
-
 plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 }  // namespace
+
+void GameManager::FixCaptureClock(float fps) {
+  _capturing = true;
+  plat::Time::SetCaptureStep(1.0f / fps);
+  plat::Random::Seed(_options.Seed.value_or(CaptureSeed));
+  if (auto* app = plat::App::Instance()) app->SetVSync(false);
+}
 
 plat::Routine GameManager::AutoStart() {
   co_await plat::NextFrame();
@@ -71,7 +58,9 @@ plat::Routine GameManager::PlaceInSight() {
 }
 
 plat::Routine GameManager::CaptureSession(std::string folder) {
-  if (!EnsureWritableFolder(folder, "screenshots")) co_return;
+  if (!CaptureFolderReady(folder, "screenshots", false)) co_return;
+  // Waits below are frame-clock seconds; on a fixed step they are whole frames on any machine.
+  FixCaptureClock(TourFps);
   auto shot = [&](const char* name) { return Shot((fs::path(folder) / name).string()); };
   auto startLevel = [&](int k) {
     StartLevel(k);

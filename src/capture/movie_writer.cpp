@@ -1,6 +1,7 @@
 #include "capture/movie_writer.h"
 
 #include "platform/render/png_io.h"
+#include "platform/worker.h"
 
 MovieWriter::~MovieWriter() { Collect(0); }
 
@@ -20,7 +21,7 @@ void MovieWriter::Write(int index, std::filesystem::path file, std::vector<plat:
     _free.push_back(std::move(pixels));
     return r;
   };
-  _jobs.push_back({index, std::move(file), std::async(std::launch::async, std::move(task))});
+  _jobs.push_back({index, std::move(file), plat::RunAsync(std::move(task))});
 }
 
 std::vector<MovieWriter::Result> MovieWriter::Collect(size_t keep) {

@@ -25,6 +25,7 @@ struct GameConfig {
   static constexpr float GracePeriod = 0.75f;      // seconds in view before the chef pursues
   static constexpr float EatingSpeed = 40;         // food points per second
   static constexpr float EatRange = 45;            // eating needs a distance strictly below this
+  static constexpr float EatSnap = 1e-3f;          // a finished food's bites within this of a whole number count that number
   static constexpr float ConeRange = 340;          // reach of the vision cone
   static constexpr float ConeFov = 1.4137167f;     // full cone angle (81 degrees)
   static constexpr float RoachWidth = 48;

@@ -2,6 +2,7 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
@@ -34,6 +35,13 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
   o.MovieDir = value("-movie");
   if (auto take = value("-take")) o.Take = *take;
   o.Autoplay = has("-autoplay");
+  if (auto seed = value("-seed")) {
+    uint32_t n = 0;
+    const char* end = seed->data() + seed->size();
+    auto [ptr, ec] = std::from_chars(seed->data(), end, n);
+    if (ec == std::errc() && ptr == end && !seed->empty()) o.Seed = n;
+    else o.BadSeed = *seed;
+  }
   return o;
 }
 
@@ -114,16 +122,24 @@ void GameManager::Update() {
   }
 
   dt = std::min(dt, 1.0f / 30.0f);
+  // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
+  const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
 
   switch (_status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:
+      // The briefing waits for the player; back at the window they get its full 2.4 s again.
+      if (away) {
+        _introTimer = 0;
+        break;
+      }
       _introTimer += unscaled;
       if (_introTimer > 2.4f || (_introTimer > 0.2f && confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
-      // A player who switches away finds the pause menu on return, not a lost level.
-      if (pause || Input::FocusLost()) {
+      // A player who switches away finds the pause menu on return, not a lost level; play begun
+      // while away starts paused.
+      if (pause || away) {
         TogglePause();
         break;
       }
@@ -137,7 +153,8 @@ void GameManager::Update() {
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
     case GameStatus::GameOver:
-      if (confirm && _resultCooldown <= 0) AdvanceFromResult();
+      // The confirm key presses the card's focused button; untouched, that is the card's own way on.
+      if (confirm && _resultCooldown <= 0 && !_hud->PressFocused()) AdvanceFromResult();
       _resultCooldown -= unscaled;
       break;
   }
@@ -206,6 +223,7 @@ void GameManager::GoToMenu() {
   _status = GameStatus::Start;
   ClearEntities();
   ClearTelegraph();
+  if (Chef) Chef->Calm();  // he stays on the counter behind the menu
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();

@@ -9,6 +9,7 @@
 //   capture/*.cpp             the developer capture tool (screenshots, movie takes)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ struct LaunchOptions {
   std::optional<std::string> MovieDir;   // "-movie DIR"
   std::string Take = "title";            // "-take NAME"
   bool Autoplay = false;                 // "-autoplay"
+  std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
+  std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
@@ -59,7 +62,9 @@ class GameManager : public plat::Behaviour {
     plat::SpriteRenderer* Icon = nullptr;
   };
 
-  static constexpr float MovieFps = 30;
+  static constexpr float MovieFps = 30;   // movie takes: one frame is exactly 1/30 s of play
+  static constexpr float TourFps = 60;    // the screenshot tour: one frame is exactly 1/60 s of play
+  static constexpr uint32_t CaptureSeed = 0x5eed1234u;  // capture runs replay the same chance every time
 
   PlayerRoach* Player = nullptr;          // created at the first level start, reused after
   ChefHenri* Chef = nullptr;              // likewise
@@ -130,12 +135,15 @@ class GameManager : public plat::Behaviour {
   static const char* ChefStateName(ChefState s);           // "Unaware" ... "Pursuit"
   static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
   static std::string FrameFileName(int frame);
+  // Creates a capture folder (clearing old frames if asked) and checks that it takes files; if not,
+  // one line on stderr, quit with exit code 2, false.
+  static bool CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames);
   int MovieFrame() const { return _movieFrame; }
   Vec2 MovieMove() const { return _movieMove; }
   void StartMovieForTests(std::string dir);                // movie mode without the recorder
 
   // Test and capture hooks on the level state.
-  void SetFoodEaten(float v) { _foodEaten = v; }
+  void SetFoodEaten(float v);
   void SetTimeLeft(float v) { _timeLeft = v; }
   void SetSweepTimer(float v) { _sweepTimer = v; }
   void SetMovieInvulnerable(bool on) { _movieInvuln = on; }
@@ -163,6 +171,7 @@ class GameManager : public plat::Behaviour {
 
   // Play.
   void RevealExit();
+  void SumFoodEaten();
 
   // Threats and outcomes.
   static constexpr const char* SwatTitle = "被拍扁了！";
@@ -185,6 +194,9 @@ class GameManager : public plat::Behaviour {
   plat::Routine Shot(std::string path);
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
+  // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no
+  // notice of the window focus (nobody sits at it).
+  void FixCaptureClock(float fps);
   // Movie takes (capture/capture_movie.cpp).
   plat::Routine RecordMovie(std::string folder, std::string take);
   plat::Routine Frame();
@@ -210,7 +222,8 @@ class GameManager : public plat::Behaviour {
  private:
 
   GameStatus _status = GameStatus::Start;
-  float _foodEaten = 0;
+  float _foodEaten = 0;                  // _foodBase plus what each food has given
+  float _foodBase = 0;                   // eaten points no food accounts for (set by tests and takes)
   float _timeLeft = 0;
   int _score = 0;
   int _levelNumber = 1;
@@ -230,6 +243,7 @@ class GameManager : public plat::Behaviour {
   float _gulpTimer = 0;
   float _sweepTimer = 0;
   float _exitPop = 0;
+  bool _capturing = false;               // a capture run: nobody is at the window, so focus means nothing
   bool _movieMode = false;
   bool _movieInvuln = false;
   int _movieFrame = 0;

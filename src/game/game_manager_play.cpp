@@ -1,4 +1,5 @@
 // The rule step of play, the two skills and the exit.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,10 +43,15 @@ void GameManager::TickGame(float dt, Vec2 move) {
   _timeLeft -= dt;
   if (_timeLeft <= 0) {
     _timeLeft = 0;
-    long s = RoundHalfEven(_def->TimeLimit);
-    long m = _def->TargetFood - static_cast<long>(std::floor(_foodEaten));
+    char s[24];
+    std::snprintf(s, sizeof s, "%ld", long(RoundHalfEven(_def->TimeLimit)));
+    // A zero target still needs one point, as the exit does.
+    long m = std::max(_def->TargetFood, 1) - static_cast<long>(std::floor(_foodEaten));
+    // Full but not out: a shortfall of 0 (or less) would read as nonsense. Built in place: the
+    // frame that loses allocates nothing.
     char sub[128];
-    std::snprintf(sub, sizeof sub, "%ld 秒内没吃够 %ld 分，晚饭保住了。", s, m);
+    if (_escapeUnlocked || m <= 0) std::snprintf(sub, sizeof sub, "%s 秒内没能逃出去，晚饭保住了。", s);
+    else std::snprintf(sub, sizeof sub, "%s 秒内没吃够 %ld 分，晚饭保住了。", s, m);
     Lose("timeout", TimeoutTitle, sub, TimeoutHint);
     return;
   }
@@ -73,7 +79,7 @@ void GameManager::TickGame(float dt, Vec2 move) {
     if (plat::Distance(roach, fp) >= GameConfig::EatRange) continue;
     float amount = std::min(f->Points, eatStep);
     f->Points -= amount;
-    _foodEaten += amount;
+    f->Given += amount;
     eating = true;
     f->UpdateVisual();
     _gulpTimer -= dt;
@@ -88,12 +94,17 @@ void GameManager::TickGame(float dt, Vec2 move) {
       Effects->Spawn(pos, {vx, vy}, size, FoodColor(f->Spec->Type), life);
     }
     if (f->Points <= 0) {
+      // Bites of 40·dt never add up to a whole food in floats (25 points at 75 fps give 24.99998):
+      // a finished food counts its whole points, so eating exactly the target opens the exit.
+      const float whole = std::round(f->Given);
+      if (std::abs(f->Given - whole) <= GameConfig::EatSnap) f->Given = whole;
       f->Consume();
       PlaySound("coin", 0.55f, 0.05f);
       Effects->Burst(fp, {0.99f, 0.88f, 0.28f, 1}, 10, 40, 130, 3);
     }
   }
   Player->IsEating = eating;
+  if (eating) SumFoodEaten();
 
   // 5. The chef's counter sweeps.
   TickCounterSweep(dt);
@@ -158,6 +169,19 @@ void GameManager::TickGame(float dt, Vec2 move) {
   // 16. The HUD.
   _hud->UpdateHud(_foodEaten, float(_def->TargetFood), _levelNumber, _timeLeft, _score, Player->DashCooldown * 0.25f,
                   Player->DecoyCooldown / 10, _escapeUnlocked, _def->Name, hiding);
+}
+
+// Summed afresh rather than bite by bite: whole numbers then add up exactly.
+void GameManager::SumFoodEaten() {
+  _foodEaten = _foodBase;
+  for (auto* f : Foods) _foodEaten += f->Given;
+}
+
+void GameManager::SetFoodEaten(float v) {
+  _foodBase = 0;
+  SumFoodEaten();
+  _foodBase = v - _foodEaten;
+  _foodEaten = v;
 }
 
 void GameManager::TryDash() {

@@ -58,6 +58,7 @@ void GameManager::StartLevel(int number) {
   _def = Levels::Get(number);
 
   _foodEaten = 0;
+  _foodBase = 0;
   _detections = 0;
   _stars = 0;
   _escapeUnlocked = false;

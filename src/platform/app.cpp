@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/camera.h"
+#include "platform/host.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -21,16 +22,10 @@ namespace plat {
 namespace {
 App* g_app = nullptr;
 
-bool NoDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (!d || !*d) && (!w || !*w);
-}
-
 bool InitVideo() {
   constexpr Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   // Without a display SDL would fail; the offscreen driver renders with Mesa instead.
-  if (!std::getenv("SDL_VIDEODRIVER") && NoDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (!std::getenv("SDL_VIDEODRIVER") && !Host::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(flags) == 0) return true;
   std::string first = SDL_GetError();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -77,7 +72,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!InitVideo()) return false;
   _sdlUp = true;
-  _rememberWindow = config.rememberWindow;
+  _rememberWindow = config.rememberWindow && !Host::WindowIsPage();
   WindowSize size{config.width, config.height};
   if (_rememberWindow) {
     // The window opens centred on the first display, so that is the one it must fit. Headless
@@ -197,7 +192,8 @@ void App::ResetScene() {
 }
 
 void App::Quit(int code) {
-  if (!_quit) _exitCode = code;
+  // The first reason wins, except that a failure is never reported as success.
+  if (!_quit || (_exitCode == 0 && code != 0)) _exitCode = code;
   _quit = true;
 }
 
@@ -282,6 +278,7 @@ void App::Frame(float realSeconds, bool draw) {
 }
 
 int App::Run() {
+  if (Host::TakeFrameLoop([this](float dt) { Frame(dt); })) return _exitCode;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float dt = 1.0f / 60.0f;

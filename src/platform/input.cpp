@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace plat {
 namespace {
 
@@ -28,6 +30,8 @@ struct State {
   Vec2 injectedStick{};
   bool keyboard = true;
   bool focusLost = false;
+  // Why the window may be away; with no window events at all (headless) it never is.
+  bool unfocused = false, minimized = false, hidden = false, background = false;
 } g;
 
 int KeyIndex(SDL_Scancode sc) {
@@ -46,6 +50,8 @@ int KeyIndex(SDL_Scancode sc) {
     case SDL_SCANCODE_F11: return static_cast<int>(Key::F11);
     case SDL_SCANCODE_LALT: return static_cast<int>(Key::LeftAlt);
     case SDL_SCANCODE_RALT: return static_cast<int>(Key::RightAlt);
+    case SDL_SCANCODE_LSHIFT: return static_cast<int>(Key::LeftShift);
+    case SDL_SCANCODE_RSHIFT: return static_cast<int>(Key::RightShift);
     default: return -1;
   }
 }
@@ -140,14 +146,9 @@ bool Input::GetButton(PadButton b) { return g.padHeld[static_cast<size_t>(b)]; }
 bool Input::GetButtonDown(PadButton b) { return g.padDown[static_cast<size_t>(b)]; }
 
 bool Input::FocusLost() { return g.focusLost; }
+bool Input::HasFocus() { return !g.unfocused && !g.minimized && !g.hidden && !g.background; }
 
-bool Input::IsMobilePlatform() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-  return true;
-#else
-  return false;
-#endif
-}
+bool Input::IsMobilePlatform() { return Host::TouchFirst(); }
 
 void Input::EndFrame() {
   g.down.fill(false);
@@ -167,17 +168,29 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN: SetPadButton(e.cbutton.which, PadIndex(e.cbutton.button), true); break;
     case SDL_CONTROLLERBUTTONUP: SetPadButton(e.cbutton.which, PadIndex(e.cbutton.button), false); break;
     case SDL_APP_WILLENTERBACKGROUND:
-      g.focusLost = true;
-      ReleaseAll();
+      g.background = true;
+      LoseFocus();
       break;
+    case SDL_APP_DIDENTERFOREGROUND: g.background = false; break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        g.focusLost = true;
-        ReleaseAll();  // nothing stays held while another window has the keys
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: g.unfocused = true; LoseFocus(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: g.unfocused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: g.minimized = true; LoseFocus(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: g.minimized = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: g.hidden = true; LoseFocus(); break;  // all a browser tab sends
+        case SDL_WINDOWEVENT_SHOWN: g.hidden = false; break;
+        default: break;
       }
       break;
     default: break;
   }
+}
+
+void Input::LoseFocus() {
+  g.focusLost = true;
+  ReleaseAll();  // nothing stays held while another window has the keys
 }
 
 void Input::ReleaseAll() {
@@ -199,9 +212,10 @@ void Input::InjectStick(Vec2 v) { g.injectedStick = v; }
 void Input::InjectButton(PadButton b, bool down) { SetButton(g.injectedHeld, static_cast<int>(b), down); }
 void Input::SetKeyboardPresent(bool present) { g.keyboard = present; }
 void Input::InjectFocusLost() {
-  g.focusLost = true;
-  ReleaseAll();
+  g.unfocused = true;
+  LoseFocus();
 }
+void Input::InjectFocusGained() { g.unfocused = false; }
 
 void Input::ResetForTests() {
   for (Pad& p : g.pads) SDL_GameControllerClose(p.controller);

@@ -12,7 +12,7 @@ namespace plat {
 
 enum class Key : uint8_t {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, F11, LeftAlt, RightAlt,
+  Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, F11, LeftAlt, RightAlt, LeftShift, RightShift,
   Count
 };
 
@@ -29,18 +29,21 @@ struct Input {
   static bool GetButtonDown(PadButton b);
   static bool IsMobilePlatform();
   static bool FocusLost();                // the window lost focus (or the app went to the background) this frame
+  static bool HasFocus();                 // the window has the keys and is on screen (not minimised, hidden or in the background)
 
   // Called by the app: feed this frame's events; after the frame, clear its edges.
   static void HandleEvent(const SDL_Event& e);
   static void EndFrame();
   static void ReleaseAll();               // focus loss: nothing stays held
+  static void LoseFocus();                // this frame's focus loss, with everything let go
 
   // Test injection through the same state the events drive.
   static void InjectKey(Key k, bool down);
   static void InjectGamepad(bool connected);
   static void InjectStick(Vec2 v);
   static void InjectButton(PadButton b, bool down);
-  static void InjectFocusLost();
+  static void InjectFocusLost();          // until InjectFocusGained
+  static void InjectFocusGained();
   static void SetKeyboardPresent(bool present);
   static void ResetForTests();
 };

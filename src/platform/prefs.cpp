@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/host.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -157,6 +158,7 @@ bool Prefs::Save() {
     return false;
   }
   s.dirty = false;
+  Host::Persist();
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/random.h"
 
+#include <chrono>
 #include <cmath>
+#include <random>
 
 namespace plat {
 namespace {
@@ -41,6 +43,15 @@ float Unit() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
 void Random::Seed(uint32_t seed) {
   uint64_t x = seed;
   for (auto& s : g_s) s = SplitMix(x);
+}
+
+uint32_t Random::FreshSeed() {
+  // The device alone may be a fixed sequence on some systems; the clock and a counter make it differ.
+  static uint64_t calls = 0;
+  uint64_t x = std::random_device{}() ^ (uint64_t(std::random_device{}()) << 32);
+  x ^= static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  x += ++calls * 0x9E3779B97F4A7C15ull;
+  return SplitMix(x);
 }
 
 float Random::Value() { return Unit(); }

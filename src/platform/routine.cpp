@@ -1,9 +1,18 @@
 #include "platform/routine.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
 namespace plat {
+
+#if !MF_SYMMETRIC_TRANSFER
+void ResumeElsewhere(co::coroutine_handle<> h) { h.resume(); }
+#endif
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
@@ -60,6 +69,19 @@ void RoutineScheduler::CancelOwner(const Behaviour* owner) {
 }
 
 namespace detail {
+void RoutineFailed(std::exception_ptr error) {
+  std::string what = "an unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "midnight-forage: stopped by an error: %s\n", what.c_str());
+  if (App* app = App::Instance()) app->Quit(1);
+  else std::exit(1);
+}
+
 RoutineScheduler* CurrentScheduler() { return &Scene::Current()->Routines(); }
 double CurrentTime() { return Time::Now(); }
 unsigned long long CurrentFrame() { return Time::FrameCount(); }

@@ -8,44 +8,65 @@
 //     co_await Other();                      // runs another routine to its end
 //   }
 //
-// A routine belongs to the behaviour that started it and dies with it.
+// A routine belongs to the behaviour that started it and dies with it. An exception leaves a routine
+// into the one awaiting it; out of the outermost one it ends the program with one line on stderr
+// and exit code 1, never std::terminate.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <vector>
 
+#include "platform/coroutine.h"
 #include "platform/pool.h"
 
 namespace plat {
 
 class Behaviour;
 
+#if !MF_SYMMETRIC_TRANSFER
+// h.resume() from a function of its own: the compiler turns a resume at the end of an awaiter into a
+// tail call, which this target cannot make.
+void ResumeElsewhere(co::coroutine_handle<> h);
+#endif
+namespace detail {
+void RoutineFailed(std::exception_ptr error);  // an exception left an outermost routine
+}
+
 class Routine {
  public:
   struct promise_type {
-    std::coroutine_handle<> continuation;  // the routine awaiting this one
+    co::coroutine_handle<> continuation;  // the routine awaiting this one
     Behaviour* owner = nullptr;
+    std::exception_ptr error;              // rethrown in the awaiting routine
     // Routine frames are made and freed all through play: their storage is recycled.
     static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+#if MF_SYMMETRIC_TRANSFER
+      co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
         auto next = h.promise().continuation;
-        return next ? next : std::noop_coroutine();
+        return next ? next : co::noop_coroutine();
       }
+#else
+      void await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+        if (auto next = h.promise().continuation) ResumeElsewhere(next);  // nothing after: next may destroy us
+      }
+#endif
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+      if (!continuation) detail::RoutineFailed(error);
+    }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : _h(h) {}
@@ -62,12 +83,18 @@ class Routine {
   // Awaiting a routine runs it until it ends, then resumes the awaiting one.
   bool await_ready() const noexcept { return Done(); }
   template <typename P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+  auto await_suspend(co::coroutine_handle<P> parent) noexcept {
     _h.promise().continuation = parent;
     _h.promise().owner = parent.promise().owner;
-    return _h;
+#if MF_SYMMETRIC_TRANSFER
+    return Handle(_h);
+#else
+    ResumeElsewhere(_h);  // and nothing after: the parent may have run on and destroyed this awaiter
+#endif
   }
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (_h && _h.promise().error) std::rethrow_exception(_h.promise().error);
+  }
 
  private:
   Handle _h;
@@ -79,7 +106,7 @@ enum class WaitKind { Seconds, NextFrame, EndOfFrame, Until };
 class RoutineScheduler {
  public:
   struct Wait {
-    std::coroutine_handle<> handle;
+    co::coroutine_handle<> handle;
     Behaviour* owner;
     WaitKind kind;
     double until;                       // game time, for Seconds
@@ -112,7 +139,7 @@ struct WaitAwaiter {
     if constexpr (K == WaitKind::Until) return !predicate || predicate();
     else return false;
   }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+  void await_suspend(co::coroutine_handle<Routine::promise_type> h) {
     CurrentScheduler()->Add({h, h.promise().owner, K, CurrentTime() + seconds, predicate, CurrentFrame()});
   }
   void await_resume() const noexcept {}

@@ -124,6 +124,22 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   NotifyActiveChange(wasActive, ActiveInHierarchy());
 }
 
+size_t Node::SiblingIndex() const {
+  if (!_parent) return 0;
+  const auto& v = _parent->_children;
+  auto it = std::find_if(v.begin(), v.end(), [this](const auto& c) { return c.get() == this; });
+  return static_cast<size_t>(it - v.begin());
+}
+
+void Node::SetSiblingIndex(size_t index) {
+  if (!_parent) return;
+  auto& v = _parent->_children;
+  const size_t from = SiblingIndex();
+  const size_t to = std::min(index, v.size() - 1);
+  if (from < to) std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+  else if (to < from) std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+}
+
 void Node::MarkDirty() {
   if (_dirty) return;  // a dirty node's subtree is dirty already
   _dirty = true;

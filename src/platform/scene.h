@@ -78,6 +78,9 @@ class Node : public Object {
   Node* Child(size_t i) const { return i < _children.size() ? _children[i].get() : nullptr; }
   Node* FindChild(std::string_view name) const;
   Node* CreateChild(std::string name);
+  // Place among the parent's children (later siblings draw over earlier ones on a canvas).
+  size_t SiblingIndex() const;
+  void SetSiblingIndex(size_t index);   // clamped to the last place
 
   Vec3 LocalPosition() const { return _localPos; }
   void SetLocalPosition(Vec3 p);

@@ -34,6 +34,7 @@ void Hud::Build(GameManager* game) {
   if (!plat::EventSystem::Current()) GetNode()->CreateChild("EventSystem")->AddComponent<plat::EventSystem>();
 
   BuildTopBar(canvasNode);
+  _topBarPlace = _hudRoot->SiblingIndex();
   BuildHint(canvasNode);
   BuildTouch(canvasNode);
   BuildStartScreen(canvasNode);

@@ -4,7 +4,7 @@
 //   hud.cpp          set-up, the element kit, the touch widgets' builders
 //   hud_screens.cpp  the start screen, briefing, pause, results and game over; SetStatus
 //   hud_play.cpp     the top bar, hint, toast, touch input, UpdateHud, mute toggles
-//   hud_focus.cpp    menu navigation with arrow keys, d-pad and stick
+//   hud_focus.cpp    menu navigation with arrow keys, Tab, d-pad and stick
 #pragma once
 
 #include <cstdint>
@@ -95,6 +95,9 @@ class Hud : public plat::Behaviour {
   void ToggleMusic();
   void ToggleSfx();
   void RefreshMuteLabels();
+  // A confirm key on a result card, once the controller accepts it: presses the focused button.
+  // False when the card has no button to press.
+  bool PressFocused();
 
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
@@ -124,14 +127,18 @@ class Hud : public plat::Behaviour {
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void OnGoButton();
+  void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Focus (hud_focus.cpp).
   plat::Node* FocusGroup() const;        // the panel whose buttons take the focus now, if any
+  plat::Button* FirstFocus() const;      // where the focus starts on that panel
+  plat::Button* ContinueButton() const;  // the start screen's continue button, if shown
+  bool ResultShown() const;              // a result card, whose confirm key the controller times
   void Focus(plat::Button* button);
   void ResetFocus();
   void TickFocus();
-  plat::Button* FindButton(plat::Node* root, std::string_view name) const;
+  void PlaceTopBar(bool overPause);
 
   GameManager* _game = nullptr;
   plat::Font* _font = nullptr;
@@ -164,7 +171,13 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
+  plat::Button* _continue = nullptr;     // "继续  第 N 关"
   plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
+  plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
+  size_t _topBarPlace = 0;               // the top bar's place among the canvas children when not paused
+  // Where the focus starts on each card.
+  plat::Button *_startButton = nullptr, *_goButton = nullptr, *_resumeButton = nullptr, *_nextButton = nullptr,
+               *_victoryMenuButton = nullptr, *_retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;               // the stick is out of its dead zone (one step per push)

@@ -1,7 +1,12 @@
-// Menu navigation without a pointer: on the start screen, the how-to view and the pause menu the
-// arrow keys, the d-pad and the left stick move a focus ring between the buttons, and Enter or
-// the gamepad's south button presses the focused one. Elsewhere the confirm key belongs to the
-// game controller and no ring is shown.
+// Menu navigation without a pointer: on every card with buttons (the start screen, the how-to view,
+// the pause menu and the three result cards) the arrow keys, the d-pad and the left stick move a
+// focus ring to the nearest button that way, Tab and Shift+Tab walk the buttons in order, and
+// Enter, Space or the gamepad's south button press the focused one. On the briefing the confirm
+// key belongs to the game controller and no ring is shown.
+#include <cmath>
+#include <string_view>
+#include <vector>
+
 #include "platform/input.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
@@ -37,16 +42,52 @@ void Hud::BuildFocusRing(plat::Node* canvas) {
 }
 
 plat::Node* Hud::FocusGroup() const {
-  if (_status == GameStatus::Start) return _briefingIsHowTo ? _briefing : _startScreen;
-  if (_status == GameStatus::Paused) return _pauseMenu;
+  switch (_status) {
+    case GameStatus::Start: return _briefingIsHowTo ? _briefing : _startScreen;
+    case GameStatus::Paused: return _pauseMenu;
+    case GameStatus::LevelComplete: return _levelComplete;
+    case GameStatus::Victory: return _victory;
+    case GameStatus::GameOver: return _gameOver;
+    case GameStatus::Briefing:
+    case GameStatus::Playing: return nullptr;
+  }
   return nullptr;
 }
 
-plat::Button* Hud::FindButton(plat::Node* root, std::string_view name) const {
-  if (!root) return nullptr;
-  if (root->Name() == name) return root->GetComponent<plat::Button>();
-  for (size_t i = 0; i < root->ChildCount(); ++i)
-    if (plat::Button* b = FindButton(root->Child(i), name)) return b;
+bool Hud::ResultShown() const {
+  return _status == GameStatus::LevelComplete || _status == GameStatus::Victory || _status == GameStatus::GameOver;
+}
+
+plat::Button* Hud::ContinueButton() const {
+  // Found by its name's start: its label (and so its name) carries the level it resumes.
+  constexpr std::string_view prefix = "btn_继续";
+  std::vector<plat::Node*> stack{_startScreen};
+  while (!stack.empty()) {
+    plat::Node* n = stack.back();
+    stack.pop_back();
+    if (!n || !n->ActiveSelf()) continue;
+    if (n->Name().starts_with(prefix))
+      if (plat::Button* b = n->GetComponent<plat::Button>()) return b;
+    for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+  }
+  return nullptr;
+}
+
+plat::Button* Hud::FirstFocus() const {
+  switch (_status) {
+    case GameStatus::Start:
+      if (_briefingIsHowTo) return _goButton;
+      if (plat::Button* c = ContinueButton()) return c;
+      return _startButton;
+    case GameStatus::Paused: return _resumeButton;
+    case GameStatus::LevelComplete: return _nextButton;
+    // The confirm key has always taken the victory card back to the menu; the focus starts there
+    // so that it still does.
+    case GameStatus::Victory: return _victoryMenuButton;
+    case GameStatus::GameOver: return _retryButton;
+    case GameStatus::Briefing:
+    case GameStatus::Playing: return nullptr;
+  }
   return nullptr;
 }
 
@@ -65,10 +106,14 @@ void Hud::Focus(plat::Button* button) {
 
 void Hud::ResetFocus() {
   _focusSince = plat::Time::FrameCount();
-  if (_status == GameStatus::Start && _briefingIsHowTo) Focus(FindButton(_briefing, "btn_出发！"));
-  else if (_status == GameStatus::Start) Focus(FindButton(_startScreen, "btn_开始游戏"));
-  else if (_status == GameStatus::Paused) Focus(FindButton(_pauseMenu, "btn_继续游戏"));
-  else Focus(nullptr);
+  Focus(FirstFocus());
+}
+
+bool Hud::PressFocused() {
+  if (!_focused || !_focused->ActiveAndEnabled()) ResetFocus();
+  if (!_focused) return false;
+  _focused->Submit();
+  return true;
 }
 
 void Hud::Update() { TickFocus(); }
@@ -102,5 +147,15 @@ void Hud::TickFocus() {
   if (!(dir == Vec2{}))
     if (plat::Button* next = plat::Button::FindNeighbour(group, _focused, dir)) Focus(next);
 
-  if (Input::GetKeyDown(Key::Enter) || Input::GetButtonDown(PadButton::South)) _focused->Submit();
+  // Tab walks the card's buttons in their order, wherever they sit; Alt+Tab belongs to the desktop.
+  const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+  if (Input::GetKeyDown(Key::Tab) && !alt) {
+    const bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    if (plat::Button* next = plat::Button::Next(group, _focused, back ? -1 : 1)) Focus(next);
+  }
+
+  // On a result card the controller presses, once its guard against a held dash key has passed.
+  if (ResultShown()) return;
+  if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetButtonDown(PadButton::South))
+    _focused->Submit();
 }

@@ -73,7 +73,8 @@ void Hud::BuildTopBar(plat::Node* canvas) {
   MakeButton(b, "菜单", 1104, 10, 92, 38, {0.85f, 0.5f, 0.05f, 1}, {0.08f, 0.06f, 0.04f, 1},
              [this] { _game->TogglePause(); }, 16);
 
-  // The mute glyphs are plain buttons: platform tints, no click sound.
+  // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
+  // its sign, so the two are told apart without trying them.
   auto glyph = [&](const char* name, const char* text, float x, std::function<void()> onClick) {
     plat::RectTransform* rt = Node(b, name, x, 10, 30, 38);
     plat::Image* bg = Box(rt, ChipBg);
@@ -81,10 +82,10 @@ void Hud::BuildTopBar(plat::Node* canvas) {
     auto* button = rt->GetNode()->AddComponent<plat::Button>();
     button->targetGraphic = bg;
     button->AddOnClick(std::move(onClick));
-    return Label(rt->GetNode(), text, 18, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    return Label(rt->GetNode(), text, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
   };
-  _muteMusicLabel = glyph("MuteMusic", "♪", 1206, [this] { ToggleMusic(); });
-  _muteSfxLabel = glyph("MuteSfx", "♫", 1240, [this] { ToggleSfx(); });
+  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", 1206, [this] { ToggleMusic(); });
+  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", 1240, [this] { ToggleSfx(); });
   RefreshMuteLabels();
 }
 
@@ -234,6 +235,9 @@ void Hud::ToggleSfx() {
 
 void Hud::RefreshMuteLabels() {
   Sfx* s = Sfx::Instance;
-  if (_muteMusicLabel) _muteMusicLabel->color = s && s->MusicMuted() ? MutedGlyph : GameConfig::TextAmber;
-  if (_muteSfxLabel) _muteSfxLabel->color = s && s->SfxMuted() ? MutedGlyph : GameConfig::TextAmber;
+  const bool musicOff = s && s->MusicMuted(), sfxOff = s && s->SfxMuted();
+  if (_muteMusicLabel) _muteMusicLabel->color = musicOff ? MutedGlyph : GameConfig::TextAmber;
+  if (_muteSfxLabel) _muteSfxLabel->color = sfxOff ? MutedGlyph : GameConfig::TextAmber;
+  if (_pauseMusicLabel) _pauseMusicLabel->SetText(musicOff ? "音乐：关" : "音乐：开");
+  if (_pauseSfxLabel) _pauseSfxLabel->SetText(sfxOff ? "音效：关" : "音效：开");
 }

@@ -22,6 +22,11 @@ const char* const HowToText =
     "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n"
     "6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。";
 
+plat::Label* LabelOn(plat::Button* button) {
+  plat::Node* label = button->GetNode()->FindChild("label");
+  return label ? label->GetComponent<plat::Label>() : nullptr;
+}
+
 const std::string& TextOf(const plat::Label* label) {
   static const std::string empty;
   return label ? label->Text() : empty;
@@ -40,15 +45,13 @@ void Hud::BuildStartScreen(plat::Node* canvas) {
   Label(c, "潜行 · 偷吃 · 逃出生天", 18, {0.99f, 0.85f, 0.55f, 1}, 0, 88, 620, 26, TextAlign::MiddleCenter, false);
   Label(c, "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！", 16,
         {0.96f, 0.85f, 0.7f, 1}, 40, 124, 540, 70, TextAlign::UpperCenter, false);
-  MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
+  _startButton =
+      MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
   MakeButton(c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
-  // Decided once per run from the progress found at start-up.
-  int unlocked = GameManager::UnlockedLevel();
-  if (unlocked > 1 || GameManager::BestScore() > 0) {
-    int n = std::max(1, unlocked);
-    MakeButton(c, "继续  第 " + std::to_string(n) + " 关", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1},
-               {0.7f, 0.95f, 0.8f, 1}, [this] { _game->ContinueFromSave(); }, 16);
-  }
+  // Its label and presence follow the stored progress each time the start screen is shown.
+  _continue = MakeButton(c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
+                         [this] { _game->ContinueFromSave(); }, 16);
+  RefreshContinue();
   _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
   Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424, 620,
         24, TextAlign::MiddleCenter, false);
@@ -62,8 +65,8 @@ void Hud::BuildBriefing(plat::Node* canvas) {
   _briefLevel = Label(c, "第 1 关", 16, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 700, 24, TextAlign::MiddleCenter, true);
   _briefName = Label(c, "台面早餐", 32, {0.99f, 0.85f, 0.55f, 1}, 0, 54, 700, 46, TextAlign::MiddleCenter, true);
   _briefDesc = Label(c, "", 16, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
-  plat::Button* go = MakeButton(c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
-  _goLabel = go->GetNode()->FindChild("label")->GetComponent<plat::Label>();
+  _goButton = MakeButton(c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
+  _goLabel = LabelOn(_goButton);
 }
 
 void Hud::BuildPause(plat::Node* canvas) {
@@ -72,13 +75,20 @@ void Hud::BuildPause(plat::Node* canvas) {
   Box(card, {0.165f, 0.102f, 0.067f, 0.99f});
   plat::Node* c = card->GetNode();
   Label(c, "已暂停", 32, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 460, 44, TextAlign::MiddleCenter, true);
-  MakeButton(c, "继续游戏", 110, 92, 240, 50, PrimaryBg, PrimaryFg, [this] { _game->TogglePause(); }, 20);
+  _resumeButton =
+      MakeButton(c, "继续游戏", 110, 92, 240, 50, PrimaryBg, PrimaryFg, [this] { _game->TogglePause(); }, 20);
   MakeButton(c, "重玩本关", 110, 154, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->RestartLevel(); }, 16);
   MakeButton(c, "返回主菜单", 110, 210, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 16);
   Label(c, "音频", 13, {0.8f, 0.7f, 0.6f, 1}, 110, 268, 240, 22, TextAlign::MiddleCenter, false);
   const Color audioBg{0.16f, 0.24f, 0.3f, 1};
-  MakeButton(c, "音乐 开/关", 110, 292, 116, 38, audioBg, Color::White(), [this] { ToggleMusic(); }, 11);
-  MakeButton(c, "音效 开/关", 234, 292, 116, 38, audioBg, Color::White(), [this] { ToggleSfx(); }, 11);
+  // Each says what it controls and whether that is on; RefreshMuteLabels keeps the word current.
+  plat::Button* music = MakeButton(c, "音乐：开", 110, 292, 116, 38, audioBg, Color::White(), [this] { ToggleMusic(); }, 11);
+  plat::Button* sfx = MakeButton(c, "音效：开", 234, 292, 116, 38, audioBg, Color::White(), [this] { ToggleSfx(); }, 11);
+  music->GetNode()->SetName("btn_音乐");
+  sfx->GetNode()->SetName("btn_音效");
+  _pauseMusicLabel = LabelOn(music);
+  _pauseSfxLabel = LabelOn(sfx);
+  RefreshMuteLabels();
 }
 
 void Hud::BuildLevelComplete(plat::Node* canvas) {
@@ -91,7 +101,8 @@ void Hud::BuildLevelComplete(plat::Node* canvas) {
   _completeScore = Label(c, "得分 +0", 22, Color::White(), 0, 148, 560, 32, TextAlign::MiddleCenter, true);
   Label(c, "下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, 0, 188, 560, 24,
         TextAlign::MiddleCenter, false);
-  MakeButton(c, "下一关", 160, 268, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->NextLevel(); }, 20);
+  _nextButton = MakeButton(c, "下一关", 160, 268, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->NextLevel(); }, 20);
+  MakeButton(c, "主菜单", 160, 332, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
 }
 
 void Hud::BuildVictory(plat::Node* canvas) {
@@ -105,6 +116,8 @@ void Hud::BuildVictory(plat::Node* canvas) {
   Label(c, "亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, 0, 196, 600, 24,
         TextAlign::MiddleCenter, false);
   MakeButton(c, "再玩一次", 180, 276, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 20);
+  _victoryMenuButton =
+      MakeButton(c, "主菜单", 180, 342, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
 }
 
 void Hud::BuildGameOver(plat::Node* canvas) {
@@ -117,15 +130,27 @@ void Hud::BuildGameOver(plat::Node* canvas) {
                    TextAlign::MiddleCenter, false);
   _overHint = Label(c, "提示：让锅挡在你和亨利的视线之间。", 14, {0.85f, 0.72f, 0.66f, 1}, 0, 128, 560, 24,
                     TextAlign::MiddleCenter, false);
-  MakeButton(c, "再试一次", 160, 190, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->RestartLevel(); }, 20);
+  _retryButton =
+      MakeButton(c, "再试一次", 160, 190, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->RestartLevel(); }, 20);
   MakeButton(c, "主菜单", 160, 258, 240, 42, {0.24f, 0.13f, 0.1f, 1}, {0.99f, 0.85f, 0.8f, 1},
              [this] { _game->GoToMenu(); }, 14);
 }
 
 // ---- showing ---------------------------------------------------------------------------------
 
+void Hud::RefreshContinue() {
+  if (!_continue) return;
+  const int unlocked = GameManager::UnlockedLevel();
+  const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
+  plat::Node* node = _continue->GetNode();
+  node->SetName("btn_" + text);
+  if (plat::Node* label = node->FindChild("label")) label->GetComponent<plat::Label>()->SetText(text);
+  SetActive(node, unlocked > 1 || GameManager::BestScore() > 0);
+}
+
 void Hud::SetStatus(GameStatus status) {
   _status = status;
+  if (status == GameStatus::Start) RefreshContinue();
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
   SetActive(_startScreen, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _briefingIsHowTo = false;
@@ -138,8 +163,18 @@ void Hud::SetStatus(GameStatus status) {
   SetActive(_toast, false);
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
   SetActive(_touchRoot, status == GameStatus::Playing && touch);
+  PlaceTopBar(status == GameStatus::Paused);
   if (_goLabel) _goLabel->SetText("出发！");
   ResetFocus();
+}
+
+void Hud::PlaceTopBar(bool overPause) {
+  // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
+  // panels cover it as built.
+  if (!_hudRoot || !_pauseMenu) return;
+  const size_t bar = _hudRoot->SiblingIndex(), pause = _pauseMenu->SiblingIndex();
+  if (overPause && bar < pause) _hudRoot->SetSiblingIndex(pause);
+  else if (!overPause && bar > pause) _hudRoot->SetSiblingIndex(_topBarPlace);
 }
 
 void Hud::ShowBriefing(const LevelDef& def) {

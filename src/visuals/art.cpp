@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
+#include "platform/worker.h"
 
 namespace {
 // Pictures are rendered at twice their drawn size (scripts/render_art.sh), for high-DPI screens.
@@ -73,9 +74,9 @@ void Art::Prefetch() {
   auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(files.size());
   for (size_t i = 0; i < files.size(); ++i) P().pending[files[i].second.stem().string()] = (*promises)[i].get_future();
   auto first = files.front().second;
-  P().workers.push_back(std::async(std::launch::async, [promises, first] { DecodeInto(first, promises->front()); }));
+  P().workers.push_back(plat::RunAsync([promises, first] { DecodeInto(first, promises->front()); }));
   if (files.size() == 1) return;
-  P().workers.push_back(std::async(std::launch::async, [promises, files = std::move(files)] {
+  P().workers.push_back(plat::RunAsync([promises, files = std::move(files)] {
     for (size_t i = 1; i < files.size(); ++i) DecodeInto(files[i].second, (*promises)[i]);
   }));
 }

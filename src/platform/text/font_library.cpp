@@ -1,7 +1,6 @@
 #include "platform/text/font_library.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include "platform/math.h"
 #include "platform/resources.h"
 #include "platform/text/glyph_sources.h"
+#include "platform/text/system_fonts.h"
 #include "platform/text/utf8.h"
 
 namespace plat {

@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include <algorithm>
+
 #include "platform/time.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -132,6 +134,18 @@ Button* Button::FindNeighbour(Node* root, const Button* from, Vec2 dir) {
     if (score > bestScore) bestScore = score, best = b;
   }
   return best;
+}
+
+Button* Button::Next(Node* root, const Button* from, int step) {
+  if (!root) return nullptr;
+  std::vector<Button*> order;
+  Collect(root, order);
+  if (order.empty()) return nullptr;
+  const auto n = static_cast<int>(order.size());
+  auto it = std::find(order.begin(), order.end(), from);
+  if (it == order.end()) return step >= 0 ? order.front() : order.back();
+  const int at = static_cast<int>(it - order.begin());
+  return order[static_cast<size_t>(((at + step) % n + n) % n)];
 }
 
 }  // namespace plat

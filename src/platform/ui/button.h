@@ -43,6 +43,9 @@ class Button : public Behaviour, public PointerHandler {
 
   // The button under root nearest to `from` in direction dir (canvas space, y up), or nullptr.
   static Button* FindNeighbour(Node* root, const Button* from, Vec2 dir);
+  // The button `step` places after `from` among root's buttons in tree order, wrapping around; the
+  // first (or, stepping back, the last) one when `from` is not among them. nullptr when there are none.
+  static Button* Next(Node* root, const Button* from, int step);
 
   uint32_t HandledPointerEvents() const override {
     return PointerDownBit | PointerUpBit | PointerEnterBit | PointerExitBit | PointerClickBit;

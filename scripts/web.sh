@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/site/ (a static folder: put it on any web host) and
+# serves it on 127.0.0.1, printing the address. Installs what is missing first.
+#
+#   bash scripts/web.sh [--build-only] [--port N]
+#
+# The libraries come from scripts/deps.sh (built once, cached outside the clone); the font is the
+# game's own subset from scripts/font_subset.sh.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$ROOT"
+BUILD_ONLY=0
+PORT=8080
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --build-only) BUILD_ONLY=1 ;;
+    --port) PORT="$2"; shift ;;
+    *) echo "usage: bash scripts/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/setup.sh
+PREFIX="$(bash scripts/deps.sh web | tail -1)"
+export NODE_PATH=/usr/share/nodejs
+OUT="$ROOT/build-web"
+bash scripts/font_subset.sh "$OUT/fonts"
+
+# What the game loads, as the browser's /assets: the pictures, the music, the icon and the font.
+STAGE="$OUT/stage/assets"
+rm -rf "$STAGE" && mkdir -p "$STAGE/Fonts"
+cp -a assets/Art assets/Audio assets/Icon "$STAGE/"
+cp -a "$OUT/fonts/NotoSansSC-Regular.otf" "$OUT/fonts/NotoSansSC-Bold.otf" "$STAGE/Fonts/"
+
+emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DMF_WEB_ASSETS="$STAGE" >/dev/null
+cmake --build "$OUT/cmake" -j"${MF_JOBS:-8}"
+
+SITE="$OUT/site"
+rm -rf "$SITE" && mkdir -p "$SITE"
+cp "$OUT"/cmake/midnight-forage.{js,wasm,data} "$SITE/"
+cp web/index.html web/page.js web/manifest.webmanifest "$SITE/"
+cp assets/Icon/midnight-forage.png "$SITE/icon.png"
+echo "web: built $SITE ($(du -sh "$SITE" | cut -f1))"
+
+[[ $BUILD_ONLY -eq 1 ]] && exit 0
+echo "web: serving; open the address below (Ctrl+C stops)"
+exec /usr/bin/python3 web/serve.py "$SITE" "$PORT"

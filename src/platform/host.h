@@ -1,0 +1,20 @@
+// What the program's host adds to SDL: a desktop operating system, or a page in a browser. One
+// implementation of each is linked (host_desktop.cpp, host_web.cpp).
+#pragma once
+
+#include <functional>
+
+namespace plat {
+
+struct Host {
+  static bool HasDisplay();     // somewhere to show a window (else SDL draws offscreen)
+  static bool TouchFirst();     // the main pointer is a finger: phones and tablets
+  static bool WindowIsPage();   // the window is a page's canvas: it follows the page, no size to remember
+  static void Persist();        // a settings file was just written: make it outlive the session
+  // Hands the frame loop to the host when the host drives frames (the browser's animation
+  // frames): frame(realSeconds) then runs once per display frame and this never returns. False
+  // when the caller runs its own loop.
+  static bool TakeFrameLoop(std::function<void(float)> frame);
+};
+
+}  // namespace plat
