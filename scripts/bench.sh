@@ -102,7 +102,7 @@ at_last=$(col 2 <"$WORK/at_last.txt")
 # ---- CPU on a card where nothing moves: the start card, against bare SDL presenting at 60 Hz
 idle_cpu() {  # idle_cpu COMMAND...: CPU seconds per wall second over about 6 seconds
   /usr/bin/time -f "%U %S %e" -o "$WORK/idle.txt" timeout -s INT 6 "$@" >/dev/null 2>&1 || true
-  awk '{printf "%.3f\n", ($1 + $2) / $3}' "$WORK/idle.txt"
+  tail -1 "$WORK/idle.txt" | awk '{printf "%.3f\n", ($1 + $2) / $3}'  # after time's note of the exit status
 }
 : >"$WORK/idle_game.txt"; : >"$WORK/idle_bare.txt"
 for _ in 1 2 3; do
