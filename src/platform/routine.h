@@ -118,6 +118,7 @@ class RoutineScheduler {
   void ResumeEndOfFrame(unsigned long long frame);
   void CancelOwner(const Behaviour* owner);
   size_t Pending() const { return _waits.size(); }
+  bool HasEndOfFrameWaits() const;                 // someone will read this frame back
 
  private:
   void ResumeMatching(bool endOfFrame, double now, unsigned long long frame);
