@@ -12,6 +12,8 @@
 #include "platform/ui/label.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/system/console.h"
+#include "ui/screen_fit.h"
 #include "visuals/art.h"
 
 namespace {
@@ -26,13 +28,15 @@ void PrintHelp() {
       "  -take NAME       the take for -movie (default: title)\n"
       "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
       "                   without it play draws a fresh seed and capture runs use a fixed one\n"
+      "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
       "  --help           show this help and exit\n"
       "  --version        show the version and exit\n");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  plat::AttachParentConsole();
+  std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
     if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
     if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }
@@ -41,6 +45,11 @@ int main(int argc, char** argv) {
   if (launch.BadSeed) {
     std::fprintf(stderr, "midnight-forage: -seed wants a whole number from 0 to 4294967295, not '%s'\n",
                  launch.BadSeed->c_str());
+    return 2;
+  }
+  if (launch.BadSize) {
+    std::fprintf(stderr, "midnight-forage: -size wants WIDTHxHEIGHT from 64 to 16384, such as 844x390, not '%s'\n",
+                 launch.BadSize->c_str());
     return 2;
   }
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
@@ -57,6 +66,16 @@ int main(int argc, char** argv) {
   config.title = std::string(GameConfig::GameTitle);
   // Capture takes come out at the default size whatever the player last chose.
   config.rememberWindow = !capture;
+  if (launch.Width > 0) {
+    // A size asked for on the command line is a one-off: not stored, and as small as asked, so a
+    // capture can take a phone's screen.
+    config.width = launch.Width;
+    config.height = launch.Height;
+    config.rememberWindow = false;
+  } else if (config.rememberWindow) {
+    config.minWidth = ScreenFit::MinWindowW;
+    config.minHeight = ScreenFit::MinWindowH;
+  }
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.

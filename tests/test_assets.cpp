@@ -72,6 +72,10 @@ const DrawnAs Pictures[] = {
     {"cover_salt_bowl", 46, 62},        {"cover_oil_bowl", 56, 55},
     {"cover_cutting_board", 218, 198},  {"cover_bottles", 118, 102},
     {"cover_stove_wok", 250, 332},      {"cover_seasoning", 108, 50},
+    {"player_roach_outline", 52, 39},   {"chef_eye", 54, 47},
+    {"chef_pupil", 24, 24},             {"chef_brow", 40, 6},
+    {"chef_lid", 56, 24},               {"food_sparkle", 16, 16},
+    {"food_glow", 64, 64},
 };
 
 TEST(GamePictures, EachDecodesWithTheAspectItIsDrawnAt) {

@@ -413,6 +413,77 @@ TEST_F(ChefTest, EyesOpenWideInAChase) {
   EXPECT_NEAR(chef->EyeOpen(), 1.1f, 1e-3);
 }
 
+// Each state's face: brows turned by -l and +l and sunk by 0.3 l, its eye, pupil and halo colours;
+// and the alert marker bobbing 4 units about 72 (bar) and 56 (dot) above him, by 6 rad/s.
+TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
+  struct Row {
+    ChefState set;
+    bool roachInView;
+    int ticks;
+    ChefState s;
+    float brow;
+    Color white, pupil, halo;
+  };
+  const Row rows[] = {
+      {ChefState::Unaware, false, 1, ChefState::Unaware, 0, {0.99f, 0.96f, 0.90f, 1}, {0.13f, 0.09f, 0.07f, 1},
+       {0.98f, 0.72f, 0.25f, 1}},
+      {ChefState::Suspicious, true, 1, ChefState::Suspicious, 8, {1, 0.97f, 0.88f, 1}, {0.22f, 0.12f, 0.06f, 1},
+       {0.96f, 0.74f, 0.28f, 1}},
+      // Suspicion with nothing in view turns into a search on the first tick.
+      {ChefState::Suspicious, false, 2, ChefState::Searching, 16, {1, 0.93f, 0.80f, 1}, {0.30f, 0.09f, 0.05f, 1},
+       {0.98f, 0.50f, 0.16f, 1}},
+      {ChefState::Pursuit, false, 1, ChefState::Pursuit, 26, {1, 0.74f, 0.68f, 1}, {0.48f, 0.05f, 0.04f, 1},
+       {0.95f, 0.24f, 0.18f, 1}},
+  };
+  auto sprite = [&](plat::Node* parent, const char* name) {
+    plat::Node* n = parent->FindChild(name);
+    return n ? n->GetComponent<plat::SpriteRenderer>() : nullptr;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.s));
+    Place(C, 0, r.set);
+    if (r.roachInView) PutRoach(C + Vec2{200, 0});
+    else PutRoach({900, 100}, true);
+    Tick(r.ticks);
+    ASSERT_EQ(chef->State, r.s);
+    for (const char* side : {"l", "r"}) {
+      const float sign = side[0] == 'l' ? -1.0f : 1.0f;
+      plat::Node* brow = chef->EyeRig()->FindChild(std::string("brow_") + side);
+      ASSERT_NE(brow, nullptr);
+      EXPECT_NEAR(brow->LocalRotation(), sign * r.brow, 1e-5);
+      EXPECT_NEAR(brow->LocalPosition().x, sign * 30, 1e-5);
+      EXPECT_NEAR(brow->LocalPosition().y, 36 - 0.3f * r.brow, 1e-5);
+      EXPECT_EQ(sprite(chef->EyePair(), (std::string("eye_") + side).c_str())->color, r.white);
+      EXPECT_EQ(sprite(chef->EyePair(), (std::string("pupil_") + side).c_str())->color, r.pupil);
+    }
+    const Color halo = sprite(chef->EyeRig(), "halo")->color;
+    EXPECT_EQ(halo.WithAlpha(1), r.halo);
+    EXPECT_NEAR(halo.a, 2.5f * 0.14f, 2.5f * 0.05f + 1e-6f);  // strong enough to read on the wood
+
+    if (r.s == ChefState::Unaware) continue;
+    // The bob's phase is never reset: read it back from one frame, predict the next.
+    const float dt = plat::Time::DeltaTime();
+    ASSERT_GT(dt, 0);
+    chef->ApplyVisuals();
+    plat::Node* bar = chef->AlertBar()->GetNode();
+    plat::Node* dot = chef->AlertDot()->GetNode();
+    const float a1 = bar->LocalPosition().y - 72;
+    EXPECT_LE(std::fabs(a1), 4 + 1e-4f);
+    // The dot hangs below the bar with a clear gap at either size (grown in a chase).
+    const float g = r.s == ChefState::Pursuit ? 1.3f : 1.1f;
+    const float dotBelow = 15.5f * g;
+    EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a1, 1e-4);
+    EXPECT_EQ(bar->LocalPosition().x, 0);
+    EXPECT_EQ(dot->LocalPosition().x, 0);
+    chef->ApplyVisuals();
+    const float a2 = bar->LocalPosition().y - 72;
+    const float b = std::asin(std::clamp(a1 / 4, -1.0f, 1.0f));
+    const float next = std::min(std::fabs(a2 - 4 * std::sin(b + 6 * dt)), std::fabs(a2 - 4 * std::sin(Pi - b + 6 * dt)));
+    EXPECT_LT(next, 2e-3f) << "a1 " << a1 << ", a2 " << a2;
+    EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a2, 1e-4);
+  }
+}
+
 // After a chase the face must look calm as soon as a level is set up or the menu shows: the chase's
 // eye colours, slanted brows, wide eyes, red cone and "!" stayed until the next tick, or for good
 // behind the menu.
@@ -424,9 +495,10 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
                 chef->Cone()->color, chef->AlertBar()->Enabled()};
   };
   const Face calm{{0.99f, 0.96f, 0.90f, 1}, 0, 1, GameConfig::ConeUnaware, false};
-  struct Way { const char* name; void (GameManager::*go)(); };
-  const Way ways[] = {{"restart", &GameManager::RestartLevel}, {"next level", &GameManager::NextLevel},
-                      {"menu", &GameManager::GoToMenu}};
+  struct Way { const char* name; void (*go)(GameManager&); };
+  const Way ways[] = {{"restart", [](GameManager& g) { g.RestartLevel(); }},
+                      {"next level", [](GameManager& g) { g.NextLevel(); }},
+                      {"menu", [](GameManager& g) { g.GoToMenu(); }}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.name);
     game->StartLevel(1);
@@ -439,7 +511,7 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
     ASSERT_GT(chase.brow, 20);
     ASSERT_GT(chase.open, 1.05f);
     ASSERT_TRUE(chase.marker);
-    (game->*w.go)();
+    w.go(*game);
     const Face now = face();
     EXPECT_EQ(chef->State, ChefState::Unaware);
     EXPECT_EQ(now.white, calm.white);

@@ -25,6 +25,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/log.h"
+#include "ui/screen_fit.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/text/text.h"
@@ -485,19 +486,23 @@ TEST_F(GameTest, ResizingWhilePlayingToAnySizeKeepsTheGameGoing) {
   StartPlaying();
   game->SetMovieInvulnerable(true);
   const float timeLeft = game->TimeLeft();
+  // The clock runs until the first upright size, whose turn card pauses the level.
   int frames = 0;
+  bool upright = false;
   for (int round = 0; round < 4; ++round)
     for (const Size& s : sizes) {
       app->SetWindowSize(s.w, s.h);
       Frames(1);
-      ++frames;
+      upright = upright || app->OutputHeight() > app->OutputWidth() * ScreenFit::UprightRatio;
+      if (!upright) ++frames;
       ASSERT_GT(app->OutputWidth(), 0);
       ASSERT_GT(app->OutputHeight(), 0) << "a window never has no height";
       ExpectSaneViewport(*game->Cam(), app->OutputWidth(), app->OutputHeight());
     }
   EXPECT_EQ(app->OutputWidth(), 640);
   EXPECT_EQ(app->OutputHeight(), 360);
-  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  EXPECT_TRUE(upright);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
   EXPECT_NEAR(game->TimeLeft(), timeLeft - float(frames) / 60, 0.01f);
 }
 

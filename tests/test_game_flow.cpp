@@ -49,6 +49,27 @@ TEST(LaunchOptions, ParseRulesAndPrecedence) {
   }
 }
 
+TEST(LaunchOptions, SizeIsReadOrRefusedWithAReason) {
+  struct Case { std::vector<std::string> args; int w, h; bool error; };
+  const Case cases[] = {
+      {{}, 0, 0, false},
+      {{"-size", "844x390"}, 844, 390, false},
+      {{"-touch", "-size", "390x844"}, 390, 844, false},
+      {{"-size", "844x"}, 0, 0, true},
+      {{"-size", "844x390px"}, 0, 0, true},
+      {{"-size", "10x10"}, 0, 0, true},
+      {{"-size", "-800x450"}, 0, 0, true},
+      {{"-size", "99999x450"}, 0, 0, true},
+      {{"-size"}, 0, 0, false},  // no value: as if not given
+  };
+  for (const auto& c : cases) {
+    auto o = LaunchOptions::Parse(c.args);
+    EXPECT_EQ(o.Width, c.w);
+    EXPECT_EQ(o.Height, c.h);
+    EXPECT_EQ(o.BadSize.has_value(), c.error);
+  }
+}
+
 TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
   struct Case { std::vector<std::string> args; std::optional<uint32_t> seed; const char* bad; };
   const Case cases[] = {

@@ -10,6 +10,7 @@
 #include "audio/sfx.h"
 #include "platform/render/readback.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 
@@ -243,7 +244,9 @@ TEST_F(HudTest, TopBarFormats) {
   }
 
   struct Skill { float dash, decoy; const char *dashText, *ghostText, *dashCount, *ghostCount; };
+  // The last moments of a cooldown read 0.1, never 0.0.
   for (Skill s : {Skill{0.5f, 0.25f, "闪现 2.0 秒", "幽灵 2.5 秒", "2.0", "2.5"},
+                  Skill{0.004f, 0.001f, "闪现 0.1 秒", "幽灵 0.1 秒", "0.1", "0.1"},
                   Skill{0, 0, "闪现 [空格]", "幽灵 [E]", "", ""}}) {
     Update(0, 80, 30, s.dash, s.decoy, false);
     EXPECT_EQ(Text("DashBadge"), s.dashText);
@@ -251,6 +254,52 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(Text("skill_dash"), s.dashCount);
     EXPECT_EQ(Text("skill_ghost"), s.ghostCount);
     EXPECT_FLOAT_EQ(Find(Node("skill_dash"), "pie")->GetComponent<plat::Image>()->fillAmount, s.dash);
+  }
+}
+
+// A ready skill button pulses its glow and rim together, one sine at 5 rad/s of unscaled time; a
+// cooling one dims its face, glow and rim and shows the dark wedge and the seconds left.
+TEST_F(HudTest, SkillButtonsPulseWhenReadyAndDimWhileCooling) {
+  struct Row { const char* id; Color tint; float dash, decoy, ratio; const char* count; };
+  const Row rows[] = {
+      {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0, 0, 0, ""},
+      {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0, 0, ""},
+      {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0.25f, 0, 0.25f, "1.0"},
+      {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0.5f, 0.5f, "5.0"},
+  };
+  const float dt = plat::Time::UnscaledDeltaTime();
+  ASSERT_GT(dt, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.id) + " " + std::to_string(r.ratio));
+    auto image = [&](const char* part) { return Find(Node(r.id), part)->GetComponent<plat::Image>(); };
+    Update(0, 80, 30, r.dash, r.decoy, false);
+    const bool ready = r.ratio == 0;
+    const Color glow = image("glow")->color, rim = image("rim")->color;
+    EXPECT_EQ(glow.WithAlpha(1), r.tint);
+    EXPECT_EQ(rim.WithAlpha(1), r.tint);
+    const float k = ready ? 0.42f : 0.16f;
+    EXPECT_EQ(image("face")->color, (Color{r.tint.r * k, r.tint.g * k, r.tint.b * k, 0.95f}));
+    EXPECT_FLOAT_EQ(image("pie")->fillAmount, r.ratio);
+    EXPECT_EQ(image("pie")->color, (Color{0, 0, 0, ready ? 0.0f : 0.6f}));
+    EXPECT_EQ(Text(r.id), r.count);
+    EXPECT_EQ(LabelOf(r.id)->color, (Color{1, 1, 1, ready ? 0.0f : 0.95f}));
+    if (!ready) {
+      EXPECT_FLOAT_EQ(glow.a, 0.04f);
+      EXPECT_FLOAT_EQ(rim.a, 0.22f);
+      continue;
+    }
+    // Glow 0.14 + 0.16 p and rim 0.55 + 0.35 p share the pulse p = 0.5 + 0.5 sin(5 phase).
+    const float p = (glow.a - 0.14f) / 0.16f;
+    EXPECT_GE(p, -1e-5f);
+    EXPECT_LE(p, 1 + 1e-5f);
+    EXPECT_NEAR((rim.a - 0.55f) / 0.35f, p, 1e-4);
+    // The next update moves the phase on by the frame's unscaled time.
+    Update(0, 80, 30, r.dash, r.decoy, false);
+    const float next = (image("glow")->color.a - 0.14f) / 0.16f;
+    const float b = std::asin(std::clamp(2 * p - 1, -1.0f, 1.0f));
+    const float miss = std::min(std::fabs(next - (0.5f + 0.5f * std::sin(b + 5 * dt))),
+                                std::fabs(next - (0.5f + 0.5f * std::sin(plat::Pi - b + 5 * dt))));
+    EXPECT_LT(miss, 1e-3f) << "pulse " << p << " then " << next;
   }
 }
 
@@ -283,7 +332,7 @@ class HudTouchTest : public HudTest {
   }
   // The centre of the pad key showing this glyph.
   Vec2 Pad(const char* glyph) const {
-    plat::Node* touch = Node("TouchControls");
+    plat::Node* touch = Node("PadDock");
     for (size_t i = 0; i < touch->ChildCount(); ++i) {
       plat::Node* inner = touch->Child(i)->FindChild("pad_inner");
       if (inner && inner->FindChild("label")->GetComponent<plat::Label>()->Text() == glyph)
@@ -324,6 +373,9 @@ TEST_F(HudTouchTest, SkillTapCountsOnReleaseOverTheButton) {
   EXPECT_FLOAT_EQ(root->LocalScale().x, 0.9f);
   Frames(1);
   EXPECT_FALSE(hud()->DashPressed());
+  const Vec2 pressedAt = Centre("skill_dash");  // it shrinks about its centre
+  EXPECT_NEAR(pressedAt.x, at.x, 0.5f);
+  EXPECT_NEAR(pressedAt.y, at.y, 0.5f);
   Mark();
   Events()->PointerUp(5, at);
   EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
@@ -526,6 +578,8 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
     EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));  // a key press is a click
     Frames(2);
     EXPECT_EQ(game->Status(), r.after);  // and only one
+    if (r.after == GameStatus::Start)  // won before, so the menu offers to continue, and focuses that
+      EXPECT_EQ(Focused(), "btn_继续  第 " + std::to_string(GameManager::UnlockedLevel()) + " 关");
     game->GoToMenu();
   }
   plat::Input::InjectGamepad(false);
@@ -588,35 +642,88 @@ TEST_F(HudTest, SoundButtonsSayTheirStateAndTheBarGlyphsWorkWhilePaused) {
 }
 
 TEST_F(HudTest, StartCardAndTitleAreDrawn) {
-  struct Grab : plat::Behaviour {
-    plat::Routine Run() {
-      co_await plat::EndOfFrame();
-      ok = plat::Screen::ReadPixels(pixels, w, h);
-    }
-    std::vector<plat::Rgba8> pixels;
-    int w = 0, h = 0;
-    bool ok = false;
-  };
-  {
-    auto* g = plat::NewNode("grab")->AddComponent<Grab>();
-    g->StartRoutine(g->Run());
-    Frames(1);
-    ASSERT_TRUE(g->ok);
-    auto near = [&](int x, int y, int r, int gg, int b, int tol) {
-      plat::Rgba8 p = g->pixels[size_t(y) * g->w + x];
-      return std::abs(p.r - r) <= tol && std::abs(p.g - gg) <= tol && std::abs(p.b - b) <= tol;
-    };
-    plat::Node* card = Find(Node("StartScreen"), "Card");
-    plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
-    ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
-    int inTitleColour = 0;
-    for (int y = int(title.y); y < int(title.y + title.h); ++y)
-      for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += near(x, y, 252, 204, 46, 8);
-    EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
-    // Just inside the card's left edge, below the title: the card's own colour.
-    plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
-    EXPECT_TRUE(near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
-  }
+  mf_test::Frame f = mf_test::GrabFrame(*app);
+  ASSERT_TRUE(f.ok);
+  plat::Node* card = Find(Node("StartScreen"), "Card");
+  plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
+  ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
+  int inTitleColour = 0;
+  for (int y = int(title.y); y < int(title.y + title.h); ++y)
+    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 252, 204, 46, 8);
+  EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
+  // Just inside the card's left edge, below the title: the card's own colour.
+  plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
+  EXPECT_TRUE(f.Near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
 }
 
+}  // namespace
+
+namespace {
+// Dark text on a light button or bar: painted in its ground's own colour, the label must vanish.
+// Any dark pixel left would be an edge drawn round the strokes.
+class DarkLabelTest : public HudTest {};
+
+TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
+  struct Row { GameStatus status; const char* ground; const char* labelOf; };
+  const Row rows[] = {
+      {GameStatus::Start, "btn_开始游戏", "btn_开始游戏"},
+      {GameStatus::GameOver, "btn_再试一次", "btn_再试一次"},
+      {GameStatus::Playing, "feast_fill", "feast_bg"},  // 可以逃跑！ over the full feast bar
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.ground);
+    hud()->SetStatus(r.status);
+    Update(80, 80, 30, 0, 0, true);
+    Frames(20);  // the card has faded in
+    plat::Label* label = LabelOf(r.labelOf);
+    ASSERT_NE(label, nullptr);
+    const Color own = label->color;
+    plat::Rect g = Node(r.ground)->GetComponent<plat::RectTransform>()->ScreenRect();
+    const int x0 = int(g.x) + 3, y0 = int(g.y) + 3, x1 = int(g.x + g.w) - 3, y1 = int(g.y + g.h) - 3;
+
+    mf_test::Frame drawn = mf_test::GrabFrame(*app);
+    ASSERT_TRUE(drawn.ok);
+    const plat::Rgba8 bg = drawn.At(x0, y0);
+    int strokes = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) strokes += !drawn.Near(x, y, bg.r, bg.g, bg.b, 40);
+    EXPECT_GT(strokes, 50);  // the text itself is there
+
+    label->color = Color{bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, own.a};
+    mf_test::Frame bare = mf_test::GrabFrame(*app);
+    label->color = own;
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) dark += !bare.Near(x, y, bg.r, bg.g, bg.b, 6);
+    EXPECT_EQ(dark, 0);
+  }
+}
+}  // namespace
+
+namespace {
+// A result card fades and grows in, then its earned stars pop one by one with a chime and the
+// score counts up to what was won; by a second in everything stands at its final look.
+TEST_F(HudTest, ResultCardComesInAndCountsUp) {
+  hud()->ShowResults(2, 1450);
+  Mark();
+  hud()->SetStatus(GameStatus::LevelComplete);
+  plat::Node* panel = Node("LevelComplete");
+  auto* group = panel->GetComponent<plat::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  EXPECT_EQ(Text("LevelComplete"), "过关！");
+  Frames(9);  // 0.15 s
+  EXPECT_GT(group->alpha, 0.5f);
+  EXPECT_LT(group->alpha, 1);
+  EXPECT_TRUE(SinceMark().empty());
+  Frames(36);  // 0.75 s: counting, the stars popped
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"coin", "coin"}));
+  plat::Label* score = Find(panel, "Card")->Child(2)->GetComponent<plat::Label>();
+  EXPECT_NE(score->Text(), "得分 +0");
+  EXPECT_NE(score->Text(), "得分 +1450");
+  Frames(20);
+  EXPECT_EQ(score->Text(), "得分 +1450");
+  EXPECT_FALSE(hud()->Animating());
+}
 }  // namespace

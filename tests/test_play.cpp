@@ -3,12 +3,14 @@
 
 #include <cmath>
 
+#include "actors/chef_henri.h"
 #include "actors/cover_item.h"
 #include "actors/decoy_roach.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "platform/log.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 
@@ -309,6 +311,66 @@ TEST_F(PlayTest, ALevelCanBeEatenAndEscaped) {
   steerTo(GameConfig::ExitPos, 1);
   EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
   EXPECT_EQ(game->Stars(), 3);
+}
+
+// The swept-away animation: over 1/2.1 s the food shrinks to 35 %, rises 26 units, turns 30 degrees
+// and fades out with its shadow, then both are hidden for good.
+TEST_F(PlayTest, SweptFoodVanishesAndStaysGone) {
+  FoodItem* f = Food("f_tofu");
+  const Vec3 art0 = f->Art()->GetNode()->LocalScale(), shadow0 = f->Shadow()->GetNode()->LocalScale();
+  const Vec3 at = f->GetNode()->WorldPosition();
+  f->SweepAway();
+  EXPECT_TRUE(f->Eaten);
+  EXPECT_FALSE(f->BarFill()->Enabled());
+  struct Step { float t; bool shown; };
+  const Step steps[] = {{0.21f, true}, {0.42f, true}, {0.63f, true}, {0.84f, true}, {1, false}, {1, false}};
+  for (const Step& s : steps) {
+    f->Tick(0.1f);
+    SCOPED_TRACE(s.t);
+    EXPECT_EQ(f->Vanishing(), s.shown);
+    EXPECT_EQ(f->Art()->Enabled(), s.shown);
+    EXPECT_EQ(f->Shadow()->Enabled(), s.shown);
+    plat::Node* art = f->Art()->GetNode();
+    EXPECT_NEAR(art->LocalScale().x, art0.x * (1 - 0.65f * s.t), 1e-5);
+    EXPECT_NEAR(art->LocalScale().y, art0.y * (1 - 0.65f * s.t), 1e-5);
+    EXPECT_NEAR(f->Shadow()->GetNode()->LocalScale().x, shadow0.x * (1 - 0.8f * s.t), 1e-5);
+    EXPECT_NEAR(art->LocalPosition().y, 26 * s.t, 1e-4);
+    EXPECT_NEAR(art->LocalRotation(), 30 * s.t, 1e-4);
+    EXPECT_NEAR(f->Art()->color.a, 1 - s.t, 1e-5);
+    EXPECT_NEAR(f->Shadow()->color.a, 0.42f * (1 - s.t), 1e-5);
+    EXPECT_EQ(f->GetNode()->WorldPosition(), at);  // no idle bob once swept
+  }
+  EXPECT_TRUE(f->Eaten);
+  f->SweepAway();  // already gone: changes nothing
+  EXPECT_FALSE(f->Vanishing());
+}
+
+// The covers stay over the roach for the chef's sake; the player still sees where it is.
+TEST_F(PlayTest, RoachUnderTheWokShowsItsOutlineAboveTheCover) {
+  CoverItem* wok = game->CoverById("c_wok");
+  ASSERT_NE(wok, nullptr);
+  game->Chef->Pos = {260, 380};  // his face and cone well away from the wok
+  roach->Pos = wok->Pos();
+  roach->Angle = 0;
+  mf_test::Frame with = mf_test::GrabFrame(*app, 0);
+  ASSERT_TRUE(with.ok);
+  EXPECT_TRUE(roach->Outline()->Enabled());
+  roach->GetNode()->SetActive(false);
+  mf_test::Frame without = mf_test::GrabFrame(*app, 0);
+  ASSERT_TRUE(without.ok);
+  roach->GetNode()->SetActive(true);
+
+  // Inside the body's box (clear of the hiding ring) the outline changes the wok's pixels.
+  const int cx = int(wok->Pos().x), cy = 720 - int(wok->Pos().y);
+  int changed = 0;
+  for (int y = cy - 12; y <= cy + 12; ++y)
+    for (int x = cx - 20; x <= cx + 20; ++x) changed += with.Diff(without, x, y) > 60;
+  EXPECT_GT(changed, 60);
+
+  // Out in the open nothing is drawn over the roach but its rim below it.
+  roach->Pos = {400, 340};
+  mf_test::GrabFrame(*app, 0);
+  EXPECT_FALSE(roach->Outline()->Enabled());
 }
 
 // Bites of 40·dt add up to a whole food only approximately in floats: at 75 frames per second the

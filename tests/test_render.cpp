@@ -15,8 +15,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_pass.h"
 #include "platform/resources.h"
+#include "support/frame_grab.h"
 
 namespace {
+
+using mf_test::Grabber;
 
 namespace fs = std::filesystem;
 using plat::Color;
@@ -25,17 +28,6 @@ using plat::Vec3;
 
 constexpr int W = 320, H = 180;
 
-// Reads the frame back at the end of the next frame, as the capture tool does.
-class Grabber : public plat::Behaviour {
- public:
-  plat::Routine Grab() {
-    co_await plat::EndOfFrame();
-    ok = plat::Screen::ReadPixels(pixels, w, h);
-  }
-  std::vector<Rgba8> pixels;
-  int w = 0, h = 0;
-  bool ok = false;
-};
 
 std::shared_ptr<plat::Sprite> WhiteSprite(plat::Vec2 pivot = {0.5f, 0.5f}) {
   return plat::Sprite::Create(plat::Texture::WhiteTexture(), {0, 0, 4, 4}, pivot, 1, "white");
@@ -190,6 +182,24 @@ TEST_F(RenderTest, TheViewportClipsAndTheBarsStayBlack) {
   EXPECT_TRUE(Near(At(180, 90), Green));
   EXPECT_TRUE(Near(At(230, 20), {128, 128, 128, 255}));       // the camera's own clear colour
   EXPECT_TRUE(Near(At(230, 90), Red));
+}
+
+// A cut sprite draws only inside its world rectangle, and the cut ends with it: the next sprite,
+// uncut, draws whole.
+TEST_F(RenderTest, ACutSpriteStaysInsideItsRectangle) {
+  plat::SpriteRenderer* cut = Put(WhiteSprite(), {100, 90, 0}, 20, 1, {0, 1, 0, 1});  // 80..120 square
+  cut->clip = plat::Rect{90, 70, 40, 60};                                            // x 90..130, y 70..130
+  Put(WhiteSprite(), {200, 90, 0}, 20, 2, {1, 0, 0, 1});
+  plat::SpriteRenderer* gone = Put(WhiteSprite(), {260, 90, 0}, 5, 3, {0, 0, 1, 1});
+  gone->clip = plat::Rect{0, 0, 10, 10};  // nowhere near it
+  DrawFrame();
+  EXPECT_TRUE(Near(At(85, 90), Black));
+  EXPECT_TRUE(Near(At(95, 90), Green));
+  EXPECT_TRUE(Near(At(115, 75), Green));
+  EXPECT_TRUE(Near(At(100, 65), Black));
+  EXPECT_TRUE(Near(At(182, 90), Red));
+  EXPECT_TRUE(Near(At(218, 108), Red));
+  EXPECT_TRUE(Near(At(260, 90), Black));
 }
 
 TEST_F(RenderTest, RunsOfOneTextureShareADrawCall) {

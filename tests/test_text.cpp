@@ -236,6 +236,20 @@ TEST_F(TextTest, SizeTagLaysOutLargerOnOneBaseline) {
   EXPECT_EQ(layout.Bounds().w, expected);
 }
 
+TEST_F(TextTest, SmallestSizeFloorsTheTextAndItsTaggedRuns) {
+  TextStyle style = Style(8);
+  style.minPixels = 12;
+  EXPECT_EQ(PixelSize(style), 12);
+  TextLayout floored, plain;
+  LayoutText("字<size=5>字</size>字<size=30>字</size>", style, {400, 200}, floored);
+  LayoutText("字字字<size=30>字</size>", Style(12), {400, 200}, plain);
+  ASSERT_EQ(floored.Quads().size(), 4u);
+  ASSERT_EQ(plain.Quads().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(floored.Quads()[i].h, plain.Quads()[i].h) << i;  // larger runs keep their size
+  style.size = 20;
+  EXPECT_EQ(PixelSize(style), 20);
+}
+
 TEST_F(TextTest, MalformedOrUnknownTagsShowAsPlainText) {
   const char* texts[] = {"<size=abc>x</size>", "<size=20>never closed", "stray</size> close", "<b>bold</b>",
                          "<size=>x</size>", "<size=20x</size>", "<size=0>x</size>", "<size=1.2.3>x</size>",

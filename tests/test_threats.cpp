@@ -295,3 +295,27 @@ TEST_F(ThreatTest, ARoachHidingBehindTheWokIsNotSeen) {
   }
   EXPECT_EQ(game->Detections(), 0);
 }
+
+// A walking chef (faster than 10 units a second) shoves a cover 60 % of the way from straight
+// away from him towards where he walks; a slower one straight away. The cases turn by little,
+// where blending the angles and blending the directions agree.
+TEST_F(ThreatTest, AWalkingChefsPushLeansTowardsHisWay) {
+  struct Case { Vec2 chefFromCover; float speed, walk, pushed; };
+  const Case cases[] = {
+      {{-60, 0}, 0, 0, 0},
+      {{-60, 0}, 10, 0.3f, 0},
+      {{-60, 0}, 10.5f, 0.3f, 0.18f},
+      {{-60, 0}, 40, -0.3f, -0.18f},
+      {{0, -60}, 40, plat::Pi / 2 - 0.3f, plat::Pi / 2 - 0.18f},
+      {{50, 50}, 120, -2.2f, -2.2625f},  // away is -3/4 pi
+  };
+  CoverItem* salt = game->CoverById("c_salt");
+  for (const Case& c : cases) {
+    salt->PushCooldown = 0;
+    salt->Velocity = {};
+    salt->PushFrom(salt->Pos() + c.chefFromCover, Vec2{std::cos(c.walk), std::sin(c.walk)} * c.speed);
+    SCOPED_TRACE(c.pushed);
+    EXPECT_NEAR(salt->Velocity.Length(), 240, 1e-3);
+    EXPECT_NEAR(std::atan2(salt->Velocity.y, salt->Velocity.x), c.pushed, 2e-3);
+  }
+}

@@ -9,9 +9,12 @@
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 
 namespace {
+
+using mf_test::Grabber;
 
 using plat::Color;
 using plat::Rect;
@@ -33,18 +36,6 @@ class Recorder : public plat::Behaviour, public plat::PointerHandler {
   void OnPointerClick(const plat::PointerEvent&) override { log->push_back(name + ":click"); }
 };
 
-// Reads the frame back at the end of the next frame.
-class Grabber : public plat::Behaviour {
- public:
-  plat::Routine Grab() {
-    co_await plat::EndOfFrame();
-    ok = plat::Screen::ReadPixels(pixels, w, h);
-  }
-  Rgba8 At(int x, int y) const { return pixels[size_t(y) * w + x]; }
-  std::vector<Rgba8> pixels;
-  int w = 0, h = 0;
-  bool ok = false;
-};
 
 class UiTest : public ::testing::Test {
  protected:
@@ -340,6 +331,19 @@ TEST_F(UiTest, LabelsRasteriseAtTheirOnScreenSize) {
   app->Frame(1.0f / 60);
   int big = label->Layout().Lines()[0].height;
   EXPECT_NEAR(float(big) / float(small), 2.0f, 0.1f);
+
+  // Inside a group scaled by 1.5 the glyphs are rasterised at 1.5 times that, not stretched.
+  app->SetWindowSize(1280, 720);
+  rt->GetNode()->SetLocalScale({1.5f, 1.5f, 1});
+  app->Frame(1.0f / 60);
+  EXPECT_EQ(label->ScreenPixelSize(), 30);
+  EXPECT_NEAR(float(label->Layout().Lines()[0].height) / float(small), 1.5f, 0.1f);
+  // However small the scale, never under the canvas's smallest text.
+  rt->GetNode()->SetLocalScale({0.25f, 0.25f, 1});
+  canvas->SetMinTextPixels(12);
+  app->Frame(1.0f / 60);
+  EXPECT_EQ(label->ScreenPixelSize(), 12);
+  EXPECT_NEAR(float(label->Layout().Lines()[0].height) / float(small), 12.0f / 20.0f, 0.1f);
 }
 
 // Labels with new glyphs all lay out before anything draws: each glyph page goes up once a frame,

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -102,6 +103,27 @@ TEST(WindowMemory, SizeAndFullscreenComeBackNextRun) {
   EXPECT_EQ(Prefs::GetInt("win_w", 0), 900);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+TEST(WindowMemory, AWindowWithAMinimumSizeNeverShrinksBelowIt) {
+  plat::AppConfig cfg;
+  cfg.hidden = true;
+  cfg.vsync = false;
+  cfg.minWidth = 800;
+  cfg.minHeight = 450;
+  App app;
+  ASSERT_TRUE(app.Init(cfg));
+  int w = 0, h = 0;
+  SDL_GetWindowMinimumSize(app.Window(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 450);
+  for (WindowSize asked : {WindowSize{500, 300}, WindowSize{390, 844}, WindowSize{2000, 200}}) {
+    app.SetWindowSize(asked.w, asked.h);
+    app.Frame(1.0f / 60);
+    EXPECT_EQ(SizeOf(app), (WindowSize{std::max(asked.w, 800), std::max(asked.h, 450)}));
+    EXPECT_EQ(app.WindowWidth(), SizeOf(app).w);
+    EXPECT_EQ(app.PixelRatio(), 1.0f);  // no high-density output on this driver
+  }
 }
 
 }  // namespace

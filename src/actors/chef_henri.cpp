@@ -55,6 +55,10 @@ void ChefHenri::Setup(plat::Node* parent, GameManager* game, std::shared_ptr<Lev
   _shadow->GetNode()->SetLocalPosition({0, -30, 0});
   // The cone is placed and turned in world space, so it hangs beside the chef, not under him.
   _cone = Viz::Make(self->Parent(), Art::Cone(), {680, 680}, 55, GameConfig::ConeUnaware, "vision_cone");
+  _coneEdge = Viz::Make(self->Parent(), Art::ConeEdge(), {680, 680}, 55, GameConfig::ConeUnaware, "vision_cone_edge");
+  // Light falls on the counter only, never up the wall behind it.
+  _cone->clip = GameConfig::Counter;
+  _coneEdge->clip = GameConfig::Counter;
   BuildEyes();
   _alertBar = Viz::Make(self, Art::White(), {7, 22}, 70, GameConfig::Warn, "alert_bar");
   _alertDot = Viz::Make(self, Art::White(), {7, 7}, 70, GameConfig::Warn, "alert_dot");

@@ -62,11 +62,13 @@ class ChefHenri : public plat::Behaviour {
   void BuildPatrol(const std::vector<std::shared_ptr<FoodSpec>>& foods);
   void TurnTowards(float targetAngle, float speed);
   void BuildEyes();
+  void ShowLids(float open, float shiftX);
   void UpdateEyes(float dt, std::string_view action);
 
   // Fields: the face and its timers, then the state everyone reads, then the mind's own bookkeeping.
   GameManager* _game = nullptr;                  // the owner: roach, decoys, cover test, swat
   plat::SpriteRenderer* _cone = nullptr;         // vision cone, a sibling of the chef's node
+  plat::SpriteRenderer* _coneEdge = nullptr;     // its sides and reach, drawn over it
   plat::SpriteRenderer* _alertBar = nullptr;     // exclamation mark: the bar
   plat::SpriteRenderer* _alertDot = nullptr;     // exclamation mark: the dot
   plat::Node* _eyeRig = nullptr;                 // "Eyes": floats and tilts the whole face
@@ -80,6 +82,9 @@ class ChefHenri : public plat::Behaviour {
   plat::SpriteRenderer* _browL = nullptr;        // eyebrows, on the rig so blinks do not squash them
   plat::SpriteRenderer* _browR = nullptr;
   plat::SpriteRenderer* _halo = nullptr;         // glow behind the face
+  plat::SpriteRenderer* _shade = nullptr;        // dark soft ring under the halo, so it reads on wood
+  plat::SpriteRenderer* _lidL = nullptr;         // upper lids, down while he blinks or squints
+  plat::SpriteRenderer* _lidR = nullptr;
   plat::SpriteRenderer* _shadow = nullptr;       // shadow below the chef
   float _blinkTimer = 3;                         // seconds until the next blink
   float _blinkTime = 0;                          // seconds left in the running blink

@@ -34,6 +34,9 @@ const Look& LookOf(ChefState s) {
 }
 
 constexpr float BlinkLength = 0.16f;
+constexpr Vec2 EyeSize{54, 47};
+constexpr float EyeTop = ChefHenri::EyeY + EyeSize.y / 2;  // top of an open eye in the pair
+constexpr float LidWidth = 56;
 
 plat::Node* MakeRigNode(const char* name, plat::Node* parent, Vec3 local) {
   plat::Node* n = plat::NewNode(name);
@@ -56,17 +59,39 @@ void ChefHenri::BuildEyes() {
   const Color brow{0.24f, 0.13f, 0.07f, 1};
 
   _eyeRig = MakeRigNode("Eyes", self, {0, EyeFloat, 0});
+  // A dark soft ring under the warm glow: on the wood a glow alone hardly shows.
+  _shade = Place(Viz::Make(_eyeRig, Art::Glow(), {250, 210}, 62, Color{0.05f, 0.02f, 0, 0.3f}, "shade"), {0, 4, 0});
   _halo = Place(Viz::Make(_eyeRig, Art::Glow(), {220, 220}, 62, Color{0.98f, 0.72f, 0.25f, 0.18f}, "halo"), {0, 0, 0});
   _eyePair = MakeRigNode("EyePair", _eyeRig, {0, 0, 0});
-  _eyeL = Place(Viz::Make(_eyePair, Art::Dot(), {54, 47}, 66, white, "eye_l"), {-EyeX, EyeY, 0});
-  _eyeR = Place(Viz::Make(_eyePair, Art::Dot(), {54, 47}, 66, white, "eye_r"), {EyeX, EyeY, 0});
-  _pupilL = Place(Viz::Make(_eyePair, Art::Dot(), {24, 24}, 67, pupil, "pupil_l"), {-EyeX, EyeY, 0});
-  _pupilR = Place(Viz::Make(_eyePair, Art::Dot(), {24, 24}, 67, pupil, "pupil_r"), {EyeX, EyeY, 0});
+  const SpritePtr eye = Art::Single("chef_eye"), iris = Art::Single("chef_pupil");
+  _eyeL = Place(Viz::Make(_eyePair, eye, EyeSize, 66, white, "eye_l"), {-EyeX, EyeY, 0});
+  _eyeR = Place(Viz::Make(_eyePair, eye, EyeSize, 66, white, "eye_r"), {EyeX, EyeY, 0});
+  _pupilL = Place(Viz::Make(_eyePair, iris, {24, 24}, 67, pupil, "pupil_l"), {-EyeX, EyeY, 0});
+  _pupilR = Place(Viz::Make(_eyePair, iris, {24, 24}, 67, pupil, "pupil_r"), {EyeX, EyeY, 0});
   _glintL = Place(Viz::Make(_eyePair, Art::Dot(), {8, 8}, 68, glint, "glint_l"), {-36, 13, 0});
   _glintR = Place(Viz::Make(_eyePair, Art::Dot(), {8, 8}, 68, glint, "glint_r"), {24, 13, 0});
-  // The brows hang on the rig, not the pair, so blinking does not squash them.
-  _browL = Place(Viz::Make(_eyeRig, Art::White(), {40, 6}, 69, brow, "brow_l"), {-EyeX, BrowY, 0});
-  _browR = Place(Viz::Make(_eyeRig, Art::White(), {40, 6}, 69, brow, "brow_r"), {EyeX, BrowY, 0});
+  // Lids and brows hang on the rig, not the pair, so blinking does not squash them.
+  const SpritePtr lid = Art::Single("chef_lid");
+  _lidL = Viz::Make(_eyeRig, lid, {LidWidth, 1}, 68, std::nullopt, "lid_l");
+  _lidR = Viz::Make(_eyeRig, lid, {LidWidth, 1}, 68, std::nullopt, "lid_r");
+  const SpritePtr hair = Art::Single("chef_brow");
+  _browL = Place(Viz::Make(_eyeRig, hair, {40, 6}, 69, brow, "brow_l"), {-EyeX, BrowY, 0});
+  _browR = Place(Viz::Make(_eyeRig, hair, {40, 6}, 69, brow, "brow_r"), {EyeX, BrowY, 0});
+  ShowLids(1, 0);
+}
+
+// The upper lids cover what the squashed pair leaves of each eye, with their lash line resting on
+// its top edge; open eyes show no lid.
+void ChefHenri::ShowLids(float open, float shiftX) {
+  const float top = EyeTop * open;
+  const float height = EyeTop - top + 3 * open;
+  const bool shown = open < 0.97f;
+  for (auto [lid, x] : {std::pair{_lidL, -EyeX}, std::pair{_lidR, EyeX}}) {
+    lid->SetEnabled(shown);
+    if (!shown) continue;
+    Viz::SetSize(lid, {LidWidth, height});
+    lid->GetNode()->SetLocalPosition({x + shiftX, EyeTop - height / 2, 0});
+  }
 }
 
 void ChefHenri::UpdateEyes(float dt, std::string_view action) {
@@ -96,7 +121,8 @@ void ChefHenri::UpdateEyes(float dt, std::string_view action) {
   const float want = c * cap;
   const float k = plat::Clamp01(1 - std::pow(0.0001f, dt));
   _eyeOpen += (want - _eyeOpen) * k;
-  _eyePair->SetLocalScale({1, std::max(_eyeOpen, 0.08f), 1});
+  const float open = std::max(_eyeOpen, 0.08f);
+  _eyePair->SetLocalScale({1, open, 1});
 
   // Gaze: at the target unless it sits on top of him; an idle chef glances about his cone instead.
   const Vec2 f = _lookAt - Pos;
@@ -112,6 +138,7 @@ void ChefHenri::UpdateEyes(float dt, std::string_view action) {
   _glintL->GetNode()->SetLocalPosition({9 * dx - 35, 8 * dy + 12, 0});
   _glintR->GetNode()->SetLocalPosition({9 * dx + 25, 8 * dy + 12, 0});
   _eyePair->SetLocalPosition({4 * _faceDir.x, 0, 0});
+  ShowLids(open, 4 * _faceDir.x);
 
   // Brows slant and sink as he grows angrier.
   const Look& look = LookOf(State);
@@ -126,7 +153,8 @@ void ChefHenri::UpdateEyes(float dt, std::string_view action) {
   _pupilL->color = look.pupil.WithAlpha(1);
   _pupilR->color = look.pupil.WithAlpha(1);
   const float w = State == ChefState::Pursuit ? 9.0f : 2.2f;
-  _halo->color = look.halo.WithAlpha(0.14f + 0.05f * std::sin(w * t));
+  // Stronger than a glow on a dark ground needs: the wood under it is warm and light too.
+  _halo->color = look.halo.WithAlpha(2.5f * (0.14f + 0.05f * std::sin(w * t)));
 
   // Float, dip while striking, and tilt towards where he looks.
   _bobTime += dt;
@@ -143,6 +171,11 @@ void ChefHenri::ApplyVisuals() {
     _cone->GetNode()->SetWorldRotation(ConeAngle * Rad2Deg);
     _cone->color = look.cone;
   }
+  if (_coneEdge) {
+    _coneEdge->GetNode()->SetWorldPosition({Pos.x, Pos.y + EyeFloat, 0});
+    _coneEdge->GetNode()->SetWorldRotation(ConeAngle * Rad2Deg);
+    _coneEdge->color = look.cone.WithAlpha(std::min(1.0f, 2.6f * look.cone.a));
+  }
   if (!_alertBar || !_alertDot) return;
   const bool alert = State != ChefState::Unaware;
   _alertBar->SetEnabled(alert);
@@ -153,9 +186,10 @@ void ChefHenri::ApplyVisuals() {
   _alertDot->color = look.marker;
   _alertBob += 6 * plat::Time::DeltaTime();
   const float a = 4 * std::sin(_alertBob);
-  _alertBar->GetNode()->SetLocalPosition({0, 72 + a, 0});
-  _alertDot->GetNode()->SetLocalPosition({0, 56 + a, 0});
   const float g = State == ChefState::Pursuit ? 1.3f : 1.1f;
+  // The dot hangs a clear gap below the bar at either size: grown for a chase they would touch.
+  _alertBar->GetNode()->SetLocalPosition({0, 72 + a, 0});
+  _alertDot->GetNode()->SetLocalPosition({0, 72 + a - 10 * g - 2.5f * g - 3 * g, 0});
   Viz::SetSize(_alertBar, {6 * g, 20 * g});
   Viz::SetSize(_alertDot, {6 * g, 6 * g});
 }

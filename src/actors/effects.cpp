@@ -77,8 +77,9 @@ void Effects::UpdateEffects(float dt) {
   plat::Node* camNode = _cam->GetNode();
   if (_shake > 0.01f) {
     _shake = std::max(0.0f, _shake - 18 * dt);
-    float ox = Random::Range(-0.5f, 0.5f) * _shake;
-    float oy = Random::Range(-0.5f, 0.5f) * _shake;
+    constexpr float r = GameConfig::ShakeReach;
+    float ox = Random::Range(-r, r) * _shake;
+    float oy = Random::Range(-r, r) * _shake;
     camNode->SetLocalPosition({_camBase.x + ox, _camBase.y + oy, _camBase.z});
   } else if (_shake != 0) {
     _shake = 0;

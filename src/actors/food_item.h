@@ -25,16 +25,21 @@ class FoodItem : public plat::Behaviour {
   void Tick(float dt);
 
   plat::SpriteRenderer* Art() const { return _art; }
+  plat::SpriteRenderer* Cue() const { return _cue; }
   plat::SpriteRenderer* Shadow() const { return _shadow; }
   plat::SpriteRenderer* BarBg() const { return _barBg; }
   plat::SpriteRenderer* BarFill() const { return _barFill; }
 
  private:
+  void TickCue(float dt);
   bool _vanishing = false;
   plat::SpriteRenderer* _art = nullptr;
   plat::SpriteRenderer* _shadow = nullptr;
   plat::SpriteRenderer* _barBg = nullptr;
   plat::SpriteRenderer* _barFill = nullptr;
+  plat::SpriteRenderer* _cue = nullptr;      // warm glow round food, which covers never have
+  plat::SpriteRenderer* _sparkle = nullptr;  // a twinkle that comes and goes on the food
+  float _cueTime = 0;                        // clock of both, offset per food so they never pulse together
   float _wobble = 0;
   float _vanishT = -1;
   Vec3 _basePos;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/cover_item.h"
 #include "actors/effects.h"
 #include "audio/sfx.h"
 #include "game/game_manager.h"
@@ -14,6 +15,10 @@ using plat::Rad2Deg;
 
 namespace {
 constexpr Vec2 RoachSize{GameConfig::RoachWidth, GameConfig::RoachHeight};
+// The outline picture has the roach's frame plus 2 units on every side.
+constexpr Vec2 OutlineSize{RoachSize.x + 4, RoachSize.y + 4};
+constexpr Color HideBlue{0.22f, 0.74f, 0.97f, 1};
+constexpr Color RimLight{1, 0.86f, 0.62f, 0.5f};
 }
 
 float PlayerRoach::SignedAngleDifference(float aDeg, float bDeg) {
@@ -30,8 +35,12 @@ void PlayerRoach::Setup(plat::Node* parent, GameManager* game) {
   self->SetParent(parent);
   _shadow = Viz::Make(self, Art::Glow(), {36, 20}, 43, Color{0, 0, 0, 0.45f}, "shadow");
   _shadow->GetNode()->SetLocalPosition({0, -5, 0});
+  _rim = Viz::Make(self, Art::Single("player_roach_outline"), OutlineSize, RimOrder, RimLight, "rim");
   _art = Viz::MakeArt(self, "player_roach", RoachSize, 45);
-  _halo = Viz::Make(self, Art::Ring(), {58, 58}, 46, Color{0.22f, 0.74f, 0.97f, 0.75f}, "hide_halo");
+  _outline = Viz::Make(self, Art::Single("player_roach_outline"), OutlineSize, OutlineOrder,
+                       Color{0.72f, 0.92f, 1, 0.95f}, "cover_outline");
+  _outline->SetEnabled(false);
+  _halo = Viz::Make(self, Art::Ring(), {58, 58}, HaloOrder, HideBlue.WithAlpha(0.75f), "hide_halo");
   _halo->SetEnabled(false);
 }
 
@@ -99,7 +108,8 @@ bool PlayerRoach::TryDash() {
 void PlayerRoach::ApplyVisuals(float dt) {
   _bob += 12 * dt;
   GetNode()->SetWorldPosition({Pos.x, Pos.y, 0});
-  _art->GetNode()->SetLocalRotation(Angle * Rad2Deg + 2.2f * std::sin(_wiggle));
+  const float turn = Angle * Rad2Deg + 2.2f * std::sin(_wiggle);
+  _art->GetNode()->SetLocalRotation(turn);
   _shadow->SetEnabled(!IsHiding);
   _halo->SetEnabled(IsHiding);
   if (IsHiding) {
@@ -109,4 +119,28 @@ void PlayerRoach::ApplyVisuals(float dt) {
   }
   float s = IsEating ? 1 + 0.06f * std::sin(2 * _bob) : 1.0f;
   Viz::SetSize(_art, {RoachSize.x * s, RoachSize.y / s});
+
+  // The rim and the outline follow the body; the outline shows only where a cover lies over it.
+  for (plat::SpriteRenderer* sr : {_rim, _outline}) {
+    sr->GetNode()->SetLocalRotation(turn);
+    Viz::SetSize(sr, {OutlineSize.x * s, OutlineSize.y / s});
+  }
+  _outline->clip = CoverOver();
+  _outline->SetEnabled(_outline->clip.has_value());
+}
+
+std::optional<Rect> PlayerRoach::CoverOver() const {
+  if (!_game) return std::nullopt;
+  const float r = 0.5f * OutlineSize.x;  // the body turns, so its reach is the same every way
+  std::optional<Rect> best;
+  float bestArea = 0;
+  for (const CoverItem* c : _game->Covers) {
+    const Vec2 p = c->Pos(), h = c->Size * 0.5f;
+    const float w = std::min(Pos.x + r, p.x + h.x) - std::max(Pos.x - r, p.x - h.x);
+    const float t = std::min(Pos.y + r, p.y + h.y) - std::max(Pos.y - r, p.y - h.y);
+    if (w <= 0 || t <= 0 || w * t <= bestArea) continue;
+    bestArea = w * t;
+    best = Rect{p.x - h.x, p.y - h.y, c->Size.x, c->Size.y};
+  }
+  return best;
 }

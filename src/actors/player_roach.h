@@ -1,6 +1,7 @@
 // The cockroach the player steers: movement, turning, the dash, and its looks.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "game/game_config.h"
@@ -37,15 +38,27 @@ class PlayerRoach : public plat::Behaviour {
   plat::SpriteRenderer* Art() const { return _art; }
   plat::SpriteRenderer* Shadow() const { return _shadow; }
   plat::SpriteRenderer* Halo() const { return _halo; }
+  plat::SpriteRenderer* Rim() const { return _rim; }
+  plat::SpriteRenderer* Outline() const { return _outline; }
+
+  static constexpr int RimOrder = 44;      // under the roach: a light edge that lifts it off the wood
+  static constexpr int OutlineOrder = 51;  // over the covers, cut to the one that hides the roach
+  static constexpr int HaloOrder = 52;     // the hiding ring, over the covers too
 
   // Shortest turn from a to b in degrees, in (-180, 180].
   static float SignedAngleDifference(float aDeg, float bDeg);
+
+ private:
+  // The drawn rectangle of the cover that overlaps the roach most, if any does.
+  std::optional<Rect> CoverOver() const;
 
  private:
   GameManager* _game = nullptr;
   plat::SpriteRenderer* _art = nullptr;
   plat::SpriteRenderer* _shadow = nullptr;
   plat::SpriteRenderer* _halo = nullptr;
+  plat::SpriteRenderer* _rim = nullptr;
+  plat::SpriteRenderer* _outline = nullptr;
   float _wiggle = 0;
   float _bob = 0;
   std::vector<Trail> _trails;

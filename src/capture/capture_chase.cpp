@@ -1,4 +1,5 @@
 // The chase take: stage the roach in the chef's view, get chased and swatted at, dash, decoy, hide.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -129,7 +130,11 @@ plat::Routine GameManager::TakeChase() {
   co_await Hold(10);
   if (_status == GameStatus::Playing) TryDecoy();
   co_await Hold(12);
-  co_await MoveTo(HideSpot(CoverById("c_wok")), 46, 14);
+  // The dash and the decoy may have carried the roach farther than 46 frames can bring back: take
+  // as long as the run needs, so the take ends with the roach hidden at the wok.
+  const Vec2 hide = HideSpot(CoverById("c_wok"));
+  const float stride = GameConfig::PlayerSpeed / MovieFps;
+  co_await MoveTo(hide, std::max(46, int(std::ceil(plat::Distance(Player->Pos, hide) / stride)) + 2), 14);
   co_await HoldUntil([this] { return Chef->State != ChefState::Pursuit; }, 90);
   MovieNote(std::string("off the hook -> ") + ChefStateName(Chef->State));
   co_await Hold(16);

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/render/readback.h"
+#include "platform/system/files.h"
 #include "platform/time.h"
 #include "ui/hud.h"
 
@@ -36,7 +37,7 @@ plat::Routine GameManager::AutoStart() {
 plat::Routine GameManager::Shot(std::string path) {
   co_await plat::EndOfFrame();
   std::string error;
-  if (!plat::Screen::CapturePng(path, &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
+  if (!plat::Screen::CapturePng(plat::PathFromUtf8(path), &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
 }
 
 plat::Routine GameManager::PlaceInSight() {
@@ -57,11 +58,24 @@ plat::Routine GameManager::PlaceInSight() {
   }
 }
 
+// Puts the roach where the chef looks until he gives chase, a few tries at most.
+plat::Routine GameManager::GetChased() {
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    if (!Chef || Chef->State == ChefState::Pursuit) break;
+    co_await PlaceInSight();
+    float waited = 0;
+    while (Chef->State != ChefState::Pursuit && waited < 0.45f) {
+      co_await plat::NextFrame();
+      waited += plat::Time::DeltaTime();
+    }
+  }
+}
+
 plat::Routine GameManager::CaptureSession(std::string folder) {
   if (!CaptureFolderReady(folder, "screenshots", false)) co_return;
   // Waits below are frame-clock seconds; on a fixed step they are whole frames on any machine.
   FixCaptureClock(TourFps);
-  auto shot = [&](const char* name) { return Shot((fs::path(folder) / name).string()); };
+  auto shot = [&](const char* name) { return Shot(plat::PathToUtf8(plat::PathFromUtf8(folder) / name)); };
   auto startLevel = [&](int k) {
     StartLevel(k);
     BeginPlay();
@@ -100,21 +114,24 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
 
   startLevel(1);
   co_await Wait(0.8f);
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    if (Chef->State == ChefState::Pursuit) break;
-    co_await PlaceInSight();
-    float waited = 0;
-    while (Chef->State != ChefState::Pursuit && waited < 0.45f) {
-      co_await plat::NextFrame();
-      waited += plat::Time::DeltaTime();
-    }
-  }
+  co_await GetChased();
   co_await Wait(0.35f);
   co_await shot("07_chase.png");
   TryDecoy();
   co_await Wait(0.9f);
   co_await shot("08_decoy.png");
-  co_await Wait(2.2f);
+  // The decoys draw him off, so the swat is staged: back in his sight until he gives chase, the
+  // swatter cued on the roach while he is still a few steps off (his face would hide it once he
+  // stands over it), and the roach scrambling out from under it, away from him, for the picture.
+  co_await Wait(0.8f);
+  co_await GetChased();
+  if (!TelegraphActive() && _status == GameStatus::Playing) BeginSwat(Player->Pos, _def->SwatTelegraph);
+  co_await Wait(0.25f);
+  if (Chef && TelegraphActive()) {
+    const Vec2 away = (_telegraph.Pos - Chef->Pos).Normalized();
+    Player->Pos = GameConfig::ClampToArena(_telegraph.Pos + away * 70, 30);
+  }
+  co_await Wait(0.1f);
   co_await shot("09_swat.png");
   if (_status == GameStatus::Playing) DebugSwat();
   co_await Wait(0.5f);

@@ -34,8 +34,13 @@ struct GameConfig {
   static constexpr float VanishIntervalMin = 26;   // shortest delay between counter sweeps
   static constexpr float VanishIntervalMax = 34;   // longest delay between counter sweeps
   static constexpr float VanishSafety = 4;         // points a sweep leaves above what is still needed
+  static constexpr float SwatShake = 12;           // camera shake of a strike, the strongest there is
+  static constexpr float ShakeReach = 0.5f;        // a shake moves the camera up to this share of its strength
+  // How far the backdrop reaches past the canvas on every side: more than the strongest shake moves.
+  static constexpr float BackdropBleed = SwatShake * ShakeReach + 2;
 
   static constexpr Rect Arena{160, 40, 1070, 375};  // the walkable counter: x 160..1230, y 40..415
+  static constexpr Rect Counter{0, 19, 1280, 405};  // the painted counter top, wall to front edge
   static constexpr Vec2 PlayerStart{180, 92};
   static constexpr Vec2 ChefStart{770, 330};
   static constexpr Vec2 ExitPos{1144, 88};

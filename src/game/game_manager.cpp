@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
@@ -41,6 +42,14 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
     auto [ptr, ec] = std::from_chars(seed->data(), end, n);
     if (ec == std::errc() && ptr == end && !seed->empty()) o.Seed = n;
     else o.BadSeed = *seed;
+  }
+  if (auto size = value("-size")) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
+      o.Width = w, o.Height = h;
+    else
+      o.BadSize = *size;
   }
   return o;
 }
@@ -94,6 +103,7 @@ void GameManager::Update() {
   float dt = plat::Time::DeltaTime();
   float unscaled = plat::Time::UnscaledDeltaTime();
   FitCamera();
+  _hud->FitScreen(_cam ? _cam->viewport : plat::Rect{0, 0, 1, 1});
   _hud->TickInput();
 
   Vec2 move;
@@ -125,7 +135,13 @@ void GameManager::Update() {
   // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
   const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
 
-  switch (_status) {
+  // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
+  // on, not the briefing's clock (turned back, it runs its full time) nor a key meant for a screen
+  // the player cannot see.
+  bool turnCard = _hud->TurnCardShown();
+  if (turnCard && _status == GameStatus::Playing) TogglePause();
+  if (turnCard && _status == GameStatus::Briefing) _introTimer = 0;
+  switch (turnCard ? GameStatus::Start : _status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:
       // The briefing waits for the player; back at the window they get its full 2.4 s again.

@@ -45,6 +45,8 @@ struct LaunchOptions {
   bool Autoplay = false;                 // "-autoplay"
   std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
   std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
+  int Width = 0, Height = 0;             // "-size WxH": the window's size for this run; 0 when not given
+  std::optional<std::string> BadSize;    // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
@@ -162,6 +164,7 @@ class GameManager : public plat::Behaviour {
   // Stage and level set-up.
   void BuildStage();
   void MakeTrim(float x, float y, float w, float h, Color color);
+  void MakeBleed(const std::string& artName);
   void BuildTelegraph();
   void ClearEntities();
   void SpawnFoods();
@@ -192,6 +195,7 @@ class GameManager : public plat::Behaviour {
   // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
   plat::Routine Shot(std::string path);
+  plat::Routine GetChased();
   plat::Routine PlaceInSight();
   plat::Routine AutoStart();
   // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no

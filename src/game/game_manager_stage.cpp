@@ -16,7 +16,9 @@ void GameManager::BuildStage() {
   plat::Node* self = GetNode();
   auto* bg = Viz::MakeArt(self, "kitchen_counter_bg", {1280, 720}, 10);
   bg->GetNode()->SetWorldPosition({640, 360, 0});
-  auto* dim = Viz::Make(self, Art::White(), {1280, 720}, 11, Color{0.24f, 0.12f, 0.06f, 0.3f}, "dim");
+  MakeBleed("kitchen_counter_bg");
+  const float b = GameConfig::BackdropBleed;
+  auto* dim = Viz::Make(self, Art::White(), {1280 + 2 * b, 720 + 2 * b}, 11, Color{0.24f, 0.12f, 0.06f, 0.3f}, "dim");
   dim->GetNode()->SetWorldPosition({640, 360, 0});
 
   const Rect a = GameConfig::Arena;
@@ -35,6 +37,27 @@ void GameManager::BuildStage() {
   _exit = Viz::MakeArt(self, "exit_wall_crack", GameConfig::ExitSize, 20);
   _exit->GetNode()->SetWorldPosition(Vec3(GameConfig::ExitPos));
   _exit->SetEnabled(false);
+}
+
+void GameManager::MakeBleed(const std::string& artName) {
+  // The picture's outermost rows and columns stretched outward, so a shaken camera still sees the
+  // kitchen at the window's edges.
+  TexturePtr tex = Art::Tex(artName);
+  if (!tex) return;
+  const float W = float(tex->Width()), H = float(tex->Height()), b = GameConfig::BackdropBleed;
+  const float cw = GameConfig::CanvasWidth, ch = GameConfig::CanvasHeight;
+  struct Piece { Rect src; Vec2 size, at; };
+  const Piece pieces[] = {
+      {{0, 0, 1, H}, {b, ch}, {-b / 2, ch / 2}},          {{W - 1, 0, 1, H}, {b, ch}, {cw + b / 2, ch / 2}},
+      {{0, 0, W, 1}, {cw, b}, {cw / 2, -b / 2}},          {{0, H - 1, W, 1}, {cw, b}, {cw / 2, ch + b / 2}},
+      {{0, 0, 1, 1}, {b, b}, {-b / 2, -b / 2}},           {{W - 1, 0, 1, 1}, {b, b}, {cw + b / 2, -b / 2}},
+      {{0, H - 1, 1, 1}, {b, b}, {-b / 2, ch + b / 2}},   {{W - 1, H - 1, 1, 1}, {b, b}, {cw + b / 2, ch + b / 2}},
+  };
+  for (const Piece& p : pieces) {
+    auto sprite = plat::Sprite::Create(tex, p.src, {0.5f, 0.5f}, 1, artName + "_bleed");
+    auto* sr = Viz::Make(GetNode(), sprite, p.size, 10, std::nullopt, "bleed");
+    sr->GetNode()->SetWorldPosition({p.at.x, p.at.y, 0});
+  }
 }
 
 void GameManager::MakeTrim(float x, float y, float w, float h, Color color) {

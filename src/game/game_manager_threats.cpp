@@ -69,7 +69,7 @@ void GameManager::ResolveSwat() {
   Vec2 pos = _telegraph.Pos;
   float radius = _telegraph.Radius;
   ClearTelegraph();
-  Effects->Shake(12);
+  Effects->Shake(GameConfig::SwatShake);
   PlaySound("explosion", 0.8f, 0.05f);
   PlaySound("punch", 0.8f, 0.05f);
   Effects->Burst(pos, {0.94f, 0.27f, 0.27f, 1}, 16, 60, 200, 3);

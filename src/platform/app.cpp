@@ -98,6 +98,10 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  // After the renderer: an OpenGL renderer may remake the window, and the size hints with it. A
+  // page's canvas follows the page, however small the screen.
+  if (config.minWidth > 0 && config.minHeight > 0 && !Host::WindowIsPage())
+    SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
   if (auto icon = Resources::Find("Icon/midnight-forage", {".png"})) SetWindowIcon(*icon);
@@ -182,9 +186,26 @@ void App::SetWindowSize(int w, int h) {
 }
 
 void App::RefreshOutputSize() {
-  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) != 0)
-    if (_window) SDL_GetWindowSize(_window, &_outW, &_outH);
+  if (_window) SDL_GetWindowSize(_window, &_winW, &_winH);
+  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &_outW, &_outH) != 0) _outW = _winW, _outH = _winH;
   Texture::SetOutputHeight(_outH);
+}
+
+float App::PixelRatio() const {
+  if (_winW <= 0 || _outW <= 0) return 1;
+  return float(_outW) / float(_winW);
+}
+
+float App::DisplayDpi() const {
+  if (_dpi >= 0) return _dpi;
+  _dpi = 0;
+  int display = _window ? SDL_GetWindowDisplayIndex(_window) : -1;
+  float diagonal = 0;
+  // Headless drivers make their displays up; some monitors report nonsense sizes.
+  if (display >= 0 && !HeadlessVideo() && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 &&
+      diagonal >= 50 && diagonal <= 1000)
+    _dpi = diagonal;
+  return _dpi;
 }
 
 void App::ResetScene() {
@@ -227,6 +248,7 @@ void App::PollEvents() {
     if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) FrameRecord::Invalidate();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) FrameRecord::Invalidate();
     if (e.type == SDL_RENDER_DEVICE_RESET) Texture::ReloadAll();
+    if (e.type == SDL_WINDOWEVENT) _dpi = -1;
     if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) _stillSeconds = 0;
     RememberSize(e);
     if (HandleWindowKey(e)) continue;

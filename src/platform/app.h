@@ -19,6 +19,7 @@ struct AppConfig {
   bool hidden = false;            // tests: no visible window
   bool vsync = true;
   bool rememberWindow = false;    // the player's window: restore and store its size and fullscreen in the prefs
+  int minWidth = 0, minHeight = 0;  // the smallest window the player may make (0: no limit)
 };
 
 struct WindowSize {
@@ -54,6 +55,11 @@ class App {
   // (same draw calls, nothing uploaded, nobody reading it back) is skipped, up to a second.
   bool FrameShown() const { return _frameShown; }
   void SetWindowSize(int w, int h);            // logical window size; output size follows
+  int WindowWidth() const { return _winW; }    // logical window size (layout units of the OS)
+  int WindowHeight() const { return _winH; }
+  float PixelRatio() const;                    // output pixels per logical window unit (2 on a 2x screen)
+  // Output pixels per inch of the window's display as SDL reports it; 0 when unknown or implausible.
+  float DisplayDpi() const;
   const std::vector<std::string>& Args() const { return _args; }
   std::string RendererName() const;
   bool SetWindowIcon(const std::filesystem::path& png);  // false when the file cannot be decoded
@@ -92,6 +98,8 @@ class App {
   std::vector<Handler> _handlers;
   int _nextId = 1;
   int _outW = 0, _outH = 0;
+  int _winW = 0, _winH = 0;
+  mutable float _dpi = -1;                     // -1: ask SDL again (the window may have changed display)
   int _targetFps = 60;
   bool _quit = false;
   int _exitCode = 0;

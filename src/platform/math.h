@@ -81,6 +81,8 @@ struct Affine2 {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
             a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
+  // How much the transform scales lengths, on average over its axes.
+  float UniformScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
   Affine2 Inverse() const {
     float det = a * d - b * c;
     if (std::fabs(det) < 1e-12f) return {};

@@ -5,13 +5,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
 
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/system/files.h"
 
 namespace plat {
 namespace {
@@ -39,7 +39,7 @@ Store& S() {
 std::filesystem::path DefaultPath() {
   char* base = SDL_GetPrefPath("", "midnight-forage");
   if (!base) return {};
-  std::filesystem::path p = std::filesystem::path(base) / "prefs";
+  std::filesystem::path p = PathFromUtf8(base) / "prefs";
   SDL_free(base);
   return p;
 }
@@ -82,12 +82,15 @@ void Load() {
   auto size = std::filesystem::file_size(s.path, ec);
   std::string text;
   if (!ec && size <= MaxFileBytes) {
-    std::ifstream f(s.path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(f), {});
+    if (std::FILE* f = OpenFile(s.path, "rb")) {
+      text.resize(size);
+      text.resize(std::fread(text.data(), 1, text.size(), f));
+      std::fclose(f);
+    }
   }
   std::map<std::string, int, std::less<>> parsed;
   if (ec || size > MaxFileBytes || !Parse(text, parsed)) {
-    Log::Warn("[Prefs] Unreadable settings file " + s.path.string() + "; using defaults");
+    Log::Warn("[Prefs] Unreadable settings file " + PathToUtf8(s.path) + "; using defaults");
     s.dirty = true;  // replace the damaged file at the next save
     return;
   }
@@ -138,10 +141,10 @@ bool Prefs::Save() {
   }
   std::error_code ec;
   const std::filesystem::path& tmp = s.tmp;
-  FILE* f = std::fopen(tmp.c_str(), "wb");
+  std::FILE* f = OpenFile(tmp, "wb");
   if (!f) {  // the folder may not exist yet
     std::filesystem::create_directories(s.path.parent_path(), ec);
-    f = std::fopen(tmp.c_str(), "wb");
+    f = OpenFile(tmp, "wb");
   }
   bool ok = false;
   if (f) {
@@ -149,11 +152,11 @@ bool Prefs::Save() {
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
   }
-  // The rename is the commit point: the old file stays whole until it succeeds.
-  if (ok) std::filesystem::rename(tmp, s.path, ec), ok = !ec;
+  // The replace is the commit point: the old file stays whole until it succeeds.
+  if (ok) ok = MoveOver(tmp, s.path);
   if (!ok) {
     std::filesystem::remove(tmp, ec);
-    if (!s.warnedSave) Log::Warn("[Prefs] Cannot save settings to " + s.path.string() + "; progress kept in memory");
+    if (!s.warnedSave) Log::Warn("[Prefs] Cannot save settings to " + PathToUtf8(s.path) + "; progress kept in memory");
     s.warnedSave = true;
     return false;
   }

@@ -44,6 +44,8 @@ void Hud::Build(GameManager* game) {
   BuildVictory(canvasNode);
   BuildGameOver(canvasNode);
   BuildFocusRing(canvasNode);
+  BuildMotion();
+  BuildTurnCard(canvasNode);
 }
 
 void Hud::OnDestroy() {
@@ -90,10 +92,15 @@ plat::Label* Hud::Label(plat::Node* parent, std::string_view text, float size, C
   label->SetBold(bold);
   label->SetWrap(true);
   label->raycastTarget = false;
-  auto* outline = rt->GetNode()->AddComponent<plat::Outline>();
-  outline->effectColor = {0, 0, 0, 0.55f};
-  outline->effectDistance = {1, -1};
   return label;
+}
+
+void Hud::LiftOffScene(plat::Label* label, float alpha, float distance) {
+  const Color c = label->color;
+  if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.5f) return;  // dark text: an edge would fill it in
+  auto* outline = label->GetNode()->AddComponent<plat::Outline>();
+  outline->effectColor = {0, 0, 0, alpha};
+  outline->effectDistance = {distance, -distance};
 }
 
 plat::Button* Hud::MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h,
@@ -131,6 +138,7 @@ plat::RectTransform* Hud::Card(plat::Node* parent, float w, float h) {
   rt->pivot = {0.5f, 0.5f};
   rt->anchoredPosition = {0, 0};
   rt->sizeDelta = {w, h};
+  _cards.push_back(rt);  // centred and scaled to the window by ApplyFit
   return rt;
 }
 
@@ -174,10 +182,13 @@ HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, 
   return hold;
 }
 
-::SkillButton Hud::SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float y,
-                               std::function<void()> onClick) {
+::SkillButton Hud::SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float x,
+                               float y, std::function<void()> onClick) {
   ::SkillButton b;
-  b.Root = Node(parent, "skill_" + id, 1186, y, 88, 88);
+  b.Root = Node(parent, "skill_" + id, x, y, 88, 88);
+  // Pressed, it shrinks about its centre rather than towards its corner.
+  b.Root->pivot = {0.5f, 0.5f};
+  b.Root->anchoredPosition = {x + 44, -(y + 44)};
   b.Tint = tint;
   b.Phase = 0;
   plat::Node* root = b.Root->GetNode();
@@ -191,17 +202,18 @@ HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, 
   b.Pie->fillClockwise = false;
   b.Pie->fillAmount = 0;
   SkillIcon(root, id, {1, 1, 1, 1});
+  b.DigitsBack = Disc(root, "digits_back", Art::Dot(), 50, {0.06f, 0.05f, 0.04f, 0}, false);
   b.CooldownText = Label(root, "", 24, {1, 1, 1, 1}, 0, 0, 88, 88, plat::TextAlign::MiddleCenter, true);
-  auto* outline = b.CooldownText->GetNode()->GetComponent<plat::Outline>();
-  outline->effectColor = {0, 0, 0, 0.85f};
-  outline->effectDistance = {2, -2};
+  LiftOffScene(b.CooldownText, 0.85f, 1);
   auto* tap = root->AddComponent<SkillTap>();
   tap->Target = b.Root;
   tap->OnTap = [onClick = std::move(onClick)] {
     Confirm();
     if (onClick) onClick();
   };
-  Label(parent, caption, 13, tint.WithAlpha(0.95f), 1186, y + 90, 88, 18, plat::TextAlign::MiddleCenter, true);
+  plat::Label* cap = Label(parent, caption, 13, tint.WithAlpha(0.95f), x, y + 90, 88, 18,
+                           plat::TextAlign::MiddleCenter, true);
+  LiftOffScene(cap, 0.7f, 0.75f);
   return b;
 }
 

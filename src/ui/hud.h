@@ -5,6 +5,7 @@
 //   hud_screens.cpp  the start screen, briefing, pause, results and game over; SetStatus
 //   hud_play.cpp     the top bar, hint, toast, touch input, UpdateHud, mute toggles
 //   hud_focus.cpp    menu navigation with arrow keys, Tab, d-pad and stick
+//   hud_layout.cpp   docking to the screen's shape: top bar, touch corners, cards, the turn card
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "game/levels.h"
 #include "platform/scene.h"
 #include "platform/text/text_layout.h"
+#include "ui/screen_fit.h"
 #include "ui/touch_widgets.h"
 #include "visuals/art.h"
 
@@ -27,6 +29,7 @@ namespace plat {
 class Button;
 class Canvas;
 class Font;
+class CanvasGroup;
 class Image;
 class Label;
 class RectTransform;
@@ -40,6 +43,7 @@ struct SkillButton {
   plat::Image* Face = nullptr;           // coloured face
   plat::Image* Pie = nullptr;            // dark cooldown wedge
   plat::Label* CooldownText = nullptr;   // seconds left
+  plat::Image* DigitsBack = nullptr;     // dark disc behind the seconds, so they read over the icon
   Color Tint;                            // the skill's colour
   float Phase = 0;                       // clock of the ready pulse
 };
@@ -57,6 +61,8 @@ class Hud : public plat::Behaviour {
   plat::Image* Box(plat::RectTransform* rt, Color color);
   plat::Label* Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
                      float h, plat::TextAlign align, bool bold);
+  // A dark edge round light text that sits straight on the scene; dark text gets none.
+  static void LiftOffScene(plat::Label* label, float alpha, float distance);
   plat::Button* MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
                            Color fg, std::function<void()> onClick, float fontSize);
   plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
@@ -66,8 +72,8 @@ class Hud : public plat::Behaviour {
   void Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle,
              SpritePtr sprite = nullptr);
   HoldButton* PadButton(plat::Node* parent, std::string_view glyph, float x, float y);
-  ::SkillButton SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float y,
-                            std::function<void()> onClick);
+  ::SkillButton SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float x,
+                            float y, std::function<void()> onClick);
   void SkillIcon(plat::Node* parent, std::string_view kind, Color tint);
 
   // ---- screens (hud_screens.cpp)
@@ -99,6 +105,18 @@ class Hud : public plat::Behaviour {
   // False when the card has no button to press.
   bool PressFocused();
 
+  // ---- screen shape (hud_layout.cpp)
+  // Docks and scales the interface for the app's window and the camera's viewport; nothing when
+  // neither changed since the last call.
+  void FitScreen(Rect viewport);
+  void FitScreen(const ScreenMetrics& metrics, Rect viewport);
+  const ScreenFit& Fit() const { return _fit; }
+  bool TurnCardShown() const;            // upright: the card asking to turn the device covers all
+
+  // ---- motion (hud_motion.cpp)
+  static constexpr float IntroSeconds = 0.25f;  // a card's fade and scale in, unscaled time
+  bool Animating() const;                // something on the interface moves this frame
+
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
   bool BriefingIsHowTo() const { return _briefingIsHowTo; }
@@ -126,9 +144,53 @@ class Hud : public plat::Behaviour {
   void BuildVictory(plat::Node* canvas);
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
+  void BuildTurnCard(plat::Node* canvas);
+  void RefreshTurnNote();                // the turn card's last line, by whether a level is under way
+  void ApplyFit();
+  void LayoutTopBar();
+  plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
   void RefreshContinue();                // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
+
+  // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
+  struct Intro {                         // one full-screen panel and its card
+    plat::Node* Panel = nullptr;
+    plat::RectTransform* Card = nullptr;
+    plat::CanvasGroup* Group = nullptr;
+    float T = -1;                        // seconds since it was shown; -1 when hidden or never shown
+  };
+  struct StarRow {                       // the stars of a result card, one label each
+    plat::Label* Whole = nullptr;        // the row as one text, kept for its content, not drawn
+    plat::Label* Stars[3] = {};
+    int Earned = 0;
+  };
+  struct Count {                         // a score that counts up on its card
+    plat::Label* Text = nullptr;
+    std::string Prefix;
+    int Target = 0;
+  };
+  void BuildMotion();
+  void BuildStarRow(StarRow& row, plat::Node* card, float width, float y, float h, float size);
+  void BuildStartLife(plat::Node* card);
+  void ShowPanel(plat::Node* panel, bool on);
+  void TickMotion(float dt);
+  void TickStartLife(float dt);
+  float CardFitScale(const plat::RectTransform* card) const;
+  plat::RectTransform* _startCard = nullptr;  // shorter while it has no continue button
+  plat::Label* _controlsLine = nullptr;
+  std::vector<Intro> _intros;
+  StarRow _completeRow, _victoryRow;
+  Count _completeCount, _victoryCount;
+  struct {
+    plat::Node* Root = nullptr;
+    plat::RectTransform* Eyes[2] = {};
+    plat::RectTransform* Pupils[2] = {};
+    plat::RectTransform* Lids[2] = {};
+    plat::RectTransform* Wisps[3] = {};
+    plat::Image* WispImages[3] = {};
+    float T = 0;
+  } _life;
 
   // Focus (hud_focus.cpp).
   plat::Node* FocusGroup() const;        // the panel whose buttons take the focus now, if any
@@ -182,4 +244,27 @@ class Hud : public plat::Behaviour {
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;               // the stick is out of its dead zone (one step per push)
   uint64_t _focusSince = 0;              // frame the current menu took the focus
+
+  // Screen shape (hud_layout.cpp).
+  struct BarSlot {                       // one piece of the top bar's row
+    plat::RectTransform* Chip = nullptr;
+    plat::Label* Text = nullptr;
+    float Gap = 0, Width = 0;            // units before it, and its reference width
+    float Pad = 0;                       // units its label needs beside the text
+    bool Flexible = false;               // gives up width when others must grow
+    std::vector<std::string> Samples;    // the widest texts it shows
+    float Height = 0;                    // the reference height of a box that grows to fit its text; 0 keeps it
+    float MaxHeight = 0;                 // how tall it may grow, units
+    std::string Full, Compact;           // a text shown only where it fits, and the one shown where it does not
+  };
+  std::vector<BarSlot> _barSlots;
+  plat::RectTransform *_topBar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr;
+  float _feastWidth = 246;               // the fill's full width, units
+  float _feastRatio = 0;                 // the share of it filled
+  plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
+  std::vector<plat::RectTransform*> _cards;
+  plat::Node* _turnCard = nullptr;
+  plat::Label* _turnNote = nullptr;
+  ScreenFit _fit;
+  bool _fitted = false;
 };

@@ -4,8 +4,6 @@
 // Enter, Space or the gamepad's south button press the focused one. On the briefing the confirm
 // key belongs to the game controller and no ring is shown.
 #include <cmath>
-#include <string_view>
-#include <vector>
 
 #include "platform/input.h"
 #include "platform/time.h"
@@ -59,18 +57,7 @@ bool Hud::ResultShown() const {
 }
 
 plat::Button* Hud::ContinueButton() const {
-  // Found by its name's start: its label (and so its name) carries the level it resumes.
-  constexpr std::string_view prefix = "btn_继续";
-  std::vector<plat::Node*> stack{_startScreen};
-  while (!stack.empty()) {
-    plat::Node* n = stack.back();
-    stack.pop_back();
-    if (!n || !n->ActiveSelf()) continue;
-    if (n->Name().starts_with(prefix))
-      if (plat::Button* b = n->GetComponent<plat::Button>()) return b;
-    for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
-  }
-  return nullptr;
+  return _continue && _continue->GetNode()->ActiveSelf() ? _continue : nullptr;
 }
 
 plat::Button* Hud::FirstFocus() const {
@@ -116,11 +103,14 @@ bool Hud::PressFocused() {
   return true;
 }
 
-void Hud::Update() { TickFocus(); }
+void Hud::Update() {
+  TickFocus();
+  TickMotion(plat::Time::UnscaledDeltaTime());
+}
 
 void Hud::TickFocus() {
   plat::Node* group = FocusGroup();
-  if (!group) return;
+  if (!group || TurnCardShown()) return;
   // A key that brought this menu up (the controller's confirm on a result screen) is not also
   // a press on it.
   if (_focusSince == plat::Time::FrameCount()) return;

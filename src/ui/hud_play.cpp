@@ -4,6 +4,7 @@
 
 #include "audio/sfx.h"
 #include "game/game_manager.h"
+#include "game/levels.h"
 #include "platform/input.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
@@ -29,63 +30,103 @@ constexpr float DecoyCooldown = 10;
 constexpr float ToastSeconds = 2.6f;
 
 // Seconds with one decimal, halves away from zero.
-float OneDecimal(float v) { return std::round(v * 10.0f) / 10.0f; }
+// Seconds left as shown, up to the next tenth: a cooldown never reads 0.0 while it still runs.
+float OneDecimal(float v) { return std::max(0.0f, std::ceil(v * 10.0f - 0.01f) / 10.0f); }
 
 Color Scaled(Color c, float k, float alpha) { return {c.r * k, c.g * k, c.b * k, alpha}; }
 }  // namespace
 
 // ---- building --------------------------------------------------------------------------------
 
+// A label that follows its chip's size, `left` and `right` units in from its sides.
+static void FillChip(plat::Label* label, float left, float right) {
+  auto* rt = label->GetNode()->GetComponent<plat::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetOffsets({left, 0}, {-right, 0});
+}
+
 void Hud::BuildTopBar(plat::Node* canvas) {
   _hudRoot = Stretch(canvas, "HudRoot")->GetNode();
-  plat::RectTransform* bar = Node(_hudRoot, "TopBar", 0, 0, 1280, 58);
-  Box(bar, {0.153f, 0.106f, 0.078f, 0.98f});
-  plat::Node* b = bar->GetNode();
-  Box(Node(b, "border", 0, 56, 1280, 2), {0.55f, 0.32f, 0.06f, 0.9f});
+  // Docked across the top of the playfield's view and its row laid out by LayoutTopBar.
+  _topBar = Node(_hudRoot, "TopBar", 0, 0, 1280, 58);
+  Box(_topBar, {0.153f, 0.106f, 0.078f, 0.98f});
+  plat::Node* b = _topBar->GetNode();
+  auto* border = Node(b, "border", 0, 56, 1280, 2);
+  border->SetAnchors({0, 1}, {1, 1});
+  border->sizeDelta.x = 0;
+  Box(border, {0.55f, 0.32f, 0.06f, 0.9f});
+  _barSlots.clear();
+  auto slot = [&](plat::RectTransform* chip, plat::Label* text, float gap, float pad, bool flexible,
+                  std::vector<std::string> samples, float growFrom = 0) {
+    _barSlots.push_back({chip, text, gap, chip->sizeDelta.x, pad, flexible, std::move(samples), growFrom});
+  };
 
   plat::RectTransform* level = Node(b, "LevelChip", 14, 10, 300, 38);
   Box(level, ChipBg);
   _levelText = Label(level->GetNode(), "第 1 关  台面早餐", 17, GameConfig::TextAmber, 12, 0, 290, 38,
                      TextAlign::MiddleLeft, true);
+  FillChip(_levelText, 12, -2);
+  std::vector<std::string> names;
+  for (int n = 1; n <= Levels::Count(); ++n) names.push_back("第 " + std::to_string(n) + " 关  " + Levels::Get(n)->Name);
+  slot(level, _levelText, 14, 20, true, names);
 
   plat::RectTransform* timer = Node(b, "TimerChip", 322, 10, 96, 38);
   Box(timer, ChipBg);
   _timerText = Label(timer->GetNode(), "01:05", 19, TimerCalm, 0, 0, 96, 38, TextAlign::MiddleCenter, true);
+  FillChip(_timerText, 0, 0);
+  slot(timer, _timerText, 8, 12, false, {"00:00"});
 
-  plat::RectTransform* feast = Node(b, "FeastBox", 430, 12, 268, 34);
-  plat::RectTransform* feastBg = Node(feast->GetNode(), "feast_bg", 0, 8, 250, 20);
-  Box(feastBg, {0, 0, 0, 0.65f});
-  _feastFill = Node(feastBg->GetNode(), "feast_fill", 2, 2, 246, 16);
+  _feastBox = Node(b, "FeastBox", 430, 12, 268, 34);
+  _feastBg = Node(_feastBox->GetNode(), "feast_bg", 0, 8, 250, 20);
+  Box(_feastBg, {0, 0, 0, 0.65f});
+  _feastFill = Node(_feastBg->GetNode(), "feast_fill", 2, 2, 246, 16);
   _feastFillImage = Box(_feastFill, FeastFill);
-  _feastLabel = Label(feastBg->GetNode(), "饱食 0%", 11, Color::White(), 0, 0, 250, 20, TextAlign::MiddleCenter, true);
+  _feastLabel = Label(_feastBg->GetNode(), "饱食 0%", 11, Color::White(), 0, 0, 250, 20, TextAlign::MiddleCenter, true);
+  FillChip(_feastLabel, 0, 0);
+  slot(_feastBox, _feastLabel, 12, 30, true, {"饱食 100%", "可以逃跑！"});
 
   plat::RectTransform* dash = Node(b, "DashBadge", 704, 14, 84, 30);
   _dashBadge = Box(dash, DashReady);
   _dashText = Label(dash->GetNode(), "闪现 [空格]", 10, DashTextReady, 0, 0, 84, 30, TextAlign::MiddleCenter, true);
+  FillChip(_dashText, 0, 0);
+  slot(dash, _dashText, 6, 10, false, {"闪现 [空格]", "闪现 4.0 秒"}, 30);
   plat::RectTransform* ghost = Node(b, "GhostBadge", 796, 14, 84, 30);
   _ghostBadge = Box(ghost, GhostReady);
   _ghostText = Label(ghost->GetNode(), "幽灵 [E]", 10, GhostTextReady, 0, 0, 84, 30, TextAlign::MiddleCenter, true);
+  FillChip(_ghostText, 0, 0);
+  slot(ghost, _ghostText, 8, 10, false, {"幽灵 [E]", "幽灵 10.0 秒"}, 30);
 
   plat::RectTransform* score = Node(b, "ScoreBox", 900, 10, 190, 38);
   Box(score, ChipBg);
   _scoreText = Label(score->GetNode(), "得分 0", 18, {0.98f, 0.8f, 0.18f, 1}, 0, 0, 190, 38, TextAlign::MiddleCenter, true);
+  FillChip(_scoreText, 0, 0);
+  slot(score, _scoreText, 20, 16, true, {"得分 00000"});
 
-  MakeButton(b, "菜单", 1104, 10, 92, 38, {0.85f, 0.5f, 0.05f, 1}, {0.08f, 0.06f, 0.04f, 1},
-             [this] { _game->TogglePause(); }, 16);
+  plat::Button* menu = MakeButton(b, "菜单", 1104, 10, 92, 38, {0.85f, 0.5f, 0.05f, 1}, {0.08f, 0.06f, 0.04f, 1},
+                                  [this] { _game->TogglePause(); }, 16);
+  slot(menu->GetNode()->GetComponent<plat::RectTransform>(),
+       menu->GetNode()->FindChild("label")->GetComponent<plat::Label>(), 14, 12, false, {"菜单"});
 
   // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
-  // its sign, so the two are told apart without trying them.
-  auto glyph = [&](const char* name, const char* text, float x, std::function<void()> onClick) {
+  // its sign, so the two are told apart without trying them, where the bar is tall enough for it.
+  auto glyph = [&](const char* name, std::string full, std::string compact, float x, float gap,
+                   std::function<void()> onClick) {
     plat::RectTransform* rt = Node(b, name, x, 10, 30, 38);
     plat::Image* bg = Box(rt, ChipBg);
     bg->raycastTarget = true;
     auto* button = rt->GetNode()->AddComponent<plat::Button>();
     button->targetGraphic = bg;
     button->AddOnClick(std::move(onClick));
-    return Label(rt->GetNode(), text, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    plat::Label* label = Label(rt->GetNode(), full, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    FillChip(label, 0, 0);
+    slot(rt, label, gap, 6, false, {full}, 38);
+    _barSlots.back().MaxHeight = 54;
+    _barSlots.back().Full = full;
+    _barSlots.back().Compact = compact;
+    return label;
   };
-  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", 1206, [this] { ToggleMusic(); });
-  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", 1240, [this] { ToggleSfx(); });
+  _muteMusicLabel = glyph("MuteMusic", "♪\n<size=9>音乐</size>", "♪", 1206, 10, [this] { ToggleMusic(); });
+  _muteSfxLabel = glyph("MuteSfx", "◎\n<size=9>音效</size>", "◎", 1240, 4, [this] { ToggleSfx(); });
   RefreshMuteLabels();
 }
 
@@ -107,12 +148,15 @@ void Hud::BuildHint(plat::Node* canvas) {
 
 void Hud::BuildTouch(plat::Node* canvas) {
   _touchRoot = Stretch(canvas, "TouchControls")->GetNode();
-  _up = PadButton(_touchRoot, "▲", 60, 470);
-  _left = PadButton(_touchRoot, "◀", 8, 530);
-  _right = PadButton(_touchRoot, "▶", 112, 530);
-  _down = PadButton(_touchRoot, "▼", 60, 590);
-  _dashSkill = SkillButton(_touchRoot, "dash", "闪现", {0.16f, 0.66f, 0.98f, 1}, 452, [this] { _dashQueued = true; });
-  _ghostSkill = SkillButton(_touchRoot, "ghost", "幽灵", {0.98f, 0.75f, 0.16f, 1}, 566, [this] { _decoyQueued = true; });
+  // The pad keeps its cross and the skills their column; ApplyFit docks and scales both.
+  plat::Node* pad = (_padDock = Dock(_touchRoot, "PadDock", {0, 0}, ScreenFit::PadUnits))->GetNode();
+  _up = PadButton(pad, "▲", 52, 0);
+  _left = PadButton(pad, "◀", 0, 60);
+  _right = PadButton(pad, "▶", 104, 60);
+  _down = PadButton(pad, "▼", 52, 120);
+  plat::Node* skills = (_skillDock = Dock(_touchRoot, "SkillDock", {1, 0}, ScreenFit::SkillUnits))->GetNode();
+  _dashSkill = SkillButton(skills, "dash", "闪现", {0.16f, 0.66f, 0.98f, 1}, 0, 0, [this] { _dashQueued = true; });
+  _ghostSkill = SkillButton(skills, "ghost", "幽灵", {0.98f, 0.75f, 0.16f, 1}, 0, 114, [this] { _decoyQueued = true; });
   _touchRoot->SetActive(plat::Input::IsMobilePlatform() || ForceTouch);
 }
 
@@ -153,7 +197,8 @@ void Hud::UpdateHud(float foodProgress, float foodQuota, int level, float timeLe
   }
   float q = foodQuota < 1 ? 1 : foodQuota;
   if (_feastFill) {
-    _feastFill->sizeDelta = {246 * plat::Clamp01(foodProgress / q), 16};
+    _feastRatio = plat::Clamp01(foodProgress / q);
+    _feastFill->sizeDelta.x = _feastWidth * _feastRatio;
     if (_feastFillImage) _feastFillImage->color = escapeUnlocked ? FeastFull : FeastFill;
   }
   if (_feastLabel) {
@@ -196,6 +241,7 @@ void Hud::UpdateSkillButton(::SkillButton* b, float ratio, float cooldown) {
   if (b->Glow) b->Glow->color = b->Tint.WithAlpha(ready ? 0.14f + 0.16f * pulse : 0.04f);
   if (b->Rim) b->Rim->color = b->Tint.WithAlpha(ready ? 0.55f + 0.35f * pulse : 0.22f);
   if (b->Face) b->Face->color = Scaled(b->Tint, ready ? 0.42f : 0.16f, 0.95f);
+  if (b->DigitsBack) b->DigitsBack->color.a = ready ? 0 : 0.8f;
   if (!b->CooldownText) return;
   if (ready) {
     b->CooldownText->SetText("");

@@ -1,4 +1,5 @@
 // The six full-screen panels, which of them each game state shows, and the texts they carry.
+#include <algorithm>
 #include <cmath>
 
 #include "game/game_manager.h"
@@ -13,6 +14,8 @@ const Color PrimaryBg{0.85f, 0.5f, 0.05f, 1};
 const Color PrimaryFg{0.06f, 0.04f, 0.03f, 1};
 const Color SecondaryBg{0.24f, 0.16f, 0.11f, 1};
 const Color SecondaryFg{0.99f, 0.85f, 0.55f, 1};
+
+constexpr float BriefSize = 16, HowToSize = 15;  // the briefing card's text: a level's, the how-to's
 
 const char* const HowToText =
     "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n"
@@ -38,6 +41,7 @@ const std::string& TextOf(const plat::Label* label) {
 void Hud::BuildStartScreen(plat::Node* canvas) {
   _startScreen = Panel(canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f});
   plat::RectTransform* card = Card(_startScreen, 620, 470);
+  _startCard = card;
   Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = card->GetNode();
   Box(Node(c, "border_top", 0, 0, 620, 3), {0.85f, 0.5f, 0.05f, 0.9f});
@@ -51,10 +55,10 @@ void Hud::BuildStartScreen(plat::Node* canvas) {
   // Its label and presence follow the stored progress each time the start screen is shown.
   _continue = MakeButton(c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
                          [this] { _game->ContinueFromSave(); }, 16);
-  RefreshContinue();
   _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
-  Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 424, 620,
-        24, TextAlign::MiddleCenter, false);
+  _controlsLine = Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0,
+                        424, 620, 24, TextAlign::MiddleCenter, false);
+  RefreshContinue();
 }
 
 void Hud::BuildBriefing(plat::Node* canvas) {
@@ -64,7 +68,7 @@ void Hud::BuildBriefing(plat::Node* canvas) {
   plat::Node* c = card->GetNode();
   _briefLevel = Label(c, "第 1 关", 16, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 700, 24, TextAlign::MiddleCenter, true);
   _briefName = Label(c, "台面早餐", 32, {0.99f, 0.85f, 0.55f, 1}, 0, 54, 700, 46, TextAlign::MiddleCenter, true);
-  _briefDesc = Label(c, "", 16, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
+  _briefDesc = Label(c, "", BriefSize, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
   _goButton = MakeButton(c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
   _goLabel = LabelOn(_goButton);
 }
@@ -145,25 +149,36 @@ void Hud::RefreshContinue() {
   plat::Node* node = _continue->GetNode();
   node->SetName("btn_" + text);
   if (plat::Node* label = node->FindChild("label")) label->GetComponent<plat::Label>()->SetText(text);
-  SetActive(node, unlocked > 1 || GameManager::BestScore() > 0);
+  const bool shown = unlocked > 1 || GameManager::BestScore() > 0;
+  SetActive(node, shown);
+  // Without the button the lines below move up into its place and the card ends sooner, leaving
+  // no empty band.
+  const float lift = shown ? 0 : 56;
+  auto place = [lift](plat::Label* l, float y) {
+    if (auto* rt = l ? l->GetNode()->GetComponent<plat::RectTransform>() : nullptr) rt->anchoredPosition.y = -(y - lift);
+  };
+  place(_bestText, 396);
+  place(_controlsLine, 424);
+  if (_startCard) _startCard->sizeDelta.y = 470 - lift;
 }
 
 void Hud::SetStatus(GameStatus status) {
   _status = status;
   if (status == GameStatus::Start) RefreshContinue();
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
-  SetActive(_startScreen, status == GameStatus::Start);
+  ShowPanel(_startScreen, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _briefingIsHowTo = false;
-  SetActive(_briefing, status == GameStatus::Briefing);
-  SetActive(_pauseMenu, status == GameStatus::Paused);
-  SetActive(_levelComplete, status == GameStatus::LevelComplete);
-  SetActive(_victory, status == GameStatus::Victory);
-  SetActive(_gameOver, status == GameStatus::GameOver);
+  ShowPanel(_briefing, status == GameStatus::Briefing);
+  ShowPanel(_pauseMenu, status == GameStatus::Paused);
+  ShowPanel(_levelComplete, status == GameStatus::LevelComplete);
+  ShowPanel(_victory, status == GameStatus::Victory);
+  ShowPanel(_gameOver, status == GameStatus::GameOver);
   SetActive(_hint, false);
   SetActive(_toast, false);
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
   SetActive(_touchRoot, status == GameStatus::Playing && touch);
   PlaceTopBar(status == GameStatus::Paused);
+  RefreshTurnNote();
   if (_goLabel) _goLabel->SetText("出发！");
   ResetFocus();
 }
@@ -187,16 +202,21 @@ void Hud::ShowBriefing(const LevelDef& def) {
     _briefLevel->SetText("第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) + " 秒   ·   目标 " +
                          target + " 分");
   if (_briefName) _briefName->SetText(def.Name);
-  if (_briefDesc)
+  if (_briefDesc) {
+    _briefDesc->SetFontSize(BriefSize);
     _briefDesc->SetText(def.Description + "\n\n<size=13>吃够 " + target + " 分，右下角才会裂开出口；超时视为失败。</size>");
+  }
 }
 
 void Hud::ShowHowTo() {
-  SetActive(_startScreen, false);
-  SetActive(_briefing, true);
+  ShowPanel(_startScreen, false);
+  ShowPanel(_briefing, true);
   if (_briefName) _briefName->SetText("玩法说明");
   if (_briefLevel) _briefLevel->SetText("厨房简报");
-  if (_briefDesc) _briefDesc->SetText(HowToText);
+  if (_briefDesc) {
+    _briefDesc->SetText(HowToText);
+    _briefDesc->SetFontSize(HowToSize);  // its six points would otherwise run down to the button
+  }
   if (_goLabel) _goLabel->SetText("返回");
   _briefingIsHowTo = true;
   ResetFocus();
@@ -228,10 +248,13 @@ void Hud::ShowResults(int stars, int earned) {
     if (_completeScore) _completeScore->SetText("得分 +" + std::to_string(earned));
   }
   if (_victoryStars) _victoryStars->SetText(StarString(stars));
+  _completeRow.Earned = _victoryRow.Earned = std::clamp(stars, 0, 3);
+  _completeCount.Target = earned;
 }
 
 void Hud::ShowVictoryScore(int total) {
   if (_victoryScore) _victoryScore->SetText("总分  " + std::to_string(total));
+  _victoryCount.Target = total;
 }
 
 void Hud::SetBestScore(int best) {

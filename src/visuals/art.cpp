@@ -19,7 +19,7 @@ struct Caches {
   std::map<std::string, TexturePtr> textures;
   std::map<std::string, SpritePtr> sprites;
   std::map<std::string, std::vector<SpritePtr>> sheets;
-  SpritePtr cone, ring, glow, dot, white, rim;
+  SpritePtr cone, ring, glow, dot, white, rim, coneEdge;
 };
 Caches& C() {
   static Caches c;
@@ -134,6 +134,7 @@ void Art::BuildProcedural() {
   c.dot = MakeDiscSprite(32);
   c.white = MakeSolidSprite();
   c.rim = MakeRingSprite(256, 126, 6, false);
+  c.coneEdge = MakeConeEdgeSprite();
 }
 
 // ---------------------------------------------------------------- painters
@@ -174,22 +175,45 @@ SpritePtr Art::Finish(const TexturePtr& tex) {
   return plat::Sprite::Create(tex, {0, 0, float(tex->Width()), float(tex->Height())}, {0.5f, 0.5f}, 1, tex->Name());
 }
 
-SpritePtr Art::MakeConeSprite() {
-  constexpr int N = 680;
-  constexpr float Reach = 340, Half = 0.70685834f;
+namespace {
+constexpr int ConeN = 680;
+constexpr float ConeReach = 340, ConeHalf = 0.70685834f;
+
+// A painted texture of the cone's fan: shade(d, theta) gives the alpha of a pixel inside it, from
+// its distance to the apex and its angle off the centre line; outside it is transparent.
+template <typename F>
+TexturePtr PaintedFan(const std::string& name, F shade) {
   // Cheap rejection before atan2: a little wide, so the exact test below decides at the border.
-  const float tanHalf = std::tan(Half) * 1.001f + 1e-4f;
-  auto tex = Painted(N, N, "vision_cone", plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
+  const float tanHalf = std::tan(ConeHalf) * 1.001f + 1e-4f;
+  return Painted(ConeN, ConeN, name, plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
     if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;  // behind the apex or outside the fan
     float d = std::sqrt(dx * dx + dy * dy);
-    if (d > Reach || d <= 0.001f) return 0;
+    if (d > ConeReach || d <= 0.001f) return 0;
     float theta = std::fabs(std::atan2(dy, dx));
-    if (theta > Half) return 0;
+    if (theta > ConeHalf) return 0;
+    return shade(d, theta);
+  });
+}
+}  // namespace
+
+SpritePtr Art::MakeConeSprite() {
+  return Finish(PaintedFan("vision_cone", [](float d, float theta) {
+    constexpr float Reach = ConeReach, Half = ConeHalf;
     float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (0.8f + 0.2f * Clamp01(1 - d / Reach));
     float rim = Clamp01(1 - std::fabs(d - Reach) / 2.5f) * Clamp01(1 - theta / Half) * 0.95f;
     return std::max(body, rim);
-  });
-  return Finish(tex);
+  }));
+}
+
+// The same fan as the cone, drawn over it: a line just inside each side, fading in from the apex,
+// and a brighter one along the far arc, so the cone's reach reads on any ground.
+SpritePtr Art::MakeConeEdgeSprite() {
+  return Finish(PaintedFan("vision_cone_edge", [](float d, float theta) {
+    float inside = d * std::sin(ConeHalf - theta);  // distance in from the nearer side
+    float side = Clamp01(1 - std::fabs(inside - 1.4f) / 1.4f) * Clamp01(d / 120) * 0.75f;
+    float arc = Clamp01(1 - std::fabs(d - (ConeReach - 2)) / 2);
+    return std::max(side, arc);
+  }));
 }
 
 SpritePtr Art::MakeRingSprite() { return MakeRingSprite(256, 127, 7, true); }
@@ -235,3 +259,4 @@ const SpritePtr& Art::Glow() { return C().glow; }
 const SpritePtr& Art::Dot() { return C().dot; }
 const SpritePtr& Art::White() { return C().white; }
 const SpritePtr& Art::Rim() { return C().rim; }
+const SpritePtr& Art::ConeEdge() { return C().coneEdge; }

@@ -20,6 +20,7 @@ struct Art {
   static void Prefetch();                                   // decodes every picture in Art/ on worker threads
 
   static const SpritePtr& Cone();   // vision cone fan, 680 x 680
+  static const SpritePtr& ConeEdge();  // the fan's two sides and far arc as soft lines, 680 x 680
   static const SpritePtr& Ring();   // dashed warning ring, 256 x 256
   static const SpritePtr& Glow();   // soft circular glow, 128 x 128
   static const SpritePtr& Dot();    // anti-aliased disc, 32 x 32
@@ -29,6 +30,7 @@ struct Art {
  private:
   static SpritePtr Finish(const TexturePtr& tex);           // uploads, wraps the whole texture
   static SpritePtr MakeConeSprite();
+  static SpritePtr MakeConeEdgeSprite();
   static SpritePtr MakeRingSprite();                        // the dashed warning ring
   static SpritePtr MakeRingSprite(int size, float outer, float thickness, bool dashed);
   static SpritePtr MakeRadialSprite(int size, float power);

@@ -1,6 +1,7 @@
 // A frame's draw calls, recorded as the passes make them and handed to SDL afterwards. A frame
 // that would draw exactly what the last one drew need not be drawn or presented at all: a card
-// where nothing moves then costs the rasteriser nothing.
+// where nothing moves then costs the rasteriser nothing. Draw passes must draw through these
+// calls, never SDL's own: a direct call would land ahead of the frame it belongs to.
 #pragma once
 
 #include <SDL.h>

@@ -111,6 +111,19 @@ bool OutsideClip(const Sprite& s, const Affine2& m, const SDL_Rect& clip) {
   }
   return maxX < float(clip.x) || minX > float(clip.x + clip.w) || maxY < float(clip.y) || minY > float(clip.y + clip.h);
 }
+// A world rectangle through the view, as whole window pixels (the view is axis-aligned).
+SDL_Rect ScreenRectOf(const Rect& r, const Affine2& view) {
+  Vec2 a = view.Apply({r.x, r.y}), b = view.Apply({r.x + r.w, r.y + r.h});
+  int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
+  int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 }  // namespace
 
 void WorldPass::Draw(SDL_Renderer* renderer, int w, int h) {
@@ -132,9 +145,16 @@ void WorldPass::Draw(SDL_Renderer* renderer, int w, int h) {
   Affine2 view = cam->WorldToScreenMatrix(w, h);
   FrameRecord::ClipRect(renderer, &clip);
   st.batch.Begin(renderer);
+  SDL_Rect cut = clip;  // the cut in force; a change flushes the batch first
   for (const Item& it : st.items) {
     Affine2 m = view * it.sr->GetNode()->WorldMatrix();
-    if (OutsideClip(*it.sr->sprite, m, clip)) continue;
+    SDL_Rect itemClip = it.sr->clip ? Intersect(clip, ScreenRectOf(*it.sr->clip, view)) : clip;
+    if (itemClip.w <= 0 || itemClip.h <= 0 || OutsideClip(*it.sr->sprite, m, itemClip)) continue;
+    if (!SDL_RectEquals(&cut, &itemClip)) {
+      st.batch.Flush();
+      FrameRecord::ClipRect(renderer, &itemClip);
+      cut = itemClip;
+    }
     st.batch.AddSprite(*it.sr->sprite, m, it.sr->color);
   }
   st.batch.Flush();

@@ -145,7 +145,7 @@ class TextLayouter {
   }
 
   GlyphAtlas* AtlasFor(float size) {
-    return &_ctx.style.font->Atlas(Round(size * _ctx.style.scale), _ctx.style.bold);
+    return &_ctx.style.font->Atlas(std::max(_ctx.style.minPixels, Round(size * _ctx.style.scale)), _ctx.style.bold);
   }
 
   void MakeItems() {
@@ -268,7 +268,7 @@ class TextLayouter {
 
 // ---- entry points -------------------------------------------------------------------------
 
-int PixelSize(const TextStyle& style) { return std::max(1, Round(style.size * style.scale)); }
+int PixelSize(const TextStyle& style) { return std::max({1, style.minPixels, Round(style.size * style.scale)}); }
 
 void LayoutText(std::string_view text, const TextStyle& style, Vec2 box, TextLayout& out) {
   // A size met mid-text may drop an atlas this text already uses; the second pass makes none.

@@ -34,6 +34,7 @@ struct TextStyle {
   TextAlign align = TextAlign::UpperLeft;  // where the block of lines sits in the box
   bool wrap = true;                        // wrap inside the box width (no wrapping when it is <= 0)
   bool richText = true;                    // honour <size=N> tags
+  int minPixels = 0;                       // no glyph smaller than this many pixels, <size=N> runs included
 };
 
 // One glyph to draw: a rectangle of an atlas page copied 1:1 to (x, y).

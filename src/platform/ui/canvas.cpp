@@ -69,15 +69,18 @@ void Canvas::Refresh(int w, int h) {
     rt->_toCanvas = {};
     rt->_canvas = this;
   }
-  Walk(GetNode(), whole, {});
+  const CanvasGroup* own = GetNode()->GetComponent<CanvasGroup>();
+  Walk(GetNode(), whole, {}, own ? own->alpha : 1);
 }
 
-void Canvas::Walk(Node* node, const Rect& rect, const Affine2& toCanvas) {
+void Canvas::Walk(Node* node, const Rect& rect, const Affine2& toCanvas, float alpha) {
   for (size_t i = 0; i < node->ChildCount(); ++i) {
     Node* child = node->Child(i);
     if (!child->ActiveSelf() || child->IsDestroyed()) continue;
     Rect r = rect;
     Affine2 m = toCanvas;
+    float a = alpha;
+    if (const CanvasGroup* group = child->GetComponent<CanvasGroup>(); group && group->Enabled()) a *= group->alpha;
     if (RectTransform* rt = child->GetComponent<RectTransform>()) {
       rt->Place(rect, toCanvas, this);
       r = rt->_rect;
@@ -86,9 +89,10 @@ void Canvas::Walk(Node* node, const Rect& rect, const Affine2& toCanvas) {
     if (Graphic* g = child->GetComponent<Graphic>(); g && g->Enabled()) {
       g->_rect = r;
       g->_toCanvas = m;
+      g->_groupAlpha = a;
       _drawList.push_back(g);
     }
-    Walk(child, r, m);
+    Walk(child, r, m, a);
   }
 }
 
@@ -116,9 +120,12 @@ void Canvas::Draw(SDL_Renderer* renderer, int w, int h) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   _batch.Begin(renderer);
   int textCalls = 0;
-  for (Graphic* g : _drawList) g->Prepare({renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale});
+  auto context = [&](const Graphic* g) {
+    return UiDrawContext{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale, _minTextPixels};
+  };
+  for (Graphic* g : _drawList) g->Prepare(context(g));
   for (Graphic* g : _drawList) {
-    UiDrawContext ctx{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale};
+    UiDrawContext ctx = context(g);
     g->Draw(ctx);
   }
   _batch.Flush();

@@ -35,6 +35,9 @@ class Canvas : public Component {
   // Lays the tree out for an output of w x h pixels. Drawing and raycasts do it themselves.
   void Refresh(int w, int h);
   float Scale() const { return _scale; }   // output pixels per reference unit
+  // Labels never draw their glyphs smaller than this many output pixels, however small the scale.
+  void SetMinTextPixels(int px) { _minTextPixels = px; }
+  int MinTextPixels() const { return _minTextPixels; }
   Vec2 Size() const { return _size; }      // the canvas in reference units
   const Affine2& ToScreen() const { return _toScreen; }
   Vec2 ScreenToCanvas(Vec2 px) const { return _fromScreen.Apply(px); }
@@ -51,13 +54,14 @@ class Canvas : public Component {
   void OnDestroy() override;
 
  private:
-  void Walk(Node* node, const Rect& rect, const Affine2& toCanvas);
+  void Walk(Node* node, const Rect& rect, const Affine2& toCanvas, float alpha);
   void Draw(SDL_Renderer* renderer, int w, int h);
   void RefreshForApp();
 
   int _order = 0;
   int _passId = 0;
   float _scale = 1;
+  int _minTextPixels = 0;
   Vec2 _size{};
   Affine2 _toScreen{}, _fromScreen{};
   std::vector<Graphic*> _drawList;  // graphics in draw order, from the last layout

@@ -20,6 +20,7 @@ struct UiDrawContext {
   Rect rect;              // the element's rectangle in its own space (y up)
   Affine2 toScreen;       // own space to output pixels (y down)
   float scale = 1;        // output pixels per reference unit
+  int minTextPixels = 0;  // no glyph smaller than this many output pixels
 };
 
 class Graphic : public Component {
@@ -28,7 +29,12 @@ class Graphic : public Component {
   Color tint = Color::White();    // multiplied on top by whoever animates it (button tints)
   bool raycastTarget = true;      // catches pointer events
 
-  Color DrawColor() const { return color * tint; }
+  // What it draws with: colour times tint, faded by the groups it sits in.
+  Color DrawColor() const {
+    Color c = color * tint;
+    c.a *= _groupAlpha;
+    return c;
+  }
   // Results of the last layout: the rectangle in own space and own space to canvas units.
   Rect LocalRect() const { return _rect; }
   const Affine2& ToCanvas() const { return _toCanvas; }
@@ -43,6 +49,14 @@ class Graphic : public Component {
   friend class Canvas;
   Rect _rect{};
   Affine2 _toCanvas{};
+  float _groupAlpha = 1;
+};
+
+// Fades a whole branch of the interface: every graphic at or under its node draws with its alpha
+// times this one (nested groups multiply). Pointer events are not affected.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
 };
 
 enum class ImageType : uint8_t { Simple, Filled };

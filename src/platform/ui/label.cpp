@@ -6,6 +6,8 @@
 
 #include "platform/text/font_library.h"
 #include "platform/text/text_draw.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace plat {
 
@@ -59,32 +61,48 @@ void Label::SetText(std::string_view text) {
   _dirty = true;
 }
 
+int Label::ScreenPixelSize() const {
+  const auto* rt = GetNode()->GetComponent<RectTransform>();
+  const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+  if (!canvas) return 0;
+  TextStyle style;
+  style.size = _size;
+  style.scale = canvas->Scale() * ToCanvas().UniformScale();
+  style.minPixels = canvas->MinTextPixels();
+  return PixelSize(style);
+}
+
 void Label::Prepare(const UiDrawContext& ctx) {
   Font* font = _font ? _font : UiFonts().Builtin();
-  Vec2 box{ctx.rect.w * ctx.scale, ctx.rect.h * ctx.scale};
-  if (_dirty || _laidScale != ctx.scale || !(_laidBox == box) || _layout.Stale()) {
+  float scale = ctx.toScreen.UniformScale();  // a scaled group's text is laid out at its own size
+  if (scale <= 0) return;
+  Vec2 box{ctx.rect.w * scale, ctx.rect.h * scale};
+  if (_dirty || _laidScale != scale || _laidMin != ctx.minTextPixels || !(_laidBox == box) || _layout.Stale()) {
     TextStyle style;
     style.font = font;
     style.size = _size;
-    style.scale = ctx.scale;
+    style.scale = scale;
+    style.minPixels = ctx.minTextPixels;
     style.bold = _bold;
     style.align = _align;
     style.wrap = _wrap;
     style.richText = _rich;
     LayoutText(_text, style, box, _layout);
     _dirty = false;
-    _laidScale = ctx.scale;
+    _laidScale = scale;
+    _laidMin = ctx.minTextPixels;
     _laidBox = box;
   }
 }
 
 void Label::Draw(UiDrawContext& ctx) {
   Prepare(ctx);
-  if (_layout.Quads().empty()) return;
+  const float scale = ctx.toScreen.UniformScale();
+  if (scale <= 0 || _layout.Quads().empty()) return;
 
   // Layout pixels (y down from the box's top-left) -> own space -> screen.
   const Rect& r = ctx.rect;
-  float inv = 1.0f / ctx.scale;
+  float inv = 1.0f / scale;
   Affine2 toScreen = ctx.toScreen * Affine2{inv, 0, 0, -inv, r.x, r.y + r.h};
   bool axisAligned = std::fabs(toScreen.b) < 1e-4f && std::fabs(toScreen.c) < 1e-4f &&
                      std::fabs(toScreen.a - 1) < 1e-3f && std::fabs(toScreen.d - 1) < 1e-3f;

@@ -1,6 +1,6 @@
 // Text labels: a string laid out in the element's rectangle with the text module. Glyphs are
-// rasterised at the size the label has on screen (font size x canvas scale), so text stays sharp
-// at any window size. The layout is redone only when the text, style, box or scale changes.
+// rasterised at the size the label has on screen (font size x canvas scale x the scale of the nodes
+// above it), so text stays sharp at any window size and inside scaled groups. The layout is redone only when the text, style, box or scale changes.
 #pragma once
 
 #include <string>
@@ -35,6 +35,9 @@ class Label : public Graphic {
   // The last layout, in output pixels with the box's top-left corner at 0, 0.
   const TextLayout& Layout() const { return _layout; }
   void Prepare(const UiDrawContext& ctx) override;  // lays out again if anything changed
+  // The pixel size its glyphs get where the canvas last laid it out: the font size times the canvas
+  // scale and the scale of the nodes above it, never under the canvas's smallest text.
+  int ScreenPixelSize() const;
   void Draw(UiDrawContext& ctx) override;
 
  private:
@@ -52,6 +55,7 @@ class Label : public Graphic {
   bool _bold = false, _wrap = true, _rich = true;
   bool _dirty = true;
   float _laidScale = 0;
+  int _laidMin = 0;
   Vec2 _laidBox{};
   TextLayout _layout;
 };

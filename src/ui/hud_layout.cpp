@@ -1,0 +1,186 @@
+// Docking the interface to the screen's shape: the top bar along the top of the playfield's view,
+// the touch pad and skills in the window's bottom corners at a thumb's size, the cards centred at a
+// readable scale, and the card that asks for an upright screen to be turned.
+#include <algorithm>
+
+#include "game/levels.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/text/font_library.h"
+#include "platform/ui/ui.h"
+#include "ui/hud.h"
+
+namespace {
+using plat::TextAlign;
+
+constexpr float BarRowCentre = 29;   // units from the bar's top: where every chip centres
+constexpr float BarRowMax = 38;      // a chip that grows for its text stops at the row's height
+constexpr float BarEndGap = 10;      // units after the last glyph button
+constexpr float FeastCentre = 18;    // units from the feast box's top to its bar's centre
+}  // namespace
+
+plat::RectTransform* Hud::Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size) {
+  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
+  rt->SetAnchors(corner, corner);
+  rt->pivot = corner;  // scaled about the corner it docks to
+  rt->sizeDelta = size;
+  return rt;
+}
+
+void Hud::BuildTurnCard(plat::Node* canvas) {
+  _turnCard = Panel(canvas, "TurnDevice", {0.03f, 0.02f, 0.02f, 0.97f});
+  plat::RectTransform* card = Card(_turnCard, 400, 270);
+  Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
+  plat::Node* c = card->GetNode();
+  Box(Node(c, "border_top", 0, 0, 400, 3), {0.85f, 0.5f, 0.05f, 0.9f});
+
+  // An upright phone, an arrow, the same phone on its side.
+  plat::Node* icon = Node(c, "icon", 100, 22, 200, 84)->GetNode();
+  auto phone = [&](float cx, float w, float h, Color color) {
+    const float t = 4;
+    Piece(icon, cx, -h / 2 + t / 2, w, t, color, 0);
+    Piece(icon, cx, h / 2 - t / 2, w, t, color, 0);
+    Piece(icon, cx - w / 2 + t / 2, 0, t, h, color, 0);
+    Piece(icon, cx + w / 2 - t / 2, 0, t, h, color, 0);
+  };
+  phone(-62, 40, 70, {0.8f, 0.7f, 0.6f, 0.6f});
+  phone(58, 76, 40, GameConfig::TextAmber);
+  const Color arrow{0.99f, 0.8f, 0.18f, 1};
+  Piece(icon, -6, 0, 34, 5, arrow, 0);
+  Piece(icon, 7, -6, 14, 5, arrow, -40);
+  Piece(icon, 7, 6, 14, 5, arrow, 40);
+
+  Label(c, "请把设备横过来", 26, {0.99f, 0.8f, 0.18f, 1}, 0, 118, 400, 40, TextAlign::MiddleCenter, true);
+  Label(c, "横屏才能潜行。在电脑上，把窗口拉宽一些就好。", 15, {0.96f, 0.85f, 0.7f, 1}, 30, 166, 340, 46,
+        TextAlign::UpperCenter, false);
+  _turnNote = Label(c, "", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 222, 400, 26, TextAlign::MiddleCenter, false);
+  _turnCard->SetActive(false);
+}
+
+bool Hud::TurnCardShown() const { return _turnCard && _turnCard->ActiveSelf(); }
+
+void Hud::RefreshTurnNote() {
+  if (!_turnNote) return;
+  bool inLevel = _status == GameStatus::Briefing || _status == GameStatus::Playing || _status == GameStatus::Paused;
+  _turnNote->SetText(inLevel ? "关卡已暂停，转回横屏后继续。" : "转回横屏后继续。");
+}
+
+void Hud::FitScreen(Rect viewport) {
+  plat::App* app = plat::App::Instance();
+  if (!app) return;
+  ScreenMetrics m{app->OutputWidth(), app->OutputHeight(), app->PixelRatio(), app->DisplayDpi(),
+                  plat::Input::IsMobilePlatform()};
+  FitScreen(m, viewport);
+}
+
+void Hud::FitScreen(const ScreenMetrics& metrics, Rect viewport) {
+  ScreenFit fit = ScreenFit::For(metrics, viewport);
+  if (_fitted && fit == _fit) return;
+  _fit = fit;
+  _fitted = true;
+  ApplyFit();
+}
+
+void Hud::ApplyFit() {
+  const ScreenFit& f = _fit;
+  if (_canvas) _canvas->SetMinTextPixels(f.MinTextPixels);
+  // The view's corners as fractions of the canvas: the bar, the hint and the toast hang from its top.
+  const Vec2 canvas{float(f.OutW) / f.Scale, float(f.OutH) / f.Scale};
+  const float left = f.View.x / canvas.x, right = (f.View.x + f.View.w) / canvas.x;
+  const float top = (f.View.y + f.View.h) / canvas.y;
+  if (_topBar) {
+    _topBar->SetAnchors({left, top}, {right, top});
+    _topBar->sizeDelta = {0, ScreenFit::BarUnits};
+  }
+  for (plat::Node* n : {_hint, _toast}) {
+    auto* rt = n ? n->GetComponent<plat::RectTransform>() : nullptr;
+    if (rt) rt->SetAnchors({left, top}, {left, top});
+  }
+  LayoutTopBar();
+
+  const float k = f.TouchScale / f.Scale, m = f.TouchMargin / f.Scale;
+  if (_padDock) {
+    _padDock->anchoredPosition = {m, m};
+    _padDock->GetNode()->SetLocalScale({k, k, 1});
+  }
+  if (_skillDock) {
+    _skillDock->anchoredPosition = {-m, m};
+    _skillDock->GetNode()->SetLocalScale({k, k, 1});
+  }
+  for (plat::RectTransform* card : _cards) {
+    float s = f.CardScale(card->sizeDelta) / f.Scale;
+    card->GetNode()->SetLocalScale({s, s, 1});
+  }
+  SetActive(_turnCard, f.Upright);
+  RefreshTurnNote();
+}
+
+void Hud::LayoutTopBar() {
+  const float s = _fit.Scale;
+  plat::TextStyle style;
+  style.font = _font ? _font : plat::UiFonts().Builtin();
+  style.scale = s;
+  style.minPixels = _fit.MinTextPixels;
+  style.wrap = false;
+
+  // Each chip is as wide as its reference or its widest text, whichever is more; when that
+  // overflows the bar, the flexible chips give back what they have beyond their own text.
+  std::vector<float> need(_barSlots.size()), width(_barSlots.size());
+  float total = BarEndGap, slack = 0;
+  for (size_t i = 0; i < _barSlots.size(); ++i) {
+    BarSlot& b = _barSlots[i];
+    float text = 0;
+    if (b.Text) {
+      style.size = b.Text->FontSize();
+      style.bold = b.Text->Bold();
+      if (!b.Full.empty()) {
+        bool fits = plat::MeasureText(b.Full, style).y / s + 2 <= b.MaxHeight;
+        b.Samples = {fits ? b.Full : b.Compact};
+        b.Text->SetText(b.Samples.front());
+      }
+      for (const std::string& sample : b.Samples) text = std::max(text, plat::MeasureText(sample, style).x / s);
+    }
+    need[i] = text + b.Pad;
+    width[i] = std::max(b.Width, need[i]);
+    total += b.Gap + width[i];
+    if (b.Flexible) slack += width[i] - need[i];
+  }
+  float excess = total - GameConfig::CanvasWidth;
+  if (excess > 0 && slack > 0) {
+    float share = std::min(1.0f, excess / slack);
+    for (size_t i = 0; i < _barSlots.size(); ++i)
+      if (_barSlots[i].Flexible) width[i] -= (width[i] - need[i]) * share;
+  }
+
+  float x = 0;
+  for (size_t i = 0; i < _barSlots.size(); ++i) {
+    const BarSlot& b = _barSlots[i];
+    x += b.Gap;
+    b.Chip->anchoredPosition.x = x;
+    b.Chip->sizeDelta.x = width[i];
+    x += width[i];
+    if (b.Height > 0 && b.Text) {
+      style.size = b.Text->FontSize();
+      style.bold = b.Text->Bold();
+      float line = plat::MeasureText(b.Samples.front(), style).y / s + 2;
+      float h = std::clamp(line, b.Height, b.MaxHeight > 0 ? b.MaxHeight : BarRowMax);
+      b.Chip->sizeDelta.y = h;
+      b.Chip->anchoredPosition.y = -(BarRowCentre - h / 2);
+    }
+  }
+  if (_feastBg && _feastBox) {
+    // The feast bar fills its box but for the box's spare right end, and grows to hold its label.
+    float h = 20;
+    for (const BarSlot& b : _barSlots) {
+      if (b.Chip != _feastBox || !b.Text) continue;
+      style.size = b.Text->FontSize();
+      style.bold = b.Text->Bold();
+      h = std::clamp(plat::MeasureText(b.Samples.front(), style).y / s + 2, 20.0f, BarRowMax);
+    }
+    float w = _feastBox->sizeDelta.x - 18;
+    _feastBg->sizeDelta = {w, h};
+    _feastBg->anchoredPosition.y = -(FeastCentre - h / 2);
+    _feastWidth = w - 4;
+    if (_feastFill) _feastFill->sizeDelta = {_feastWidth * _feastRatio, h - 4};
+  }
+}

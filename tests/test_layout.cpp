@@ -1,0 +1,291 @@
+// The interface on screens of every shape: where each piece docks, what may not overlap, the
+// smallest text, the card that asks to turn an upright screen, and a shaken camera's edges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/render/readback.h"
+#include "platform/text/font_library.h"
+#include "platform/ui/ui.h"
+#include "support/frame_grab.h"
+#include "support/game_fixture.h"
+#include "ui/hud.h"
+
+namespace {
+
+using plat::Key;
+using plat::Rect;
+
+plat::Node* Find(plat::Node* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (root->Name() == name) return root;
+  for (size_t i = 0; i < root->ChildCount(); ++i)
+    if (plat::Node* n = Find(root->Child(i), name)) return n;
+  return nullptr;
+}
+
+template <typename F>
+void EachActive(plat::Node* n, const F& f) {
+  if (!n->ActiveSelf()) return;
+  f(n);
+  for (size_t i = 0; i < n->ChildCount(); ++i) EachActive(n->Child(i), f);
+}
+
+bool Inside(Rect in, Rect outer, float slack = 0.5f) {
+  return in.x >= outer.x - slack && in.y >= outer.y - slack && in.x + in.w <= outer.x + outer.w + slack &&
+         in.y + in.h <= outer.y + outer.h + slack;
+}
+
+bool Overlap(Rect a, Rect b) {
+  return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
+}
+
+std::string Str(Rect r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
+         std::to_string(r.h) + ")";
+}
+
+struct Shape {
+  const char* name;
+  int w, h;            // output pixels
+  float ratio = 1;     // output pixels per logical unit; 1 runs the real window at this size
+  float dpi = 0;       // 0: the display does not say
+  bool mobile = false;
+};
+
+class LayoutTest : public mf_test::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Hud::ForceTouch = true;
+    game->SetMovieInvulnerable(true);
+  }
+  void TearDown() override {
+    Hud::ForceTouch = false;
+    GameTest::TearDown();
+  }
+  Hud* hud() const { return Hud::Instance; }
+  plat::Canvas* canvas() const { return hud()->GetCanvas(); }
+  plat::Node* Node(std::string_view name) const { return Find(canvas()->GetNode(), name); }
+  Rect Box(std::string_view name) const { return Node(name)->GetComponent<plat::RectTransform>()->ScreenRect(); }
+  std::string TurnNote() const {
+    plat::Node* card = Find(Node("TurnDevice"), "Card");
+    return card->Child(card->ChildCount() - 1)->GetComponent<plat::Label>()->Text();
+  }
+
+  // Fits the interface to the shape: a real window where the density is the desktop's own,
+  // otherwise the metrics a high-density screen would report, laid out at its output size.
+  void Fit(const Shape& s) {
+    if (s.ratio == 1 && s.dpi == 0 && !s.mobile) {
+      app->SetWindowSize(s.w, s.h);
+      Frames(1);
+      ASSERT_EQ(app->OutputWidth(), s.w);
+      ASSERT_EQ(app->OutputHeight(), s.h);
+    } else {
+      app->SetWindowSize(int(s.w / s.ratio), int(s.h / s.ratio));
+      Frames(1);
+      hud()->FitScreen(ScreenMetrics{s.w, s.h, s.ratio, s.dpi, s.mobile}, game->Cam()->viewport);
+    }
+  }
+  void Show(GameStatus status, const Shape& s) {
+    hud()->SetStatus(status);
+    canvas()->Refresh(s.w, s.h);
+  }
+  // Every label on screen (under root) is at least the smallest text, and those of the top bar fit
+  // their boxes.
+  void ExpectReadable(const Shape& s, plat::Node* root = nullptr) {
+    const int floor = int(std::lround(ScreenFit::MinTextLogical * s.ratio));
+    plat::Node* bar = Node("TopBar");
+    EachActive(root ? root : canvas()->GetNode(), [&](plat::Node* n) {
+      auto* label = n->GetComponent<plat::Label>();
+      if (!label || label->Text().empty()) return;
+      EXPECT_GE(label->ScreenPixelSize(), floor) << label->Text();
+      bool inBar = false;
+      for (plat::Node* p = n; p; p = p->Parent()) inBar = inBar || p == bar;
+      if (!inBar) return;
+      plat::TextStyle style;
+      style.font = label->GetFont() ? label->GetFont() : plat::UiFonts().Builtin();
+      style.size = label->FontSize();
+      style.bold = label->Bold();
+      style.scale = canvas()->Scale() * label->ToCanvas().UniformScale();
+      style.minPixels = canvas()->MinTextPixels();
+      Rect box = n->GetComponent<plat::RectTransform>()->ScreenRect();
+      plat::Vec2 text = plat::MeasureText(label->Text(), style);
+      EXPECT_LE(text.x, box.w + 1) << label->Text() << " is wider than its chip";
+      EXPECT_LE(text.y, box.h + 1) << label->Text() << " is taller than its chip";
+    });
+  }
+};
+
+TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
+  const Shape shapes[] = {
+      {"16:9", 1280, 720},
+      {"19.5:9 phone", 844, 390},
+      {"21:9", 2560, 1080},
+      {"4:3", 1024, 768},
+      {"16:10", 1440, 900},
+      {"the minimum size", ScreenFit::MinWindowW, ScreenFit::MinWindowH},
+      {"square-ish, still plays", 900, 1000},
+      {"2x output", 2560, 1440, 2},
+      {"19.5:9 phone at 3x, 460 dpi", 2532, 1170, 3, 460, true},
+      {"upright 9:16", 720, 1280},
+      {"upright phone at 3x", 1170, 2532, 3, 460, true},
+  };
+  StartPlaying();
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    Fit(s);
+    // The widest texts the bar shows: both skills cooling, a five-digit score.
+    hud()->UpdateHud(10, 130, 2, 9.5f, 99999, 1, 1, false, "灶台大乱斗", false);
+    const Rect window{0, 0, float(s.w), float(s.h)};
+    const bool upright = s.h > s.w * ScreenFit::UprightRatio;
+    EXPECT_EQ(hud()->TurnCardShown(), upright);
+
+    if (upright) {
+      Show(hud()->ShownStatus(), s);
+      Rect card = Find(Node("TurnDevice"), "Card")->GetComponent<plat::RectTransform>()->ScreenRect();
+      EXPECT_TRUE(Inside(card, window)) << Str(card);
+      EXPECT_NEAR(card.Center().x, s.w / 2.0f, 1);
+      EXPECT_NEAR(card.Center().y, s.h / 2.0f, 1);
+      ExpectReadable(s, Node("TurnDevice"));  // all else lies behind it
+      continue;
+    }
+
+    Show(GameStatus::Playing, s);
+    ASSERT_TRUE(hud()->TouchControlsVisible());
+    const Rect bar = Box("TopBar"), pad = Box("PadDock"), skills = Box("SkillDock"), menu = Box("btn_菜单");
+    const Rect view = game->Cam()->PixelRect(s.w, s.h);
+    for (Rect r : {bar, pad, skills, menu}) EXPECT_TRUE(Inside(r, window)) << Str(r);
+    // The bar spans the playfield's view along its top edge; its chips sit inside it, apart.
+    EXPECT_NEAR(bar.x, view.x, 1);
+    EXPECT_NEAR(bar.w, view.w, 1);
+    EXPECT_NEAR(bar.y, view.y, 1);
+    std::vector<Rect> chips;
+    for (const char* chip : {"LevelChip", "TimerChip", "FeastBox", "DashBadge", "GhostBadge", "ScoreBox", "btn_菜单",
+                             "MuteMusic", "MuteSfx"}) {
+      Rect r = Box(chip);
+      EXPECT_TRUE(Inside(r, bar)) << chip << " " << Str(r);
+      for (Rect other : chips) EXPECT_FALSE(Overlap(r, other)) << chip;
+      chips.push_back(r);
+    }
+    // The pad in the bottom-left corner and the skills in the bottom-right, a margin from the edges.
+    const float m = hud()->Fit().TouchMargin;
+    EXPECT_GT(m, 0);
+    EXPECT_NEAR(pad.x, m, 1);
+    EXPECT_NEAR(s.h - (pad.y + pad.h), m, 1);
+    EXPECT_NEAR(s.w - (skills.x + skills.w), m, 1);
+    EXPECT_NEAR(s.h - (skills.y + skills.h), m, 1);
+    EXPECT_FALSE(Overlap(pad, bar));
+    EXPECT_FALSE(Overlap(skills, bar));
+    EXPECT_FALSE(Overlap(pad, skills));
+    // A pad key is a thumb's size: 10 to 12 mm at the density the screen reports or is assumed to have.
+    float dpi = s.dpi > 0 ? s.dpi : ScreenFit::DesktopDpi * s.ratio;
+    float keyMm = pad.w / ScreenFit::PadUnits.x * ScreenFit::PadKeyUnits / (dpi / 25.4f);
+    EXPECT_GE(keyMm, ScreenFit::KeyMinMm - 0.05f);
+    EXPECT_LE(keyMm, ScreenFit::KeyMaxMm + 0.05f);
+    ExpectReadable(s);
+
+    // Every panel covers the window; its card is centred and inside it.
+    for (auto [status, panel] : {std::pair{GameStatus::Start, "StartScreen"}, {GameStatus::Briefing, "Briefing"},
+                                 {GameStatus::Paused, "PauseMenu"}, {GameStatus::LevelComplete, "LevelComplete"},
+                                 {GameStatus::Victory, "Victory"}, {GameStatus::GameOver, "GameOver"}}) {
+      SCOPED_TRACE(panel);
+      Show(status, s);
+      Rect p = Box(panel), card = Find(Node(panel), "Card")->GetComponent<plat::RectTransform>()->ScreenRect();
+      EXPECT_NEAR(p.x, 0, 0.5f);
+      EXPECT_NEAR(p.y, 0, 0.5f);
+      EXPECT_NEAR(p.w, s.w, 0.5f);
+      EXPECT_NEAR(p.h, s.h, 0.5f);
+      EXPECT_TRUE(Inside(card, window)) << Str(card);
+      EXPECT_NEAR(card.Center().x, s.w / 2.0f, 1);
+      EXPECT_NEAR(card.Center().y, s.h / 2.0f, 1);
+      ExpectReadable(s);
+    }
+    hud()->SetStatus(GameStatus::Playing);
+  }
+}
+
+TEST_F(LayoutTest, AnUprightScreenHoldsTheLevelBehindTheTurnCard) {
+  StartPlaying();
+  Frames(2);
+  app->SetWindowSize(720, 1280);
+  Frames(1);
+  EXPECT_TRUE(hud()->TurnCardShown());
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(TurnNote(), "关卡已暂停，转回横屏后继续。");
+  const float clock = game->TimeLeft();
+  // Nothing behind the card answers: not the pause key, not the pause menu's focused button.
+  for (Key k : {Key::Escape, Key::P, Key::Enter}) Tap(k);
+  Frames(10);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(game->TimeLeft(), clock);
+
+  // A briefing waits too, however long the card shows, and turned back it runs its full time.
+  app->SetWindowSize(1280, 720);
+  game->StartLevel(2);
+  Frames(90);
+  app->SetWindowSize(720, 1280);
+  Frames(60);  // past the briefing's own 2.4 s
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  app->SetWindowSize(1280, 720);
+  Frames(1);
+  EXPECT_FALSE(hud()->TurnCardShown());
+  Frames(120);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  Frames(40);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+
+  // Turned back from a pause, the pause menu waits for the player.
+  app->SetWindowSize(720, 1280);
+  Frames(1);
+  app->SetWindowSize(1280, 720);
+  Frames(1);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  Tap(Key::Escape);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+
+  // On the menus no level waits: the card says only how to go on.
+  game->GoToMenu();
+  app->SetWindowSize(720, 1280);
+  Frames(1);
+  EXPECT_TRUE(hud()->TurnCardShown());
+  EXPECT_EQ(TurnNote(), "转回横屏后继续。");
+}
+
+TEST_F(LayoutTest, TheStrongestShakeShowsTheKitchenAtEveryEdge) {
+  StartPlaying();
+  canvas()->GetNode()->SetActive(false);  // the world alone
+  plat::Node* cam = game->Cam()->GetNode();
+  const plat::Vec3 base = cam->LocalPosition();
+  const float reach = GameConfig::SwatShake * GameConfig::ShakeReach;
+  for (plat::Vec2 d : {plat::Vec2{-1, -1}, plat::Vec2{1, -1}, plat::Vec2{-1, 1}, plat::Vec2{1, 1}}) {
+    SCOPED_TRACE(std::to_string(d.x) + ", " + std::to_string(d.y));
+    cam->SetLocalPosition({base.x + d.x * reach, base.y + d.y * reach, base.z});
+    auto* g = plat::NewNode("grab")->AddComponent<mf_test::Grabber>();
+    g->StartRoutine(g->Grab());
+    Frames(1);
+    ASSERT_TRUE(g->ok);
+    // Black, or the counter's dim veil over black: anything this dark is not the kitchen.
+    int black = 0, darkest = 255;
+    auto dark = [&](int x, int y) {
+      plat::Rgba8 p = g->At(x, y);
+      int bright = std::max({p.r, p.g, p.b});
+      darkest = std::min(darkest, bright);
+      return bright < 24;
+    };
+    for (int x = 0; x < g->w; ++x)
+      for (int y : {0, g->h - 1}) black += dark(x, y);
+    for (int y = 0; y < g->h; ++y)
+      for (int x : {0, g->w - 1}) black += dark(x, y);
+    EXPECT_EQ(black, 0) << "darkest edge pixel " << darkest;
+    g->GetNode()->Destroy();
+  }
+  cam->SetLocalPosition(base);
+}
+
+}  // namespace
