@@ -1,5 +1,7 @@
 // The floor for start-up: the game's window and renderer made by bare SDL, one black frame
 // presented, then out. Timed as a whole process beside the game (scripts/bench.sh).
+// With --idle, the floor for a screen where nothing moves: a black frame presented 60 times a
+// second until interrupted.
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv) {
   const bool showRenderer = argc > 1 && std::strcmp(argv[1], "--renderer") == 0;  // for the bench table
+  const bool idle = argc > 1 && std::strcmp(argv[1], "--idle") == 0;
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "bare_startup: %s\n", SDL_GetError());
@@ -30,6 +33,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   SDL_Event e;
+  for (bool quit = false; idle && !quit;) {  // paced like the game's own cap: vsync may be missing
+    const Uint64 start = SDL_GetTicks64();
+    while (SDL_PollEvent(&e)) quit = quit || e.type == SDL_QUIT;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    const Uint64 spent = SDL_GetTicks64() - start;
+    if (spent < 16) SDL_Delay(Uint32(16 - spent));
+  }
+  if (idle) return 0;
   while (SDL_PollEvent(&e)) {}
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);

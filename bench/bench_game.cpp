@@ -205,6 +205,7 @@ void BM_SimulateLevel1(benchmark::State& state) {
   long long steadyAllocs = 0, steadyFrames = 0;
   auto t0 = Clock::now();
   for (auto _ : state) {
+    bot.KeepPlaying();  // a frame that sets up a new level is not a steady one
     const bool steady = bot.Steady();
     const long long before = mf_bench::Allocations();
     PlayFrame(g, bot, false);
@@ -249,7 +250,10 @@ void BM_PlayFrameOverBare(benchmark::State& state) {
   Game& g = Shared();
   if (!g.ok) { state.SkipWithError("no renderer"); return; }
   Provoker bot(g.game);
-  for (int i = 0; i < 600; ++i) PlayFrame(g, bot, true);  // into the chase, glyphs and uploads warm
+  // Through one level's end (its result card's glyphs drawn once) and into the next chase:
+  // first showings render glyphs and upload pages, which steady frames never do again.
+  for (int i = 0; i < 60 * 120 && bot.levels < 1; ++i) PlayFrame(g, bot, true);
+  for (int i = 0; i < 600; ++i) PlayFrame(g, bot, true);
   g_ops.clear();
   g_recording = true;
   PlayFrame(g, bot, true);
@@ -264,6 +268,7 @@ void BM_PlayFrameOverBare(benchmark::State& state) {
     double c0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < 20; ++i) {
       if (!useGame) { BareFrame(r, ops); continue; }
+      bot.KeepPlaying();  // a frame that sets up a new level is not a steady one
       const bool steady = bot.Steady();
       const long long before = mf_bench::Allocations();
       PlayFrame(g, bot, true);

@@ -1,6 +1,7 @@
 // Memory across a window dragged bigger: the start screen drawn at 41 sizes from 1280x720 to
 // 1920x1080, a few frames each; prints resident memory before and after the sweep, in KiB.
-// With --bare, the same window and renderer made by bare SDL, cleared and presented at each size.
+// With --bare, the same window and renderer made by bare SDL, cleared and presented at each size;
+// with --at-last, the game started at the last size and drawn as many frames without resizing.
 // Timed and read by scripts/bench.sh, headless.
 #include <SDL.h>
 
@@ -55,7 +56,7 @@ int Bare() {
   return 0;
 }
 
-int Game() {
+int Game(bool atLast) {
   Art::Prefetch();
   plat::App app;
   plat::AppConfig config;
@@ -67,7 +68,7 @@ int Game() {
   long before = 0;
   for (int step = 0; step <= Steps; ++step) {
     int w = 0, h = 0;
-    SizeAt(step, w, h);
+    SizeAt(atLast ? Steps : step, w, h);
     app.SetWindowSize(w, h);
     for (int f = 0; f < FramesPerSize; ++f) app.Frame(1.0f / 60);
     if (step == 0) before = ResidentKib();
@@ -80,5 +81,5 @@ int Game() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return Bare();
-  return Game();
+  return Game(argc > 1 && std::strcmp(argv[1], "--at-last") == 0);
 }

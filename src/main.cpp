@@ -9,6 +9,7 @@
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
+#include "platform/ui/label.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/system/console.h"
@@ -56,9 +57,10 @@ int main(int argc, char** argv) {
   const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
   plat::Log::Info("[Game] Seed " + std::to_string(seed));
-  // Pictures and music decode on worker threads while SDL starts.
+  // Pictures, music and the interface font load on worker threads while SDL starts.
   Art::Prefetch();
   Sfx::PrefetchMusic();
+  plat::PrefetchUiFont();
   plat::App app;
   plat::AppConfig config;
   config.title = std::string(GameConfig::GameTitle);

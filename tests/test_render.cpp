@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -269,6 +270,31 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
   }
   EXPECT_EQ(tex->GetPixel(1, 0), Clear);  // a reader gets the pixels back too
   EXPECT_EQ(tex->GetPixel(0, 1), Red);
+}
+
+// A frame that repeats the one on screen is neither drawn nor presented; anything that changes
+// what would be drawn, a reader of the frame, or a second without showing brings it back.
+TEST_F(RenderTest, RepeatedFramesAreNotShownAgain) {
+  plat::SpriteRenderer* sr = Put(WhiteSprite(), {160, 90, 0}, 10, 1);
+  app->Frame(1.0f / 60);
+  struct Step { const char* what; std::function<void()> change; float dt; bool shown; };
+  const Step steps[] = {
+      {"nothing changed", [] {}, 1.0f / 60, false},
+      {"still nothing", [] {}, 1.0f / 60, false},
+      {"a tint", [&] { sr->color = {1, 0, 0, 1}; }, 1.0f / 60, true},
+      {"settled again", [] {}, 1.0f / 60, false},
+      {"a move", [&] { sr->GetNode()->SetLocalPosition({161, 90, 0}); }, 1.0f / 60, true},
+      {"a reader of the frame", [&] { grabber->StartRoutine(grabber->Grab()); }, 1.0f / 60, true},
+      {"a picture uploaded again", [] { plat::Texture::WhiteTexture()->Apply(); }, 1.0f / 60, true},
+      {"a second unshown", [] {}, 0.6f, false},
+      {"past the second", [] {}, 0.6f, true},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    app->Frame(st.dt);
+    EXPECT_EQ(app->FrameShown(), st.shown) << st.what;
+  }
+  EXPECT_TRUE(Near(At(161, 90), Red)) << "the frame read back is the one drawn";
 }
 
 TEST_F(RenderTest, WithoutACameraNothingIsDrawn) {

@@ -346,4 +346,26 @@ TEST_F(UiTest, LabelsRasteriseAtTheirOnScreenSize) {
   EXPECT_NEAR(float(label->Layout().Lines()[0].height) / float(small), 12.0f / 20.0f, 0.1f);
 }
 
+// Labels with new glyphs all lay out before anything draws: each glyph page goes up once a frame,
+// never again between draw calls that still use it (the renderer would stall on each).
+TEST_F(UiTest, NewGlyphsOfAFrameUploadTheirPageOnce) {
+  const char* texts[] = {"暗夜觅食", "得分开始", "游戏厨房", "蟑螂幽灵"};
+  std::vector<plat::Label*> labels;
+  for (int i = 0; i < 4; ++i) {
+    auto* rt = Element(Root(), "text", 0, 60.0f * i, 600, 60);
+    Box(rt, {0.2f, 0.2f, 0.2f, 1});
+    auto* label = rt->GetNode()->CreateChild("label")->AddComponent<plat::Label>();
+    rt->GetNode()->Child(0)->AddComponent<plat::RectTransform>();
+    label->SetFont(plat::DefaultUiFont());
+    label->SetFontSize(37);  // a size no other test uses: a fresh atlas
+    label->SetText(texts[i]);
+    labels.push_back(label);
+  }
+  app->Frame(1.0f / 60);
+  ASSERT_FALSE(labels[0]->Layout().Quads().empty());
+  plat::GlyphPage* page = labels[0]->Layout().Quads()[0].page;
+  for (plat::Label* l : labels) ASSERT_EQ(l->Layout().Quads()[0].page, page) << "one atlas page for all four";
+  EXPECT_EQ(page->Uploads(), 1);
+}
+
 }  // namespace

@@ -12,6 +12,15 @@ void Effects::Init(plat::Node* root, plat::Camera* cam) {
   _root = root;
   _cam = cam;
   _camBase = cam && cam->GetNode() ? cam->GetNode()->LocalPosition() : Vec3{};
+  _crumbs.reserve(CrumbsReserved);
+}
+
+void Effects::Prewarm(size_t n) {
+  while (_crumbs.size() < n) {
+    auto* sr = Viz::Make(_root, Art::Dot(), {4, 4}, 75, Color::White(), "crumb");
+    sr->GetNode()->SetActive(false);
+    _crumbs.push_back(Crumb{sr, {}, 0, 0, false});
+  }
 }
 
 void Effects::Shake(float amount) { _shake = std::max(_shake, amount); }

@@ -21,11 +21,14 @@ class Effects : public plat::Behaviour {
   void Init(plat::Node* root, plat::Camera* cam);
   void Spawn(Vec2 pos, Vec2 vel, float size, Color color, float life);
   void Burst(Vec2 pos, Color color, int count, float speedMin = 40, float speedMax = 120, float size = 3);
+  // Makes dead crumbs until the pool holds n, so bursts in play make no nodes.
+  void Prewarm(size_t n);
   void Shake(float amount);               // the strongest request wins; requests do not add up
   void UpdateEffects(float dt);           // once per frame, in every game state
 
   const std::vector<Crumb>& Crumbs() const { return _crumbs; }
   float ShakeAmount() const { return _shake; }
+  static constexpr size_t CrumbsReserved = 96;  // more than the busiest moment has alive
   Vec3 CameraBase() const { return _camBase; }
 
  private:

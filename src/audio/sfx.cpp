@@ -46,6 +46,7 @@ void Sfx::PrefetchMusic() {
 
 void Sfx::Init() {
   Instance = this;
+  _played.reserve(2 * PlayedKept);
   plat::Node* node = GetNode();
   if (!_sfx) {
     _sfx = node->AddComponent<plat::AudioSource>();
@@ -69,14 +70,14 @@ void Sfx::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Sfx::Play(const std::string& key, float volume, float pitchJitter) {
+void Sfx::Play(std::string_view key, float volume, float pitchJitter) {
   if (_sfxMuted || !_sfx) return;
   auto it = _clips.find(key);
   if (it == _clips.end()) return;
   _sfx->SetPitch(1 + plat::Random::Range(-pitchJitter, pitchJitter));
   _sfx->PlayOneShot(it->second, volume);
   if (_played.size() >= 2 * PlayedKept) _played.erase(_played.begin(), _played.begin() + PlayedKept);
-  _played.push_back(key);
+  _played.push_back(it->first);
 }
 
 void Sfx::PlayMusic() {

@@ -9,6 +9,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -26,7 +27,7 @@ class Sfx : public plat::Behaviour {
   // ---- playback (sfx.cpp)
   void Init();                                        // sources, music clip, clip table
   static void PrefetchMusic();                        // decodes the music on a worker thread for Init
-  void Play(const std::string& key, float volume = 1, float pitchJitter = 0.05f);
+  void Play(std::string_view key, float volume = 1, float pitchJitter = 0.05f);
   void PlayMusic();                                   // starts the loop unless muted or already on
   void StopMusic();
   void SetMusicMuted(bool muted);                     // pauses or restarts the loop; stores sh_music

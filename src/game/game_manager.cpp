@@ -76,6 +76,7 @@ void GameManager::Awake() {
   _fxRoot = self->CreateChild("FX");
   Effects = self->CreateChild("Effects")->AddComponent<::Effects>();
   Effects->Init(_fxRoot, _cam);
+  Effects->Prewarm(::Effects::CrumbsReserved);
 
   BuildStage();
   BuildTelegraph();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_config.h"
@@ -187,7 +188,7 @@ class GameManager : public plat::Behaviour {
   static float NextSweepDelay();
   void TickCounterSweep(float dt);
   void WinLevel();
-  void Lose(const std::string& reason, const std::string& title, const std::string& sub, const std::string& hint);
+  void Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint);
 
 
  public:
@@ -251,6 +252,9 @@ class GameManager : public plat::Behaviour {
   bool _movieInvuln = false;
   int _movieFrame = 0;
   std::string _movieDir;
+  // Built in place, so the frames of play (a sweep, a loss) allocate nothing once they have grown.
+  std::vector<FoodItem*> _sweepCandidates;
+  std::string _message;
   Vec2 _movieMove;
   float _introTimer = 0;
   float _resultCooldown = 0;

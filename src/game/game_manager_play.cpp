@@ -1,6 +1,7 @@
 // The rule step of play, the two skills and the exit.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "actors/chef_henri.h"
 #include "actors/cover_item.h"
@@ -42,12 +43,16 @@ void GameManager::TickGame(float dt, Vec2 move) {
   _timeLeft -= dt;
   if (_timeLeft <= 0) {
     _timeLeft = 0;
-    const std::string s = std::to_string(RoundHalfEven(_def->TimeLimit));
+    char s[24];
+    std::snprintf(s, sizeof s, "%ld", long(RoundHalfEven(_def->TimeLimit)));
     // A zero target still needs one point, as the exit does.
     long m = std::max(_def->TargetFood, 1) - static_cast<long>(std::floor(_foodEaten));
-    // Full but not out: a shortfall of 0 (or less) would read as nonsense.
-    if (_escapeUnlocked || m <= 0) Lose("timeout", TimeoutTitle, s + " 秒内没能逃出去，晚饭保住了。", TimeoutHint);
-    else Lose("timeout", TimeoutTitle, s + " 秒内没吃够 " + std::to_string(m) + " 分，晚饭保住了。", TimeoutHint);
+    // Full but not out: a shortfall of 0 (or less) would read as nonsense. Built in place: the
+    // frame that loses allocates nothing.
+    char sub[128];
+    if (_escapeUnlocked || m <= 0) std::snprintf(sub, sizeof sub, "%s 秒内没能逃出去，晚饭保住了。", s);
+    else std::snprintf(sub, sizeof sub, "%s 秒内没吃够 %ld 分，晚饭保住了。", s, m);
+    Lose("timeout", TimeoutTitle, sub, TimeoutHint);
     return;
   }
 

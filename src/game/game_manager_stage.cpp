@@ -93,6 +93,7 @@ void GameManager::StartLevel(int number) {
   ClearTelegraph();
   ClearEntities();
   SpawnFoods();
+  _sweepCandidates.reserve(Foods.size());
   SpawnCovers();
 
   if (!Player) {

@@ -1,5 +1,6 @@
 // Sight blocking, detections, the swat, counter sweeps, and the end of a level.
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 #include "actors/cover_item.h"
@@ -96,7 +97,8 @@ void GameManager::TickCounterSweep(float dt) {
 }
 
 void GameManager::SweepFood(int count) {
-  std::vector<FoodItem*> candidates;
+  std::vector<FoodItem*>& candidates = _sweepCandidates;
+  candidates.clear();
   float remaining = 0;
   for (auto* f : Foods) {
     if (f->Eaten) continue;
@@ -125,8 +127,13 @@ void GameManager::SweepFood(int count) {
   }
   if (swept == 0) return;
   PlaySound("sweep", 0.7f, 0.05f);
-  _hud->ShowToast(swept == 1 ? std::string("亨利收走了一样食材！")
-                             : "亨利收走了 " + std::to_string(swept) + " 样食材，抓紧时间！");
+  if (swept == 1) {
+    _hud->ShowToast("亨利收走了一样食材！");
+    return;
+  }
+  char toast[96];
+  std::snprintf(toast, sizeof toast, "亨利收走了 %d 样食材，抓紧时间！", swept);
+  _hud->ShowToast(toast);
 }
 
 void GameManager::WinLevel() {
@@ -148,15 +155,16 @@ void GameManager::WinLevel() {
   PlaySound(last ? "victory" : "levelup", 0.9f, 0.05f);
 }
 
-void GameManager::Lose(const std::string& reason, const std::string& title, const std::string& sub,
-                       const std::string& hint) {
+void GameManager::Lose(std::string_view reason, std::string_view title, std::string_view sub,
+                       std::string_view hint) {
   _status = GameStatus::GameOver;
   _hud->SetGameOver(title, sub, hint);
   _hud->SetStatus(GameStatus::GameOver);
   _resultCooldown = 0.6f;
   PlaySound("defeat", 0.85f, 0.05f);
   PlaySound("punch", 0.6f, 0.05f);
-  plat::Log::Info("[Game] Lost: " + reason);
+  _message.assign("[Game] Lost: ").append(reason);
+  plat::Log::Info(_message);
 }
 
 void GameManager::DebugSwat() {

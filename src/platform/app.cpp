@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render/frame_pacer.h"
+#include "platform/render/frame_record.h"
 #include "platform/render/png_io.h"
 #include "platform/render/texture.h"
 #include "platform/render/world_pass.h"
@@ -244,6 +245,8 @@ void App::PollEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) Quit(0);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+    if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) FrameRecord::Invalidate();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) FrameRecord::Invalidate();
     if (e.type == SDL_RENDER_DEVICE_RESET) Texture::ReloadAll();
     if (e.type == SDL_WINDOWEVENT) _dpi = -1;
     if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) _stillSeconds = 0;
@@ -256,28 +259,33 @@ void App::PollEvents() {
 
 void App::Draw() {
   if (!_renderer) return;
-  SDL_RenderSetViewport(_renderer, nullptr);
+  FrameRecord::Begin(_renderer);
+  FrameRecord::Viewport(_renderer, nullptr);
   // The camera's viewport clears to its colour; outside it the bars stay black.
   Camera* cam = Camera::Main();
   Rect r = cam ? cam->PixelRect(_outW, _outH) : Rect{};
   auto to8 = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+  const SDL_Color clear = cam ? SDL_Color{to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255}
+                              : SDL_Color{0, 0, 0, 255};
   bool full = cam && r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= _outW - 0.5f && r.y + r.h >= _outH - 0.5f;
-  if (full) {
-    // One clear instead of clear plus a full-window fill: on a software rasteriser that is half the frame.
-    SDL_SetRenderDrawColor(_renderer, to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255);
-    SDL_RenderClear(_renderer);
-  } else {
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-  }
-  if (cam && !full) {
-    SDL_FRect fr{r.x, r.y, r.w, r.h};
-    SDL_SetRenderDrawColor(_renderer, to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(_renderer, &fr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  }
+  // One clear instead of clear plus a full-window fill: on a software rasteriser that is half the frame.
+  FrameRecord::Clear(_renderer, full ? clear : SDL_Color{0, 0, 0, 255});
+  if (cam && !full) FrameRecord::Fill(_renderer, SDL_FRect{r.x, r.y, r.w, r.h}, clear);
   for (size_t i = 0; i < _passes.size(); ++i) _passes[i].fn(_renderer, _outW, _outH);
+}
+
+// A frame is shown unless it repeats the last one exactly: same calls, same vertices, no picture
+// uploaded, same output, nobody reading it back, and the last shown less than a second ago.
+bool App::FrameNeedsShowing(float realSeconds) {
+  const size_t uploads = Texture::Uploads();
+  const bool changed = !FrameRecord::SameAsLast() || uploads != _shownUploads || _outW != _shownW ||
+                       _outH != _shownH || _scene->Routines().HasEndOfFrameWaits() ||
+                       _sinceShown + realSeconds >= MaxSecondsUnshown;
+  _sinceShown = changed ? 0 : _sinceShown + realSeconds;
+  _shownUploads = uploads;
+  _shownW = _outW;
+  _shownH = _outH;
+  return changed;
 }
 
 void App::Frame(float realSeconds, bool draw) {
@@ -289,9 +297,16 @@ void App::Frame(float realSeconds, bool draw) {
   Time::Advance(realSeconds);
   _scene->StartAndUpdate();
   _scene->ResumeRoutines();
-  if (draw) Draw();
-  _scene->ResumeEndOfFrame();
+  bool show = false;
   if (draw && _renderer) {
+    Draw();
+    show = FrameNeedsShowing(realSeconds);
+    if (show) FrameRecord::Submit();
+    else FrameRecord::Drop();
+  }
+  _frameShown = show;
+  _scene->ResumeEndOfFrame();
+  if (show) {
     SDL_RenderPresent(_renderer);
     FramePacer::AfterPresent(_renderer);
   }

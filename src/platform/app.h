@@ -51,6 +51,9 @@ class App {
   SDL_Renderer* Renderer() const { return _renderer; }
   int OutputWidth() const { return _outW; }    // drawable size in pixels (high-DPI aware)
   int OutputHeight() const { return _outH; }
+  // Whether the last frame was drawn and presented: one that repeats the frame shown before
+  // (same draw calls, nothing uploaded, nobody reading it back) is skipped, up to a second.
+  bool FrameShown() const { return _frameShown; }
   void SetWindowSize(int w, int h);            // logical window size; output size follows
   int WindowWidth() const { return _winW; }    // logical window size (layout units of the OS)
   int WindowHeight() const { return _winH; }
@@ -79,6 +82,7 @@ class App {
  private:
   void PollEvents();
   void Draw();
+  bool FrameNeedsShowing(float realSeconds);
   void RefreshOutputSize();
   bool HandleWindowKey(const SDL_Event& e);    // F11 and Alt+Enter; true when the event is used up
   void RememberSize(const SDL_Event& e);
@@ -105,6 +109,12 @@ class App {
   bool _cursorAutoHide = false;
   bool _cursorHidden = false;
   float _stillSeconds = 0;                     // real time since the mouse last moved
+  // The last frame shown: a frame that repeats it is not drawn again (see FrameNeedsShowing).
+  static constexpr float MaxSecondsUnshown = 1.0f;
+  float _sinceShown = 0;
+  size_t _shownUploads = 0;
+  int _shownW = 0, _shownH = 0;
+  bool _frameShown = false;
 };
 
 }  // namespace plat

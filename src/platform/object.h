@@ -2,8 +2,11 @@
 // whether the object it refers to still exists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -13,6 +16,9 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  // Nodes and components come and go all through play: their storage is recycled.
+  static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
   uint32_t Slot() const { return _slot; }
   uint32_t Generation() const { return _generation; }
   // Resolves a slot and generation to the live object, or nullptr.

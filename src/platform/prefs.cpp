@@ -22,6 +22,8 @@ constexpr size_t MaxKeyLength = 64;
 
 struct Store {
   std::filesystem::path path;
+  std::filesystem::path tmp;   // path + ".tmp", written first and renamed over it
+  std::string text;            // the file being written, kept so a save in play allocates nothing
   std::map<std::string, int, std::less<>> values;
   bool loaded = false;
   bool dirty = false;
@@ -73,6 +75,8 @@ void Load() {
   s.loaded = true;
   s.values.clear();
   if (s.path.empty()) s.path = DefaultPath();
+  s.tmp = s.path;
+  s.tmp += ".tmp";
   std::error_code ec;
   if (s.path.empty() || !std::filesystem::exists(s.path, ec)) return;
   auto size = std::filesystem::file_size(s.path, ec);
@@ -127,15 +131,23 @@ void Prefs::DeleteAll() {
 bool Prefs::Save() {
   Store& s = Loaded();
   if (s.path.empty()) return false;
-  std::string text(Header);
+  std::string& text = s.text;
+  text.assign(Header);
   text += '\n';
-  for (const auto& [k, v] : s.values) text += k + "=" + std::to_string(v) + "\n";
+  for (const auto& [k, v] : s.values) {
+    char number[16];
+    auto [end, err] = std::to_chars(number, number + sizeof number, v);
+    text.append(k).append("=").append(number, err == std::errc{} ? end : number).append("\n");
+  }
   std::error_code ec;
-  std::filesystem::create_directories(s.path.parent_path(), ec);
-  auto tmp = s.path;
-  tmp += ".tmp";
+  const std::filesystem::path& tmp = s.tmp;
+  std::FILE* f = OpenFile(tmp, "wb");
+  if (!f) {  // the folder may not exist yet
+    std::filesystem::create_directories(s.path.parent_path(), ec);
+    f = OpenFile(tmp, "wb");
+  }
   bool ok = false;
-  if (FILE* f = OpenFile(tmp, "wb")) {
+  if (f) {
     ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;

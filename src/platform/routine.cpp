@@ -61,6 +61,12 @@ void RoutineScheduler::ResumeMatching(bool endOfFrame, double now, unsigned long
 void RoutineScheduler::ResumeFrameWaits(double now, unsigned long long frame) { ResumeMatching(false, now, frame); }
 void RoutineScheduler::ResumeEndOfFrame(unsigned long long frame) { ResumeMatching(true, 0, frame); }
 
+bool RoutineScheduler::HasEndOfFrameWaits() const {
+  for (const Wait& w : _waits)
+    if (w.kind == WaitKind::EndOfFrame) return true;
+  return false;
+}
+
 void RoutineScheduler::CancelOwner(const Behaviour* owner) {
   std::erase_if(_waits, [owner](const Wait& w) { return w.owner == owner; });
   if (_resuming)

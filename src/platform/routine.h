@@ -13,10 +13,13 @@
 // and exit code 1, never std::terminate.
 #pragma once
 
-#include "platform/coroutine.h"
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <vector>
+
+#include "platform/coroutine.h"
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -37,6 +40,9 @@ class Routine {
     co::coroutine_handle<> continuation;  // the routine awaiting this one
     Behaviour* owner = nullptr;
     std::exception_ptr error;              // rethrown in the awaiting routine
+    // Routine frames are made and freed all through play: their storage is recycled.
+    static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -112,6 +118,7 @@ class RoutineScheduler {
   void ResumeEndOfFrame(unsigned long long frame);
   void CancelOwner(const Behaviour* owner);
   size_t Pending() const { return _waits.size(); }
+  bool HasEndOfFrameWaits() const;                 // someone will read this frame back
 
  private:
   void ResumeMatching(bool endOfFrame, double now, unsigned long long frame);

@@ -289,10 +289,14 @@ void Scene::DestroyNow(Node* n) {
 
 void Scene::FlushDestroyed() {
   // A queued node may sit under another queued node; resolve by handles so nothing is freed twice.
-  std::vector<Handle<Node>> queue(_destroyQueue.begin(), _destroyQueue.end());
+  if (_destroyQueue.empty()) return;
+  std::vector<Handle<Node>> queue;  // a flush from inside a flush (a destructor) keeps its own
+  std::vector<Handle<Node>>& flushing = _flushing.empty() ? _flushing : queue;
+  flushing.assign(_destroyQueue.begin(), _destroyQueue.end());
   _destroyQueue.clear();
-  for (auto& h : queue)
+  for (auto& h : flushing)
     if (Node* n = h.Get()) DestroyNow(n);
+  flushing.clear();
 }
 
 void Scene::Clear() {

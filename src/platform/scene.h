@@ -16,6 +16,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/pool.h"
 #include "platform/routine.h"
 
 namespace plat {
@@ -59,7 +60,7 @@ class Behaviour : public Component {
   int RunningRoutines() const;
 
  private:
-  std::vector<Routine> _routines;
+  std::vector<Routine, PoolAllocator<Routine>> _routines;
 };
 
 class Node : public Object {
@@ -115,8 +116,8 @@ class Node : public Object {
 
   std::string _name;
   Node* _parent = nullptr;
-  std::vector<std::unique_ptr<Node>> _children;
-  std::vector<std::unique_ptr<Component>> _components;
+  std::vector<std::unique_ptr<Node>, PoolAllocator<std::unique_ptr<Node>>> _children;
+  std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> _components;
   Vec3 _localPos{};
   float _localRot = 0;
   Vec3 _localScale{1, 1, 1};
@@ -163,6 +164,7 @@ class Scene {
   std::vector<Component*> _starting;
   std::vector<Component*> _startBuffer;  // swapped with _starting each frame, so neither reallocates
   std::vector<Node*> _destroyQueue;
+  std::vector<Handle<Node>> _flushing;   // the queue being flushed, kept so flushing never allocates
   RoutineScheduler _scheduler;
   int _walking = 0;
   Scene* _previous = nullptr;

@@ -84,7 +84,7 @@ class Hud : public plat::Behaviour {
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
-  void SetGameOver(const std::string& title, const std::string& sub, const std::string& hint);
+  void SetGameOver(std::string_view title, std::string_view sub, std::string_view hint);
   static std::string StarString(int stars);
 
   // ---- in play (hud_play.cpp)
@@ -95,7 +95,7 @@ class Hud : public plat::Behaviour {
   bool DashPressed() const { return _dashPressed; }
   bool DecoyPressed() const { return _decoyPressed; }
   bool TouchControlsVisible() const;
-  void ShowToast(const std::string& message);
+  void ShowToast(std::string_view message);
   void TickToast();
   void UpdateSkillButton(::SkillButton* b, float ratio, float cooldown);
   void ToggleMusic();

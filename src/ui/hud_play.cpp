@@ -141,6 +141,7 @@ void Hud::BuildHint(plat::Node* canvas) {
   plat::RectTransform* toast = Node(canvas, "Toast", 380, 120, 520, 40);
   Box(toast, {0.35f, 0.14f, 0.03f, 0.94f});
   _toastText = Label(toast->GetNode(), "", 15, {1, 0.86f, 0.55f, 1}, 0, 0, 520, 40, TextAlign::MiddleCenter, true);
+  _toastText->ReserveText(256);  // toasts in play then never allocate
   _toast = toast->GetNode();
   _toast->SetActive(false);
 }
@@ -253,7 +254,7 @@ void Hud::UpdateSkillButton(::SkillButton* b, float ratio, float cooldown) {
   b->CooldownText->color = {1, 1, 1, 0.95f};
 }
 
-void Hud::ShowToast(const std::string& message) {
+void Hud::ShowToast(std::string_view message) {
   if (!_toast) return;
   if (_toastText) _toastText->SetText(message);
   SetActive(_toast, true);

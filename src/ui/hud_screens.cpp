@@ -261,7 +261,7 @@ void Hud::SetBestScore(int best) {
   if (_bestText) _bestText->SetText("最高分  " + std::to_string(best));
 }
 
-void Hud::SetGameOver(const std::string& title, const std::string& sub, const std::string& hint) {
+void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_view hint) {
   if (_overTitle) _overTitle->SetText(title);
   if (_overSub) _overSub->SetText(sub);
   if (_overHint) _overHint->SetText(hint);

@@ -22,6 +22,7 @@ Mixer& Mixer::Get() {
 
 Mixer::Mixer() {
   for (auto& f : _finished) f.store(0, std::memory_order_relaxed);
+  _retained.reserve(MaxVoices * 2);  // a one-shot in play never grows the list
 }
 
 // ---- main thread -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/render/frame_record.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace plat {
@@ -56,8 +57,8 @@ void QuadBatch::AddSprite(const Sprite& sprite, const Affine2& toScreen, Color t
 
 void QuadBatch::Flush() {
   if (_renderer && !_indices.empty()) {
-    SDL_RenderGeometry(_renderer, _texture, _vertices.data(), int(_vertices.size()), _indices.data(),
-                       int(_indices.size()));
+    FrameRecord::Geometry(_renderer, _texture, _vertices.data(), int(_vertices.size()), _indices.data(),
+                          int(_indices.size()));
     ++_drawCalls;
   }
   _vertices.clear();
@@ -142,7 +143,7 @@ void WorldPass::Draw(SDL_Renderer* renderer, int w, int h) {
   });
 
   Affine2 view = cam->WorldToScreenMatrix(w, h);
-  SDL_RenderSetClipRect(renderer, &clip);
+  FrameRecord::ClipRect(renderer, &clip);
   st.batch.Begin(renderer);
   SDL_Rect cut = clip;  // the cut in force; a change flushes the batch first
   for (const Item& it : st.items) {
@@ -151,13 +152,13 @@ void WorldPass::Draw(SDL_Renderer* renderer, int w, int h) {
     if (itemClip.w <= 0 || itemClip.h <= 0 || OutsideClip(*it.sr->sprite, m, itemClip)) continue;
     if (!SDL_RectEquals(&cut, &itemClip)) {
       st.batch.Flush();
-      SDL_RenderSetClipRect(renderer, &itemClip);
+      FrameRecord::ClipRect(renderer, &itemClip);
       cut = itemClip;
     }
     st.batch.AddSprite(*it.sr->sprite, m, it.sr->color);
   }
   st.batch.Flush();
-  SDL_RenderSetClipRect(renderer, nullptr);
+  FrameRecord::ClipRect(renderer, nullptr);
   st.stats = {st.batch.Quads(), st.batch.DrawCalls()};
 }
 

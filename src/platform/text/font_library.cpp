@@ -139,6 +139,7 @@ GlyphAtlas& Font::Atlas(int pixelSize, bool bold) {
     }
   _slots.push_back({pixelSize, bold, std::make_unique<GlyphAtlas>(OpenSource(pixelSize, bold), pixelSize)});
   GlyphAtlas& made = *_slots.back().atlas;
+  made.Warm(U"0123456789:.+-/% ");
   made.Touch();
   Trim(made);
   return made;
@@ -170,12 +171,23 @@ void Font::Trim(const GlyphAtlas& keep) {
 #endif
 }
 
+bool Font::OpenFace(int weight) {
+  if (!_faces[weight] && !_faceFailed[weight])
+    _faceFailed[weight] = !(_faces[weight] = OpenTtfFace(weight ? *_bold : _regular));
+  return _faces[weight] != nullptr;
+}
+
+void Font::OpenFaces() {
+  if (IsBuiltin()) return;
+  OpenFace(0);
+  if (_bold) OpenFace(1);
+}
+
 std::unique_ptr<GlyphSource> Font::OpenSource(int pixelSize, bool bold) {
   if (IsBuiltin()) return MakeBuiltinSource(pixelSize, bold);
   const int weight = bold && _bold ? 1 : 0;
+  if (OpenFace(weight)) return MakeTtfSource(_faces[weight], pixelSize, bold && !_bold);
   const FontFile& file = weight ? *_bold : _regular;
-  if (!_faces[weight] && !_faceFailed[weight]) _faceFailed[weight] = !(_faces[weight] = OpenTtfFace(file));
-  if (_faces[weight]) return MakeTtfSource(_faces[weight], pixelSize, bold && !_bold);
   if (!_warnedOpen) Log::Warn("[Text] Cannot open font " + Describe(file) + "; drawing with the built-in font");
   _warnedOpen = true;
   return MakeBuiltinSource(pixelSize, bold);

@@ -66,6 +66,8 @@ class Font {
   // Atlas memory kept for sizes not drawn lately; those drawn this frame or the last stay
   // whatever they cost (see GlyphAtlas::MarkFrame).
   static constexpr size_t AtlasBudget = 4u << 20;
+  // Opens the faces now rather than at the first glyph (to do it on a worker thread).
+  void OpenFaces();
   // True when every code point of the UTF-8 text has a real glyph in the regular face.
   bool Covers(std::string_view utf8);
   // Destroys every atlas texture; call before the renderer they belong to is destroyed.
@@ -78,6 +80,7 @@ class Font {
     std::unique_ptr<GlyphAtlas> atlas;
   };
   std::unique_ptr<GlyphSource> OpenSource(int pixelSize, bool bold);
+  bool OpenFace(int weight);
   void Trim(const GlyphAtlas& keep);
 
   FontSource _source;

@@ -136,7 +136,13 @@ SDL_Texture* GlyphPage::Texture(SDL_Renderer* renderer) {
 // ---- GlyphAtlas ---------------------------------------------------------------------------
 
 GlyphAtlas::GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize)
-    : _source(std::move(source)), _pixelSize(pixelSize), _metrics(_source->Metrics()) {}
+    : _source(std::move(source)), _pixelSize(pixelSize), _metrics(_source->Metrics()) {
+  _glyphs.reserve(256);  // a screen's worth of characters before the table regrows
+}
+
+void GlyphAtlas::Warm(std::u32string_view cps) {
+  for (char32_t cp : cps) Get(cp);
+}
 
 GlyphAtlas::~GlyphAtlas() { ++Dropped(); }
 

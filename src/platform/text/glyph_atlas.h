@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,8 @@ class GlyphAtlas {
 
   // The glyph for cp, rasterised now if it is not cached yet.
   const Glyph& Get(char32_t cp);
+  // Rasterises these now (digits of timers and scores, so that counting never renders in play).
+  void Warm(std::u32string_view cps);
   bool Provides(char32_t cp) const { return _source->Provides(cp); }
 
   int PixelSize() const { return _pixelSize; }

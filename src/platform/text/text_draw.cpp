@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/frame_record.h"
 #include "platform/text/glyph_atlas.h"
 
 namespace plat {
@@ -70,8 +71,8 @@ void DrawTextLayout(SDL_Renderer* renderer, const TextLayout& layout, const Affi
         if (q.page == page) AppendQuad(s, q, toScreen, pass.offset, color, invW, invH);
     }
     if (s.indices.empty()) continue;
-    SDL_RenderGeometry(renderer, texture, s.vertices.data(), int(s.vertices.size()), s.indices.data(),
-                       int(s.indices.size()));
+    FrameRecord::Geometry(renderer, texture, s.vertices.data(), int(s.vertices.size()), s.indices.data(),
+                          int(s.indices.size()));
   }
 }
 

@@ -107,6 +107,13 @@ class TextLayouter {
   TextLayouter(TextLayout& out, const Context& ctx) : _out(out), _ctx(ctx) {}
 
   void Run() {
+    // Room for a line or two before any of them regrows, so a label's changing count or
+    // message lays out without allocating.
+    constexpr size_t Reserved = 48;
+    _out._items.reserve(std::max(Reserved, _ctx.text.size()));
+    _out._quads.reserve(std::max(Reserved, _ctx.text.size()));
+    _out._lines.reserve(4);
+    _out._spans.reserve(4);
     _out._items.clear();
     _out._tags.clear();
     _out._tagStack.clear();

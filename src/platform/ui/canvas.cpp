@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app.h"
+#include "platform/render/frame_record.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
@@ -114,13 +115,17 @@ Graphic* Canvas::Raycast(Vec2 px) {
 void Canvas::Draw(SDL_Renderer* renderer, int w, int h) {
   if (!ActiveAndEnabled() || !renderer) return;
   Refresh(w, h);
-  SDL_RenderSetViewport(renderer, nullptr);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  FrameRecord::Viewport(renderer, nullptr);
+  FrameRecord::ClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   _batch.Begin(renderer);
   int textCalls = 0;
+  auto context = [&](const Graphic* g) {
+    return UiDrawContext{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale, _minTextPixels};
+  };
+  for (Graphic* g : _drawList) g->Prepare(context(g));
   for (Graphic* g : _drawList) {
-    UiDrawContext ctx{renderer, _batch, textCalls, g->_rect, _toScreen * g->_toCanvas, _scale, _minTextPixels};
+    UiDrawContext ctx = context(g);
     g->Draw(ctx);
   }
   _batch.Flush();

@@ -49,6 +49,9 @@ void Image::Draw(UiDrawContext& ctx) {
   if (sprite && sprite->texture && !sprite->Destroyed()) {
     texture = sprite->texture->Native();
     uv = SpriteUv(*sprite);
+  } else {
+    // Plain boxes sample white: one shader for every draw, which the rasteriser compiles once.
+    texture = Texture::WhiteTexture()->Native();
   }
   const Rect& r = ctx.rect;
   // Normalised positions in the rectangle (0..1, y up) -> screen point and texture coordinate.

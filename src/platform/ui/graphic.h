@@ -40,6 +40,9 @@ class Graphic : public Component {
   const Affine2& ToCanvas() const { return _toCanvas; }
   // True when the canvas point lies inside the element's rectangle.
   bool Contains(Vec2 canvasPoint) const;
+  // Before any graphic of the frame draws: work that must not fall between draw calls (text
+  // layout, whose new glyphs would otherwise update a texture the renderer is still drawing with).
+  virtual void Prepare(const UiDrawContext&) {}
   virtual void Draw(UiDrawContext& ctx) = 0;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 
 #include "platform/text/font_library.h"
 #include "platform/text/text_draw.h"
@@ -10,15 +11,48 @@
 
 namespace plat {
 
+namespace {
+struct UiFontState {
+  FontLibrary* library = nullptr;
+  Font* font = nullptr;
+  std::future<Font*> pending;  // the prefetch, until someone needs the fonts
+};
+
+// Never destroyed: static destruction order would otherwise race the renderer's.
+UiFontState& State() {
+  static UiFontState* s = [] {
+    auto* st = new UiFontState;
+    st->library = new FontLibrary();
+    return st;
+  }();
+  return *s;
+}
+
+Font* ResolveAndOpen(FontLibrary& library) {
+  Font* font = library.Resolve();
+  font->OpenFaces();
+  return font;
+}
+}  // namespace
+
+void PrefetchUiFont() {
+  UiFontState& s = State();
+  if (s.font || s.pending.valid()) return;
+  FontLibrary* library = s.library;
+  s.pending = std::async(std::launch::async, [library] { return ResolveAndOpen(*library); });
+}
+
 FontLibrary& UiFonts() {
-  // Never destroyed: static destruction order would otherwise race the renderer's.
-  static FontLibrary* library = new FontLibrary();
-  return *library;
+  UiFontState& s = State();
+  if (s.pending.valid()) s.font = s.pending.get();
+  return *s.library;
 }
 
 Font* DefaultUiFont() {
-  static Font* font = UiFonts().Resolve();
-  return font;
+  UiFontState& s = State();
+  FontLibrary& library = UiFonts();
+  if (!s.font) s.font = ResolveAndOpen(library);
+  return s.font;
 }
 
 void Label::SetText(std::string_view text) {
@@ -38,7 +72,7 @@ int Label::ScreenPixelSize() const {
   return PixelSize(style);
 }
 
-void Label::Draw(UiDrawContext& ctx) {
+void Label::Prepare(const UiDrawContext& ctx) {
   Font* font = _font ? _font : UiFonts().Builtin();
   float scale = ctx.toScreen.UniformScale();  // a scaled group's text is laid out at its own size
   if (scale <= 0) return;
@@ -59,7 +93,12 @@ void Label::Draw(UiDrawContext& ctx) {
     _laidMin = ctx.minTextPixels;
     _laidBox = box;
   }
-  if (_layout.Quads().empty()) return;
+}
+
+void Label::Draw(UiDrawContext& ctx) {
+  Prepare(ctx);
+  const float scale = ctx.toScreen.UniformScale();
+  if (scale <= 0 || _layout.Quads().empty()) return;
 
   // Layout pixels (y down from the box's top-left) -> own space -> screen.
   const Rect& r = ctx.rect;

@@ -19,6 +19,7 @@ class Label : public Graphic {
   Label() { raycastTarget = false; }
 
   void SetText(std::string_view text);               // copies only when it changes
+  void ReserveText(size_t bytes) { _text.reserve(bytes); }  // room for the longest text it will show
   const std::string& Text() const { return _text; }
   void SetFont(Font* font) { Change(_font, font); }   // nullptr: the built-in font
   Font* GetFont() const { return _font; }
@@ -33,6 +34,7 @@ class Label : public Graphic {
 
   // The last layout, in output pixels with the box's top-left corner at 0, 0.
   const TextLayout& Layout() const { return _layout; }
+  void Prepare(const UiDrawContext& ctx) override;  // lays out again if anything changed
   // The pixel size its glyphs get where the canvas last laid it out: the font size times the canvas
   // scale and the scale of the nodes above it, never under the canvas's smallest text.
   int ScreenPixelSize() const;
@@ -71,5 +73,8 @@ class Outline : public Component {
 FontLibrary& UiFonts();
 // The interface font: the font resource, then the fallbacks the library walks; resolved once.
 Font* DefaultUiFont();
+// Starts resolving the interface font and opening its faces on a worker thread (fontconfig and
+// FreeType take tens of milliseconds); UiFonts() and DefaultUiFont() wait for it.
+void PrefetchUiFont();
 
 }  // namespace plat
