@@ -3,7 +3,7 @@
 # from Debian's source packages, into a prefix cached outside the clone, and prints that prefix
 # as the last line of its output.
 #
-#   bash scripts/deps.sh TARGET        TARGET: web (emscripten)
+#   bash scripts/deps.sh TARGET        TARGET: web (emscripten) or windows (MinGW-w64, 64-bit)
 #
 # The prefix is keyed by the target, the toolchain's version, each source package's version and
 # this script's own text, so a change to any of them builds a fresh prefix and an unchanged one
@@ -15,7 +15,7 @@
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 
-usage() { echo "usage: bash scripts/deps.sh web" >&2; exit 2; }
+usage() { echo "usage: bash scripts/deps.sh web|windows" >&2; exit 2; }
 [[ $# -eq 1 ]] || usage
 TARGET="$1"
 say() { echo "deps: $*" >&2; }
@@ -38,6 +38,21 @@ web_cmake() {
 web_make() {
   local build="$1"; shift
   NODE_PATH=/usr/share/nodejs cmake --build "$build" -j"$JOBS" ${1:+--target "$@"}
+}
+
+# Windows: MinGW-w64 with POSIX threads (std::thread) through our CMake toolchain file.
+WINDOWS_TOOLCHAIN="$HERE/../cmake/mingw-w64-x86_64.cmake"
+windows_packages() { echo g++-mingw-w64-x86-64-posix; }
+windows_toolchain() {
+  echo "mingw-w64 $(x86_64-w64-mingw32-g++-posix --version | head -1) $(sha256sum <"$WINDOWS_TOOLCHAIN" | cut -c1-16)"
+}
+windows_cmake() {
+  local src="$1" build="$2"; shift 2
+  cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DMF_DEPS_PREFIX="$PREFIX" "$@"
+}
+windows_make() {
+  local build="$1"; shift
+  cmake --build "$build" -j"$JOBS" ${1:+--target "$@"}
 }
 
 declare -F "${TARGET}_cmake" >/dev/null || usage

@@ -26,12 +26,40 @@ pixel_size() {
   awk -v s="$scale" '{ printf "%d %d\n", $3 * s + 0.5, $4 * s + 0.5 }' <<<"$vb"
 }
 
+# A Windows icon holding each PNG as it is (Vista and later read PNG entries).
+pack_ico() {
+  local out="$1" f w size offset
+  shift
+  hex16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
+  hex32() { hex16 $(($1 & 65535)); hex16 $((($1 >> 16) & 65535)); }
+  offset=$((6 + 16 * $#))
+  {
+    printf '%b' "$(hex16 0)$(hex16 1)$(hex16 $#)"
+    for f in "$@"; do
+      w=$(od -An -tu1 -j18 -N2 "$f" | awk '{ print ($1 * 256 + $2) % 256 }')  # 256 is written as 0
+      size=$(stat -c %s "$f")
+      printf '%b' "$(hex16 $((w * 257)))$(hex16 0)$(hex16 1)$(hex16 32)$(hex32 "$size")$(hex32 "$offset")"
+      offset=$((offset + size))
+    done
+    cat "$@"
+  } >"$out"
+}
+
 render() {
   local name="$1" svg="$src/$1.svg" w h
   [[ -f "$svg" ]] || { echo "no such picture: $svg" >&2; return 1; }
   if [[ "$name" == icon ]]; then
     rsvg-convert -w 256 -h 256 -o "$root/assets/Icon/midnight-forage.png" "$svg"
     echo "icon -> assets/Icon/midnight-forage.png (256x256)"
+    local tmp sizes=(16 24 32 48 64) pngs=()
+    tmp=$(mktemp -d)
+    for w in "${sizes[@]}"; do
+      rsvg-convert -w "$w" -h "$w" -o "$tmp/$w.png" "$svg"
+      pngs+=("$tmp/$w.png")
+    done
+    pack_ico "$root/assets/Icon/midnight-forage.ico" "${pngs[@]}" "$root/assets/Icon/midnight-forage.png"
+    rm -rf "$tmp"
+    echo "icon -> assets/Icon/midnight-forage.ico (${sizes[*]} 256)"
     return
   fi
   read -r w h < <(pixel_size "$svg")

@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev  # fuzz targets (fuzz/): libFuzzer with ASan and UBSan
   emscripten python3-fonttools dpkg-dev  # the browser build (scripts/web.sh, scripts/deps.sh)
   chromium nodejs  # browser tests (web/tests)
+  g++-mingw-w64-x86-64-posix wine wine64 zip  # the Windows build (scripts/windows.sh), tested under Wine
 )
 if [[ "${1:-}" == "--assets" ]]; then PACKAGES+=(ffmpeg); fi
 

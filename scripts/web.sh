@@ -33,7 +33,8 @@ cp -a assets/Art assets/Audio assets/Icon "$STAGE/"
 cp -a "$OUT/fonts/NotoSansSC-Regular.otf" "$OUT/fonts/NotoSansSC-Bold.otf" "$STAGE/Fonts/"
 
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
-  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DMF_WEB_ASSETS="$STAGE" >/dev/null
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DMF_WEB_ASSETS="$STAGE" >"$OUT/configure.log" 2>&1 ||
+  { tail -30 "$OUT/configure.log" >&2; exit 1; }
 cmake --build "$OUT/cmake" -j"${MF_JOBS:-8}"
 
 SITE="$OUT/site"

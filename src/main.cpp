@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/system/console.h"
 #include "ui/screen_fit.h"
 #include "visuals/art.h"
 
@@ -33,7 +34,8 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  plat::AttachParentConsole();
+  std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
     if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
     if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }

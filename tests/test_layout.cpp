@@ -73,6 +73,10 @@ class LayoutTest : public mf_test::GameTest {
   plat::Canvas* canvas() const { return hud()->GetCanvas(); }
   plat::Node* Node(std::string_view name) const { return Find(canvas()->GetNode(), name); }
   Rect Box(std::string_view name) const { return Node(name)->GetComponent<plat::RectTransform>()->ScreenRect(); }
+  std::string TurnNote() const {
+    plat::Node* card = Find(Node("TurnDevice"), "Card");
+    return card->Child(card->ChildCount() - 1)->GetComponent<plat::Label>()->Text();
+  }
 
   // Fits the interface to the shape: a real window where the density is the desktop's own,
   // otherwise the metrics a high-density screen would report, laid out at its output size.
@@ -213,23 +217,27 @@ TEST_F(LayoutTest, AnUprightScreenHoldsTheLevelBehindTheTurnCard) {
   Frames(1);
   EXPECT_TRUE(hud()->TurnCardShown());
   ASSERT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(TurnNote(), "关卡已暂停，转回横屏后继续。");
   const float clock = game->TimeLeft();
   // Nothing behind the card answers: not the pause key, not the pause menu's focused button.
   for (Key k : {Key::Escape, Key::P, Key::Enter}) Tap(k);
-  Frames(30);
+  Frames(10);
   EXPECT_EQ(game->Status(), GameStatus::Paused);
   EXPECT_EQ(game->TimeLeft(), clock);
 
-  // A briefing waits too, however long the card shows.
+  // A briefing waits too, however long the card shows, and turned back it runs its full time.
+  app->SetWindowSize(1280, 720);
   game->StartLevel(2);
-  Frames(200);
+  Frames(90);
+  app->SetWindowSize(720, 1280);
+  Frames(60);  // past the briefing's own 2.4 s
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
-
-  // Landscape again: the card goes and the briefing runs on, into play.
   app->SetWindowSize(1280, 720);
   Frames(1);
   EXPECT_FALSE(hud()->TurnCardShown());
-  Frames(160);
+  Frames(120);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  Frames(40);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
 
   // Turned back from a pause, the pause menu waits for the player.
@@ -240,6 +248,13 @@ TEST_F(LayoutTest, AnUprightScreenHoldsTheLevelBehindTheTurnCard) {
   EXPECT_EQ(game->Status(), GameStatus::Paused);
   Tap(Key::Escape);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
+
+  // On the menus no level waits: the card says only how to go on.
+  game->GoToMenu();
+  app->SetWindowSize(720, 1280);
+  Frames(1);
+  EXPECT_TRUE(hud()->TurnCardShown());
+  EXPECT_EQ(TurnNote(), "转回横屏后继续。");
 }
 
 TEST_F(LayoutTest, TheStrongestShakeShowsTheKitchenAtEveryEdge) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/system/files.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +47,21 @@ TEST_F(PrefsTest, RoundTrip) {
   EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 1), -5);
 }
 
+// A player's folder named in Chinese, and a second save replacing the first: on Windows that is
+// the wide-path and replace-existing case.
+TEST_F(PrefsTest, SavesOverTheOldFileInAFolderNamedInChinese) {
+  const fs::path prefs = dir / plat::PathFromUtf8("玩家 的存档") / "prefs";
+  plat::Prefs::SetPath(prefs);
+  for (int best : {120, 3389}) {
+    plat::Prefs::SetInt("sh_best", best);
+    ASSERT_TRUE(plat::Prefs::Save()) << best;
+    plat::Prefs::Reload();
+    EXPECT_EQ(plat::Prefs::GetInt("sh_best", 0), best);
+  }
+  EXPECT_EQ(plat::PathToUtf8(plat::Prefs::Path().parent_path().filename()), "玩家 的存档");
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefs.parent_path()), fs::directory_iterator()), 1);
+}
+
 TEST_F(PrefsTest, DamagedFilesReadAsDefaultsAndAreReplaced) {
   const std::string good = "midnight-forage prefs 1\nsh_best=120\n";
   const std::string cases[] = {
@@ -73,7 +88,11 @@ TEST_F(PrefsTest, DamagedFilesReadAsDefaultsAndAreReplaced) {
 }
 
 TEST_F(PrefsTest, UnwritableFolderKeepsProgressInMemory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not make a folder read-only";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+#endif
   plat::Prefs::SetPath(file);
   plat::Prefs::SetInt("sh_best", 5);
   ASSERT_TRUE(plat::Prefs::Save());
@@ -99,10 +118,19 @@ TEST_F(PrefsTest, SaveOntoAFolderFailsCleanly) {
 }
 
 TEST_F(PrefsTest, FolderThatCannotBeCreated) {
-  plat::LogCapture log;
-  plat::Prefs::SetPath("/proc/midnight-forage-nowhere/prefs");
-  plat::Prefs::SetInt("sh_unlocked", 2);
-  EXPECT_FALSE(plat::Prefs::Save());
-  EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 1), 2);
-  EXPECT_EQ(log.Count("Cannot save settings"), 1);
+  Write("a file where the folder would go");
+  const fs::path cases[] = {
+      file / "prefs",
+#ifndef _WIN32
+      "/proc/midnight-forage-nowhere/prefs",
+#endif
+  };
+  for (const fs::path& path : cases) {
+    plat::LogCapture log;
+    plat::Prefs::SetPath(path);
+    plat::Prefs::SetInt("sh_unlocked", 2);
+    EXPECT_FALSE(plat::Prefs::Save()) << path;
+    EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 1), 2);
+    EXPECT_EQ(log.Count("Cannot save settings"), 1);
+  }
 }

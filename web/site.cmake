@@ -20,3 +20,10 @@ set_property(TARGET midnight-forage APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE
 # The package is rebuilt when an asset changes.
 file(GLOB_RECURSE MF_WEB_ASSET_FILES CONFIGURE_DEPENDS "${MF_WEB_ASSETS}/*")
 set_property(TARGET midnight-forage APPEND PROPERTY LINK_DEPENDS ${MF_WEB_ASSET_FILES})
+
+# The bare SDL page the page's start-up is measured against (scripts/web_bench.sh).
+add_executable(bare-page EXCLUDE_FROM_ALL web/bench/bare_page.cpp)
+set_target_properties(bare-page PROPERTIES SUFFIX ".js")
+target_link_libraries(bare-page PRIVATE SDL2::SDL2-static)
+target_link_options(bare-page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")

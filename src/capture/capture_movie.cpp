@@ -16,6 +16,7 @@
 #include "platform/render/png_io.h"
 #include "platform/render/readback.h"
 #include "platform/time.h"
+#include "platform/system/files.h"
 
 namespace fs = std::filesystem;
 
@@ -48,18 +49,19 @@ bool GameManager::IsFrameFileName(const std::string& name) {
 // Only calls that report errors as values: a path the system refuses must not throw out of a routine.
 bool GameManager::CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  const fs::path dir = plat::PathFromUtf8(folder);
+  fs::create_directories(dir, ec);
   if (!ec && clearFrames) {
-    fs::directory_iterator it(folder, ec), end;
+    fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
       std::error_code fileEc;
-      if (IsFrameFileName(it->path().filename().string()) && it->is_regular_file(fileEc)) fs::remove(it->path(), fileEc);
+      if (IsFrameFileName(plat::PathToUtf8(it->path().filename())) && it->is_regular_file(fileEc)) fs::remove(it->path(), fileEc);
     }
   }
   std::string reason = ec ? ec.message() : "";
   if (reason.empty()) {
-    const fs::path probe = fs::path(folder) / ".midnight-forage-write-test";
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    const fs::path probe = dir / ".midnight-forage-write-test";
+    std::FILE* f = plat::OpenFile(probe, "wb");
     if (!f) reason = std::strerror(errno);
     if (f && std::fclose(f) != 0) reason = "the folder is not writable";
     fs::remove(probe, ec);
@@ -108,17 +110,17 @@ void GameManager::MovieGrab() {
     if (!plat::Screen::ReadPixels(pixels, w, h)) return;  // a zero-sized screen writes nothing
     _movieTexW = w;
     _movieTexH = h;
-    _movieWriter->Write(_movieFrame, fs::path(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w, h);
+    _movieWriter->Write(_movieFrame, plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w, h);
     ++_movieFrame;
     return;
   }
   if (!plat::Screen::ReadPixels(_movieTex, w, h)) return;  // a zero-sized screen writes nothing
   _movieTexW = w;
   _movieTexH = h;
-  fs::path file = fs::path(_movieDir) / FrameFileName(_movieFrame);
+  fs::path file = plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame);
   std::string error;
   if (!plat::WritePng(file, _movieTex, w, h, &error)) {
-    plat::Log::Warn("[Movie] Frame not written: " + file.string() + ": " + error);
+    plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(file) + ": " + error);
     return;
   }
   ++_movieFrame;
@@ -137,16 +139,16 @@ void GameManager::SettleMovieFrames(size_t keep) {
   int shift = 0;
   for (const auto& r : done) {
     if (!r.ok) {
-      plat::Log::Warn("[Movie] Frame not written: " + r.file.string() + ": " + r.error);
+      plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(r.file) + ": " + r.error);
       ++shift;
       continue;
     }
     if (shift == 0) continue;
-    const fs::path file = fs::path(_movieDir) / FrameFileName(r.index - shift);
+    const fs::path file = plat::PathFromUtf8(_movieDir) / FrameFileName(r.index - shift);
     std::error_code ec;
     fs::rename(r.file, file, ec);
     if (!ec) continue;
-    plat::Log::Warn("[Movie] Frame not written: " + file.string() + ": " + ec.message());
+    plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(file) + ": " + ec.message());
     fs::remove(r.file, ec);
     ++shift;
   }

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/render/readback.h"
+#include "platform/system/files.h"
 #include "platform/time.h"
 #include "ui/hud.h"
 
@@ -36,7 +37,7 @@ plat::Routine GameManager::AutoStart() {
 plat::Routine GameManager::Shot(std::string path) {
   co_await plat::EndOfFrame();
   std::string error;
-  if (!plat::Screen::CapturePng(path, &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
+  if (!plat::Screen::CapturePng(plat::PathFromUtf8(path), &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
 }
 
 plat::Routine GameManager::PlaceInSight() {
@@ -74,7 +75,7 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
   if (!CaptureFolderReady(folder, "screenshots", false)) co_return;
   // Waits below are frame-clock seconds; on a fixed step they are whole frames on any machine.
   FixCaptureClock(TourFps);
-  auto shot = [&](const char* name) { return Shot((fs::path(folder) / name).string()); };
+  auto shot = [&](const char* name) { return Shot(plat::PathToUtf8(plat::PathFromUtf8(folder) / name)); };
   auto startLevel = [&](int k) {
     StartLevel(k);
     BeginPlay();

@@ -135,9 +135,11 @@ void GameManager::Update() {
   const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
 
   // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
-  // on, not the briefing's clock nor a key meant for a screen the player cannot see.
+  // on, not the briefing's clock (turned back, it runs its full time) nor a key meant for a screen
+  // the player cannot see.
   bool turnCard = _hud->TurnCardShown();
   if (turnCard && _status == GameStatus::Playing) TogglePause();
+  if (turnCard && _status == GameStatus::Briefing) _introTimer = 0;
   switch (turnCard ? GameStatus::Start : _status) {
     case GameStatus::Start: break;
     case GameStatus::Briefing:

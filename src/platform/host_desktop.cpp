@@ -5,9 +5,13 @@
 namespace plat {
 
 bool Host::HasDisplay() {
+#ifdef _WIN32
+  return true;  // a Windows desktop always has one, and no DISPLAY names it
+#else
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (d && *d) || (w && *w);
+#endif
 }
 
 bool Host::TouchFirst() {
@@ -20,7 +24,7 @@ bool Host::TouchFirst() {
 
 bool Host::WindowIsPage() { return false; }
 
-void Host::Persist() {}  // the renamed file is already on disk
+void Host::Persist() {}  // the replaced file is already on disk
 
 bool Host::TakeFrameLoop(std::function<void(float)>) { return false; }
 

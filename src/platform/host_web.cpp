@@ -20,6 +20,11 @@ void OnAnimationFrame() {
   g_frame(dt);
   // No exit to save at: a change (progress, a mute switch) is stored in the frame it happens.
   Prefs::SaveIfDirty();
+  // For the page and its benchmarks: when the first frame was done; each frame's start and work.
+  EM_ASM({
+    if (!Module.mfFirstFrameAt) Module.mfFirstFrameAt = performance.now();
+    if (Module.mfFrameTimes) Module.mfFrameTimes.push([$0, $1]);
+  }, now, emscripten_get_now() - now);
 }
 }  // namespace
 

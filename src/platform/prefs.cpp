@@ -5,13 +5,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
 
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/system/files.h"
 
 namespace plat {
 namespace {
@@ -37,7 +37,7 @@ Store& S() {
 std::filesystem::path DefaultPath() {
   char* base = SDL_GetPrefPath("", "midnight-forage");
   if (!base) return {};
-  std::filesystem::path p = std::filesystem::path(base) / "prefs";
+  std::filesystem::path p = PathFromUtf8(base) / "prefs";
   SDL_free(base);
   return p;
 }
@@ -78,12 +78,15 @@ void Load() {
   auto size = std::filesystem::file_size(s.path, ec);
   std::string text;
   if (!ec && size <= MaxFileBytes) {
-    std::ifstream f(s.path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(f), {});
+    if (std::FILE* f = OpenFile(s.path, "rb")) {
+      text.resize(size);
+      text.resize(std::fread(text.data(), 1, text.size(), f));
+      std::fclose(f);
+    }
   }
   std::map<std::string, int, std::less<>> parsed;
   if (ec || size > MaxFileBytes || !Parse(text, parsed)) {
-    Log::Warn("[Prefs] Unreadable settings file " + s.path.string() + "; using defaults");
+    Log::Warn("[Prefs] Unreadable settings file " + PathToUtf8(s.path) + "; using defaults");
     s.dirty = true;  // replace the damaged file at the next save
     return;
   }
@@ -132,16 +135,16 @@ bool Prefs::Save() {
   auto tmp = s.path;
   tmp += ".tmp";
   bool ok = false;
-  if (FILE* f = std::fopen(tmp.string().c_str(), "wb")) {
+  if (FILE* f = OpenFile(tmp, "wb")) {
     ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
   }
-  // The rename is the commit point: the old file stays whole until it succeeds.
-  if (ok) std::filesystem::rename(tmp, s.path, ec), ok = !ec;
+  // The replace is the commit point: the old file stays whole until it succeeds.
+  if (ok) ok = MoveOver(tmp, s.path);
   if (!ok) {
     std::filesystem::remove(tmp, ec);
-    if (!s.warnedSave) Log::Warn("[Prefs] Cannot save settings to " + s.path.string() + "; progress kept in memory");
+    if (!s.warnedSave) Log::Warn("[Prefs] Cannot save settings to " + PathToUtf8(s.path) + "; progress kept in memory");
     s.warnedSave = true;
     return false;
   }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/system/files.h"
 
 #ifndef MF_SOURCE_ASSETS
 #define MF_SOURCE_ASSETS ""
@@ -26,7 +27,7 @@ bool IsAssetDir(const fs::path& p) {
 fs::path Locate() {
   std::vector<fs::path> candidates;
   if (char* base = SDL_GetBasePath()) {
-    fs::path b(base);
+    fs::path b = PathFromUtf8(base);
     SDL_free(base);
     candidates = {b / "assets", b / ".." / "assets", b / ".." / "share" / "midnight-forage" / "assets"};
   }
@@ -35,7 +36,7 @@ fs::path Locate() {
   for (const auto& c : candidates) {
     if (!IsAssetDir(c)) continue;
     fs::path found = fs::weakly_canonical(c);
-    Log::Info("[Resources] Assets from " + found.string());  // which copy, when several are installed
+    Log::Info("[Resources] Assets from " + PathToUtf8(found));  // which copy, when several are installed
     return found;
   }
   Log::Warn("[Resources] No assets folder found; every picture and the music will be missing");

@@ -145,6 +145,7 @@ class Hud : public plat::Behaviour {
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void BuildTurnCard(plat::Node* canvas);
+  void RefreshTurnNote();                // the turn card's last line, by whether a level is under way
   void ApplyFit();
   void LayoutTopBar();
   plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
@@ -263,6 +264,7 @@ class Hud : public plat::Behaviour {
   plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
   std::vector<plat::RectTransform*> _cards;
   plat::Node* _turnCard = nullptr;
+  plat::Label* _turnNote = nullptr;
   ScreenFit _fit;
   bool _fitted = false;
 };

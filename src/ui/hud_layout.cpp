@@ -53,12 +53,17 @@ void Hud::BuildTurnCard(plat::Node* canvas) {
   Label(c, "请把设备横过来", 26, {0.99f, 0.8f, 0.18f, 1}, 0, 118, 400, 40, TextAlign::MiddleCenter, true);
   Label(c, "横屏才能潜行。在电脑上，把窗口拉宽一些就好。", 15, {0.96f, 0.85f, 0.7f, 1}, 30, 166, 340, 46,
         TextAlign::UpperCenter, false);
-  Label(c, "关卡已暂停，转回横屏后继续。", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 222, 400, 26, TextAlign::MiddleCenter,
-        false);
+  _turnNote = Label(c, "", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 222, 400, 26, TextAlign::MiddleCenter, false);
   _turnCard->SetActive(false);
 }
 
 bool Hud::TurnCardShown() const { return _turnCard && _turnCard->ActiveSelf(); }
+
+void Hud::RefreshTurnNote() {
+  if (!_turnNote) return;
+  bool inLevel = _status == GameStatus::Briefing || _status == GameStatus::Playing || _status == GameStatus::Paused;
+  _turnNote->SetText(inLevel ? "关卡已暂停，转回横屏后继续。" : "转回横屏后继续。");
+}
 
 void Hud::FitScreen(Rect viewport) {
   plat::App* app = plat::App::Instance();
@@ -107,6 +112,7 @@ void Hud::ApplyFit() {
     card->GetNode()->SetLocalScale({s, s, 1});
   }
   SetActive(_turnCard, f.Upright);
+  RefreshTurnNote();
 }
 
 void Hud::LayoutTopBar() {

@@ -178,6 +178,7 @@ void Hud::SetStatus(GameStatus status) {
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
   SetActive(_touchRoot, status == GameStatus::Playing && touch);
   PlaceTopBar(status == GameStatus::Paused);
+  RefreshTurnNote();
   if (_goLabel) _goLabel->SetText("出发！");
   ResetFocus();
 }

@@ -6,13 +6,24 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+void SetEnv(const char* name, const std::string& value, bool replace) {
+  if (!replace && std::getenv(name)) return;
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   fs::path tmp = fs::temp_directory_path() / ("mf-test-" + std::to_string(::getpid()));
   fs::create_directories(tmp);
-  setenv("XDG_DATA_HOME", tmp.c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SetEnv("XDG_DATA_HOME", tmp.string(), true);
+  SetEnv("SDL_AUDIODRIVER", "dummy", false);
+  if (!std::getenv("DISPLAY")) SetEnv("SDL_VIDEODRIVER", "offscreen", false);
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   std::error_code ec;

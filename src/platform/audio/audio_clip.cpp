@@ -12,6 +12,7 @@
 
 #include "platform/audio/vorbis_guard.h"
 #include "platform/log.h"
+#include "platform/system/files.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -50,7 +51,7 @@ std::optional<std::vector<unsigned char>> ReadAll(const std::filesystem::path& f
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec || size > MaxBytes) return std::nullopt;
   std::vector<unsigned char> bytes(size);
-  std::FILE* f = std::fopen(file.string().c_str(), "rb");
+  std::FILE* f = OpenFile(file, "rb");
   if (!f) return std::nullopt;
   const bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
   std::fclose(f);
@@ -200,7 +201,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   if (ext == ".ogg") samples = LoadOgg(file);
   else if (ext == ".wav") samples = LoadWav(file);
   if (!samples) {
-    Log::Warn("[Audio] Cannot decode " + file.string());
+    Log::Warn("[Audio] Cannot decode " + PathToUtf8(file));
     return nullptr;
   }
   return Create(file.stem().string(), std::move(*samples));

@@ -6,7 +6,11 @@
 #pragma GCC diagnostic ignored "-Wmisleading-indentation"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
+#if defined(_WIN32)
+#include <malloc.h> /* alloca */
+#else
 #include <alloca.h>
+#endif
 #include <assert.h>
 #include <limits.h>
 #include <math.h>

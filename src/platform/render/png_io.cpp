@@ -1,4 +1,5 @@
 #include "platform/render/png_io.h"
+#include "platform/system/files.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -37,7 +38,7 @@ bool ReadAll(const std::filesystem::path& file, std::vector<unsigned char>& byte
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec || size > MaxBytes) return false;
   bytes.resize(size);
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  std::FILE* f = OpenFile(file, "rb");
   if (!f) return false;
   const bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
   std::fclose(f);
@@ -102,23 +103,23 @@ bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int&
              std::string* error) {
   std::vector<unsigned char> bytes;
   if (!ReadAll(file, bytes)) {
-    SetError(error, file.string() + ": cannot be read");
+    SetError(error, PathToUtf8(file) + ": cannot be read");
     return false;
   }
   if (!ChunksFit(bytes)) {
-    SetError(error, file.string() + ": a chunk runs past the end of the file");
+    SetError(error, PathToUtf8(file) + ": a chunk runs past the end of the file");
     return false;
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    SetError(error, file.string() + ": " + image.message);
+    SetError(error, PathToUtf8(file) + ": " + image.message);
     png_image_free(&image);
     return false;
   }
   if (image.width == 0 || image.height == 0 || image.width > MaxPngSide || image.height > MaxPngSide) {
-    SetError(error, file.string() + ": unsupported size " + std::to_string(image.width) + "x" +
+    SetError(error, PathToUtf8(file) + ": unsupported size " + std::to_string(image.width) + "x" +
                         std::to_string(image.height));
     png_image_free(&image);
     return false;
@@ -128,7 +129,7 @@ bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int&
   auto stride = png_int_32(image.width * 4);
   if (order == RowOrder::BottomUp) stride = -stride;
   if (!png_image_finish_read(&image, nullptr, out.data(), stride, nullptr)) {
-    SetError(error, file.string() + ": " + image.message);
+    SetError(error, PathToUtf8(file) + ": " + image.message);
     png_image_free(&image);
     return false;
   }
@@ -141,7 +142,7 @@ bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int&
 bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixels, int w, int h,
               std::string* error) {
   if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
-    SetError(error, file.string() + ": no image to write");
+    SetError(error, PathToUtf8(file) + ": no image to write");
     return false;
   }
   const size_t n = size_t(w) * size_t(h);
@@ -155,19 +156,19 @@ bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixel
 bool WritePngRows(const std::filesystem::path& file, int w, int h, bool opaque, const PngRows& rows,
                   std::string* error) {
   if (w <= 0 || h <= 0) {
-    SetError(error, file.string() + ": no image to write");
+    SetError(error, PathToUtf8(file) + ": no image to write");
     return false;
   }
-  std::FILE* f = std::fopen(file.c_str(), "wb");
+  std::FILE* f = OpenFile(file, "wb");
   if (!f) {
-    SetError(error, file.string() + ": " + std::strerror(errno));
+    SetError(error, PathToUtf8(file) + ": " + std::strerror(errno));
     return false;
   }
   WriteContext ctx;
   bool ok = EncodeTo(f, w, h, opaque, rows, &ctx);
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
-    SetError(error, file.string() + ": " + (ctx.message[0] ? ctx.message : "write failed"));
+    SetError(error, PathToUtf8(file) + ": " + (ctx.message[0] ? ctx.message : "write failed"));
     std::error_code ec;
     std::filesystem::remove(file, ec);
   }

@@ -14,6 +14,7 @@
 #include "platform/text/glyph_sources.h"
 #include "platform/text/system_fonts.h"
 #include "platform/text/utf8.h"
+#include "platform/system/files.h"
 
 namespace plat {
 namespace fs = std::filesystem;
@@ -58,44 +59,7 @@ std::string FamilyPattern(std::string_view family) {
 
 std::string Describe(const FontFile& f) {
   if (f.path.empty()) return f.family;
-  return f.family + " (" + f.path.string() + ", face " + std::to_string(f.index) + ")";
-}
-
-// fontconfig's best match for a pattern, with what we need to judge it.
-struct FcFace {
-  fs::path path;
-  int index = 0;
-  std::vector<std::string> families;
-  int weight = FC_WEIGHT_REGULAR;
-  bool covers = false;
-};
-
-std::optional<FcFace> FcBestMatch(const std::string& pattern, const std::u32string& coverage) {
-  if (!FcInit()) return std::nullopt;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!pat) return std::nullopt;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (!match) return std::nullopt;
-
-  FcFace face;
-  FcChar8* text = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch) face.path = reinterpret_cast<char*>(text);
-  FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-  FcPatternGetInteger(match, FC_WEIGHT, 0, &face.weight);
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &text) == FcResultMatch; ++i)
-    face.families.emplace_back(reinterpret_cast<char*>(text));
-  FcCharSet* charset = nullptr;
-  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
-    face.covers = std::all_of(coverage.begin(), coverage.end(),
-                              [charset](char32_t cp) { return FcCharSetHasChar(charset, FcChar32(cp)); });
-  }
-  FcPatternDestroy(match);
-  if (face.path.empty() || face.families.empty()) return std::nullopt;
-  return face;
+  return f.family + " (" + PathToUtf8(f.path) + ", face " + std::to_string(f.index) + ")";
 }
 
 std::optional<FontFile> DescribeFace(TTF_Font* font, const fs::path& path, int index) {
@@ -110,17 +74,17 @@ bool HasFamily(const std::vector<std::string>& families, std::string_view family
 }
 
 // Opens one face to read its names. When the face at `index` is none of `families`, looks through
-// the collection for one that is: fontconfig's index is trusted, but checked. With no family match
+// the collection for one that is: the system's index is trusted, but checked. With no family match
 // anywhere (names in other languages), the face at `index` stands.
 std::optional<FontFile> OpenFace(const fs::path& path, int index, const std::vector<std::string>& families) {
-  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), 16, index);
+  TTF_Font* font = TTF_OpenFontIndex(PathToUtf8(path).c_str(), 16, index);
   if (!font) return std::nullopt;
   std::optional<FontFile> face = DescribeFace(font, path, index);
   long faces = TTF_FontFaces(font);
   TTF_CloseFont(font);
   if (!face || families.empty() || HasFamily(families, face->family)) return face;
   for (long i = 0; i < faces; ++i) {
-    if (i == index || !(font = TTF_OpenFontIndex(path.c_str(), 16, i))) continue;
+    if (i == index || !(font = TTF_OpenFontIndex(PathToUtf8(path).c_str(), 16, i))) continue;
     std::optional<FontFile> other = DescribeFace(font, path, int(i));
     TTF_CloseFont(font);
     if (other && HasFamily(families, other->family)) return other;
@@ -129,7 +93,7 @@ std::optional<FontFile> OpenFace(const fs::path& path, int index, const std::vec
 }
 
 bool FaceCovers(const FontFile& file, const std::u32string& coverage) {
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
+  TTF_Font* font = TTF_OpenFontIndex(PathToUtf8(file.path).c_str(), 16, file.index);
   if (!font) return false;
   bool covers = std::all_of(coverage.begin(), coverage.end(),
                             [font](char32_t cp) { return TTF_GlyphIsProvided32(font, Uint32(cp)) != 0; });
@@ -141,7 +105,7 @@ std::optional<fs::path> FindFontFile(std::string_view resource) {
   return Resources::Find(resource, {".otf", ".ttf", ".ttc"});
 }
 
-// The real bold face of a family: a "-Bold" sibling of a "-Regular" resource, else fontconfig's
+// The real bold face of a family: a "-Bold" sibling of a "-Regular" resource, else the system's
 // bold of the same family. Empty when only the regular weight exists.
 std::optional<FontFile> FindBoldFace(const FontFile& regular, std::string_view resource) {
   constexpr std::string_view Suffix = "-Regular";
@@ -150,8 +114,8 @@ std::optional<FontFile> FindBoldFace(const FontFile& regular, std::string_view r
     if (auto path = FindFontFile(sibling))
       if (auto face = OpenFace(*path, 0, {regular.family})) return face;
   }
-  auto match = FcBestMatch(FamilyPattern(regular.family) + ":weight=bold", {});
-  if (!match || match->weight < FC_WEIGHT_DEMIBOLD) return std::nullopt;
+  auto match = BestSystemFace(FamilyPattern(regular.family) + ":weight=bold", {});
+  if (!match || !match->bold) return std::nullopt;
   if (!HasFamily(match->families, regular.family)) return std::nullopt;
   if (match->path == regular.path && match->index == regular.index) return std::nullopt;
   return OpenFace(match->path, match->index, {regular.family});
@@ -274,7 +238,7 @@ Font* FontLibrary::LoadResource(std::string_view resource, std::string_view cove
     if (face && FaceCovers(*face, needed)) return Adopt(FontSource::Resource, *face, FindBoldFace(*face, resource));
   }
   if (standIn.empty()) return nullptr;
-  auto match = FcBestMatch(FamilyPattern(standIn) + ":weight=regular", needed);
+  auto match = BestSystemFace(FamilyPattern(standIn) + ":weight=regular", needed);
   if (!match || !match->covers || !HasFamily(match->families, standIn)) return nullptr;
   auto face = OpenFace(match->path, match->index, {std::string(standIn)});
   if (!face) return nullptr;
@@ -305,7 +269,7 @@ void FontLibrary::ReleaseTextures() {
 
 std::optional<FontFile> FontLibrary::MatchSystemFont(std::string_view pattern, std::string_view coverage,
                                                      std::string* rejected) {
-  auto match = FcBestMatch(std::string(pattern), CodePoints(coverage));
+  auto match = BestSystemFace(std::string(pattern), CodePoints(coverage));
   if (!match) return std::nullopt;
   if (!match->covers) {
     if (rejected) *rejected = match->families.front();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/text/glyph_sources.h"
+#include "platform/system/files.h"
 
 namespace plat {
 
@@ -91,7 +92,7 @@ class TtfSource final : public GlyphSource {
 }  // namespace
 
 std::shared_ptr<TtfFace> OpenTtfFace(const FontFile& file) {
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
+  TTF_Font* font = TTF_OpenFontIndex(PathToUtf8(file.path).c_str(), 16, file.index);
   if (!font) return nullptr;
   return std::make_shared<TtfFace>(font);
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the browser version and plays it in headless Chromium (web/tests/browser.test.mjs).
+# puppeteer-core comes from npm at the version web/tests/package-lock.json pins.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$ROOT"
+bash scripts/web.sh --build-only
+cd web/tests
+if ! command -v npm >/dev/null; then
+  SUDO=""; [[ $(id -u) -eq 0 ]] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends npm
+fi
+# Reinstalled only when the lock file changed since the last install.
+if ! cmp -s package-lock.json node_modules/.mf-lock 2>/dev/null; then
+  npm ci --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.mf-lock
+fi
+node --test --test-reporter=spec browser.test.mjs
