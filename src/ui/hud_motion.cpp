@@ -164,7 +164,7 @@ void Hud::TickMotion(float dt) {
         if (earned && before < start && in.T >= start && Sfx::Instance) Sfx::Instance->Play("coin", 0.6f, 0);
       }
     }
-    if (count && count->Text) {
+    if (count && count->Text && before < CountTo) {  // once counted, the text stands: no new strings
       const float u = EaseOut((in.T - CountFrom) / (CountTo - CountFrom));
       count->Text->SetText(count->Prefix + std::to_string(int(std::lround(count->Target * u))));
     }
