@@ -42,6 +42,8 @@ rm -rf "$SITE" && mkdir -p "$SITE"
 cp "$OUT"/cmake/midnight-forage.{js,wasm,data} "$SITE/"
 cp web/index.html web/page.js web/manifest.webmanifest "$SITE/"
 cp assets/Icon/midnight-forage.png "$SITE/icon.png"
+# The sizes phones ask a web app for, from the icon's source.
+for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-$px.png" assets/src/art/icon.svg; done
 echo "web: built $SITE ($(du -sh "$SITE" | cut -f1))"
 
 [[ $BUILD_ONLY -eq 1 ]] && exit 0
