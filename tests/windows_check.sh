@@ -12,8 +12,8 @@
 #    folder, else its built-in face.
 set -euo pipefail
 zip="$(realpath "$1")" win_build="$(realpath "$2")" linux_build="$(realpath "$3")"
-# Both builds draw through Mesa's llvmpipe (OpenGL through Wine, EGL on Linux) and have matched
-# exactly so far; a little room for rounding: no channel of any pixel may differ by more.
+# Both builds draw through Mesa's llvmpipe (OpenGL through Wine, EGL on Linux) and have differed
+# by 1 at most; a little room for rounding: no channel of any pixel may differ by more.
 tolerance=2
 work="$(mktemp -d)"
 source "$(dirname "$0")/support/wine_env.sh"

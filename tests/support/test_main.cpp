@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/host.h"
+
 namespace {
 void SetEnv(const char* name, const std::string& value, bool replace) {
   if (!replace && std::getenv(name)) return;
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
   fs::create_directories(tmp);
   SetEnv("XDG_DATA_HOME", tmp.string(), true);
   SetEnv("SDL_AUDIODRIVER", "dummy", false);
-  if (!std::getenv("DISPLAY")) SetEnv("SDL_VIDEODRIVER", "offscreen", false);
+  if (!plat::Host::HasDisplay()) SetEnv("SDL_VIDEODRIVER", "offscreen", false);
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
