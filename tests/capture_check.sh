@@ -56,11 +56,14 @@ for run in "-shots|/proc/midnight-forage/shots|screenshots|" "-movie|/proc/midni
   [[ $rc -eq 2 ]] || fail "$opt into an unwritable folder exited $rc: $(grep -v '^ALSA' "$work/bad.log" | tail -2)"
   grep -qF "midnight-forage: cannot write $what to '$dir'$why" "$work/bad.log" || fail "no clear message for $opt: $(cat "$work/bad.log")"
 done
-# A frame name the system cannot even look at (a link to itself) is left alone; the take goes on.
+# A frame name the system cannot even look at (a link to itself) is replaced by the frame like any
+# old one, never written through; the take goes on whole.
 mkdir "$work/loop" && ln -s f00001.png "$work/loop/f00001.png"
 rc=0; timeout 60 "$game" -movie "$work/loop" 2>"$work/loop.log" || rc=$?
 [[ $rc -eq 0 ]] || fail "a looping link among the frames: exit $rc: $(grep -v '^ALSA' "$work/loop.log" | tail -2)"
-grep -q "\[Movie\] take 'title': 83 frames" "$work/loop.log" || fail "looping link: $(grep Movie "$work/loop.log" | tail -2)"
+grep -q "\[Movie\] take 'title': 84 frames" "$work/loop.log" || fail "looping link: $(grep Movie "$work/loop.log" | tail -2)"
+[[ -f "$work/loop/f00001.png" && ! -L "$work/loop/f00001.png" ]] || fail "the looping link is still there"
+[[ -z "$(ls "$work/loop" | grep -v '^f[0-9]\{5\}\.png$')" ]] || fail "left over: $(ls "$work/loop" | grep -v '^f[0-9]\{5\}\.png$')"
 
 # 4. Each launch plays with a fresh seed and names it; -seed replays one; a bad seed is refused.
 launch_seed() { MF_EXIT_AFTER_FIRST_FRAME=1 "$game" "$@" 2>&1 | sed -n 's/.*\[Game\] Seed \([0-9]*\)$/\1/p'; }

@@ -581,8 +581,9 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
     EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));  // a key press is a click
     Frames(2);
     EXPECT_EQ(game->Status(), r.after);  // and only one
-    if (r.after == GameStatus::Start)  // won before, so the menu offers to continue, and focuses that
+    if (r.after == GameStatus::Start) {  // won before, so the menu offers to continue, and focuses that
       EXPECT_EQ(Focused(), "btn_继续  第 " + std::to_string(GameManager::UnlockedLevel()) + " 关");
+    }
     game->GoToMenu();
   }
   plat::Input::InjectGamepad(false);

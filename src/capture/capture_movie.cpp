@@ -119,7 +119,7 @@ void GameManager::MovieGrab() {
   _movieTexH = h;
   fs::path file = plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame);
   std::string error;
-  if (!plat::WritePng(file, _movieTex, w, h, &error)) {
+  if (!WriteFrame(file, _movieTex, w, h, &error)) {
     plat::Log::Warn("[Movie] Frame not written: " + plat::PathToUtf8(file) + ": " + error);
     return;
   }

@@ -1,7 +1,23 @@
 #include "capture/movie_writer.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/render/png_io.h"
+#include "platform/system/files.h"
 #include "platform/worker.h"
+
+bool WriteFrame(const std::filesystem::path& file, const std::vector<plat::Rgba8>& pixels, int w, int h,
+                std::string* error) {
+  std::filesystem::path part = file;
+  part += ".part";
+  if (!plat::WritePng(part, pixels, w, h, error)) return false;
+  if (plat::MoveOver(part, file)) return true;
+  if (error) *error = plat::PathToUtf8(file) + ": " + std::strerror(errno);
+  std::error_code ec;
+  std::filesystem::remove(part, ec);
+  return false;
+}
 
 MovieWriter::~MovieWriter() { Collect(0); }
 
@@ -16,7 +32,7 @@ std::vector<plat::Rgba8> MovieWriter::TakeBuffer() {
 void MovieWriter::Write(int index, std::filesystem::path file, std::vector<plat::Rgba8> pixels, int w, int h) {
   auto task = [this, index, file, pixels = std::move(pixels), w, h]() mutable {
     Result r{index, file, false, {}};
-    r.ok = plat::WritePng(file, pixels, w, h, &r.error);
+    r.ok = WriteFrame(file, pixels, w, h, &r.error);
     std::lock_guard<std::mutex> lock(_freeMutex);
     _free.push_back(std::move(pixels));
     return r;

@@ -10,6 +10,12 @@
 
 #include "platform/render/texture.h"
 
+// Writes one frame file: encoded beside its name, then moved over it, so whatever held the name
+// before (an old frame, a stale link) is replaced rather than written through. False with the
+// reason in `error`.
+bool WriteFrame(const std::filesystem::path& file, const std::vector<plat::Rgba8>& pixels, int w, int h,
+                std::string* error);
+
 class MovieWriter {
  public:
   struct Result {

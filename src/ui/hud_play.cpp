@@ -58,7 +58,7 @@ void Hud::BuildTopBar(plat::Node* canvas) {
   _barSlots.clear();
   auto slot = [&](plat::RectTransform* chip, plat::Label* text, float gap, float pad, bool flexible,
                   std::vector<std::string> samples, float growFrom = 0) {
-    _barSlots.push_back({chip, text, gap, chip->sizeDelta.x, pad, flexible, std::move(samples), growFrom});
+    _barSlots.push_back({chip, text, gap, chip->sizeDelta.x, pad, flexible, std::move(samples), growFrom, 0, {}, {}});
   };
 
   plat::RectTransform* level = Node(b, "LevelChip", 14, 10, 300, 38);

@@ -42,6 +42,9 @@ const ROACH_START = { x: 0.139, y: 0.868 };
 
 let server, address, browser;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Download, compile and first frames with software WebGL: seconds here, far longer on a loaded or
+// two-core machine, so the wait is generous; a page that never starts still fails.
+const LOAD_TIMEOUT = 180000;
 
 before(async () => {
   server = spawn('/usr/bin/python3', [path.join(ROOT, 'web/serve.py'), SITE, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -49,7 +52,9 @@ before(async () => {
     server.stdout.once('data', (d) => resolve(d.toString().trim()));
     server.once('exit', (code) => reject(new Error(`server exited ${code}`)));
   });
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+    // No calls home: a closed network refuses them, many at a time.
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   browser = await puppeteer.launch({ executablePath: process.env.MF_CHROMIUM || '/usr/bin/chromium', headless: true, args });
 });
@@ -73,7 +78,7 @@ async function open(name, view, query = '', context = null) {
   if (view.isMobile) await page.setUserAgent(PHONE_UA);
   await page.setViewport(view);
   await page.goto(address + query);
-  await page.waitForFunction(() => document.getElementById('cover').style.display === 'none', { timeout: 60000 });
+  await page.waitForFunction(() => document.getElementById('cover').style.display === 'none', { timeout: LOAD_TIMEOUT });
   await sleep(1200);  // the first frames: pictures up, the start screen faded in
   return { page, log, context };
 }
@@ -293,7 +298,7 @@ test('progress and the mute switches survive a reload; damaged stored progress r
   const { page, log } = visit;
   const reload = async (query) => {
     await page.goto(address + query);
-    await page.waitForFunction(() => document.getElementById('cover').style.display === 'none', { timeout: 60000 });
+    await page.waitForFunction(() => document.getElementById('cover').style.display === 'none', { timeout: LOAD_TIMEOUT });
     await sleep(1200);
   };
   const fresh = await shot(page);
