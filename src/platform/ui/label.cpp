@@ -6,6 +6,7 @@
 
 #include "platform/text/font_library.h"
 #include "platform/text/text_draw.h"
+#include "platform/worker.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -39,7 +40,7 @@ void PrefetchUiFont() {
   UiFontState& s = State();
   if (s.font || s.pending.valid()) return;
   FontLibrary* library = s.library;
-  s.pending = std::async(std::launch::async, [library] { return ResolveAndOpen(*library); });
+  s.pending = RunAsync([library] { return ResolveAndOpen(*library); });
 }
 
 FontLibrary& UiFonts() {
