@@ -131,6 +131,12 @@ void FrameRecord::Fill(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color color) 
   Put(r, op);
 }
 
+// memcmp wants real pointers even for no bytes, and an empty buffer has none.
+template <typename T>
+static bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
 bool FrameRecord::SameAsLast() {
   const State& s = S();
   const Frame &a = s.now, &b = s.last;
@@ -139,8 +145,7 @@ bool FrameRecord::SameAsLast() {
     return false;
   for (size_t i = 0; i < a.ops.size(); ++i)
     if (!SameOps(a.ops[i], b.ops[i])) return false;
-  return std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) == 0 &&
-         std::memcmp(a.indices.data(), b.indices.data(), a.indices.size() * sizeof(int)) == 0;
+  return SameBytes(a.vertices, b.vertices) && SameBytes(a.indices, b.indices);
 }
 
 void FrameRecord::Submit() {
