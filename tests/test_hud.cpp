@@ -22,13 +22,7 @@ namespace {
 using plat::Key;
 using plat::Vec2;
 
-plat::Node* Find(plat::Node* root, std::string_view name) {
-  if (!root) return nullptr;
-  if (root->Name() == name) return root;
-  for (size_t i = 0; i < root->ChildCount(); ++i)
-    if (plat::Node* n = Find(root->Child(i), name)) return n;
-  return nullptr;
-}
+using mf_test::Find;
 
 bool Shown(plat::Node* n) { return n && n->ActiveInHierarchy(); }
 

@@ -21,13 +21,7 @@ namespace {
 using plat::Key;
 using plat::Rect;
 
-plat::Node* Find(plat::Node* root, std::string_view name) {
-  if (!root) return nullptr;
-  if (root->Name() == name) return root;
-  for (size_t i = 0; i < root->ChildCount(); ++i)
-    if (plat::Node* n = Find(root->Child(i), name)) return n;
-  return nullptr;
-}
+using mf_test::Find;
 
 template <typename F>
 void EachActive(plat::Node* n, const F& f) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "game/game_manager.h"
 #include "platform/app.h"
@@ -15,6 +16,15 @@
 #include "platform/time.h"
 
 namespace mf_test {
+
+// The first node named `name` at or below `root`, depth first; nullptr when there is none.
+inline plat::Node* Find(plat::Node* root, std::string_view name) {
+  if (!root) return nullptr;
+  if (root->Name() == name) return root;
+  for (size_t i = 0; i < root->ChildCount(); ++i)
+    if (plat::Node* n = Find(root->Child(i), name)) return n;
+  return nullptr;
+}
 
 inline plat::App& SharedApp() {
   static std::unique_ptr<plat::App> app = [] {
