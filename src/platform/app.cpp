@@ -244,7 +244,6 @@ void App::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) Quit(0);
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
     if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) FrameRecord::Invalidate();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) FrameRecord::Invalidate();
     if (e.type == SDL_RENDER_DEVICE_RESET) Texture::ReloadAll();

@@ -30,8 +30,11 @@ void OnAnimationFrame() {
 
 bool Host::HasDisplay() { return true; }  // the page's canvas
 
+// Asked every frame by the layout; the device's main pointer does not change while the page runs.
 bool Host::TouchFirst() {
-  return EM_ASM_INT({ return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+  static const bool coarse =
+      EM_ASM_INT({ return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+  return coarse;
 }
 
 bool Host::WindowIsPage() { return true; }

@@ -157,6 +157,14 @@ void Input::EndFrame() {
   g.focusLost = false;
 }
 
+namespace {
+// This frame's focus loss, with everything let go.
+void LoseFocus() {
+  g.focusLost = true;
+  Input::ReleaseAll();  // nothing stays held while another window has the keys
+}
+}  // namespace
+
 void Input::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -186,11 +194,6 @@ void Input::HandleEvent(const SDL_Event& e) {
       break;
     default: break;
   }
-}
-
-void Input::LoseFocus() {
-  g.focusLost = true;
-  ReleaseAll();  // nothing stays held while another window has the keys
 }
 
 void Input::ReleaseAll() {

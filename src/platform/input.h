@@ -35,7 +35,6 @@ struct Input {
   static void HandleEvent(const SDL_Event& e);
   static void EndFrame();
   static void ReleaseAll();               // focus loss: nothing stays held
-  static void LoseFocus();                // this frame's focus loss, with everything let go
 
   // Test injection through the same state the events drive.
   static void InjectKey(Key k, bool down);
