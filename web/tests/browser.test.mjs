@@ -31,8 +31,8 @@ const MUSIC_SWITCH_AREA = { x: 1204 / 1280, y: 10 / 720, w: 34 / 1280, h: 40 / 7
 // of the page.
 const PHONE_CONTROLS = {
   roach: { x: 0.2105, y: 0.867 },
-  padUp: { x: 0.081, y: 0.698 },
-  padUpArea: { x: 0.07, y: 0.665, w: 0.022, h: 0.065 },
+  padRight: { x: 0.1224, y: 0.8045 },
+  padRightArea: { x: 0.1114, y: 0.7715, w: 0.022, h: 0.065 },
   padArea: { x: 0.02, y: 0.65, w: 0.11, h: 0.31 },
   dash: { x: 0.9458, y: 0.6416 },
   dashArea: { x: 0.915, y: 0.575, w: 0.062, h: 0.135 },
@@ -262,12 +262,13 @@ test('a phone plays with touch: a tap starts, the pad moves the roach while a se
   // Every finger down at once is listed; a finger missing from the list has lifted.
   const fingers = (type, points) => client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const at = (p, id) => ({ x: p.x * PHONE.width, y: p.y * PHONE.height, id });
-  const pad = at(PHONE_CONTROLS.padUp, 1), dash = at(PHONE_CONTROLS.dash, 2);
-  const keyArea = PHONE_CONTROLS.padUpArea, dashArea = PHONE_CONTROLS.dashArea;
+  // Right, along the counter: it leaves room for the whole test at full speed (the back edge is
+  // less than a second and a half above the start).
+  const pad = at(PHONE_CONTROLS.padRight, 1), dash = at(PHONE_CONTROLS.dash, 2);
+  const keyArea = PHONE_CONTROLS.padRightArea, dashArea = PHONE_CONTROLS.dashArea;
 
   const idle = await shot(page);
   assert.ok(look(idle, PHONE_CONTROLS.padArea).colours > 40, 'the touch pad shows');
-  // Short holds: the counter's back edge is not far above the start.
   const m = await leavesStart(page, PHONE, () => fingers('touchStart', [pad]), 300);
   assert.ok(m.rest < 0.01, `the roach waits for a touch (${m.rest} of its spot changed)`);
   assert.ok(m.moved > 0.04, `holding the pad moves the roach (${m.moved}; at rest ${m.rest})`);
@@ -282,10 +283,10 @@ test('a phone plays with touch: a tap starts, the pad moves the roach while a se
   const after = await shot(page);
   assert.ok(changed(held, after, dashArea, 60).part > 0.05, 'the dash button shows its cooldown');
   assert.ok(changed(held, after, keyArea, 60).part < 0.05, 'the pad key is still held');
-  const path = { x: PHONE_CONTROLS.roach.x - 0.04, y: 0.42, w: 0.08, h: PHONE_CONTROLS.roach.y - 0.42 };
+  const path = { x: PHONE_CONTROLS.roach.x, y: PHONE_CONTROLS.roach.y - 0.06, w: 0.6, h: 0.12 };
   await sleep(250);
   const onward = changed(after, await shot(page), path, ROACH_CHANGE).part;
-  assert.ok(onward > 0.01, `the roach goes on up the counter (${onward})`);
+  assert.ok(onward > 0.01, `the roach goes on along the counter (${onward})`);
   await fingers('touchEnd', []);
   await sleep(300);
   assert.ok(changed(held, await shot(page), keyArea, 60).part > 0.1, 'the key goes dark when the finger lifts');
