@@ -57,12 +57,13 @@ int Bare() {
 }
 
 int Game(bool atLast) {
-  Art::Prefetch();
-  plat::App app;
   plat::AppConfig config;
   config.hidden = true;
   config.vsync = false;
   config.rememberWindow = false;
+  if (atLast) SizeAt(Steps, config.width, config.height);
+  Art::Prefetch(plat::App::ExpectedOutputHeight(config));
+  plat::App app;
   if (!app.Init(config)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   long before = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the SVG pictures in assets/src/art/ to the PNGs the game loads.
 # Each picture is authored in world units (its viewBox is its draw size) and
-# rendered at twice that, so it stays sharp on high-DPI windows.
+# rendered at twice that, so it stays sharp on high-DPI windows, and once more at 1x (Art/1x/).
 # Each PNG is then stored with the Sub filter on every row: it decodes about twice as fast as the
 # adaptive choice (mostly Paeth), which matters for the 2560x1440 backdrop the game waits for.
 # Needs rsvg-convert (librsvg2-bin) and optipng. Usage: scripts/render_art.sh [name...]
@@ -17,7 +17,7 @@ command -v optipng >/dev/null || { echo "optipng missing: apt-get install optipn
 
 # Sub filter only, best compression that keeps it; opaque pictures become RGB on the way.
 refilter() { optipng -quiet -f1 -zc9 -zm8 -zs0 "$1"; }
-mkdir -p "$out" "$root/assets/Icon"
+mkdir -p "$out" "$out/1x" "$root/assets/Icon"
 
 # Pixel size from the root element's viewBox, times the scale.
 pixel_size() {
@@ -66,6 +66,14 @@ render() {
   rsvg-convert -w "$w" -h "$h" -o "$out/$name.png" "$svg"
   refilter "$out/$name.png"
   echo "$name -> assets/Art/$name.png (${w}x${h})"
+  # The same picture at its drawn size, for outputs up to 720 pixels high: the game decodes a
+  # quarter of the pixels there instead of halving the large one. Only exact halves are used.
+  rm -f "$out/1x/$name.png"
+  if ((w % 2 == 0 && h % 2 == 0)); then
+    rsvg-convert -w $((w / 2)) -h $((h / 2)) -o "$out/1x/$name.png" "$svg"
+    refilter "$out/1x/$name.png"
+    echo "$name -> assets/Art/1x/$name.png ($((w / 2))x$((h / 2)))"
+  fi
 }
 
 if [[ $# -gt 0 ]]; then

@@ -30,6 +30,9 @@ bash scripts/font_subset.sh "$OUT/fonts"
 STAGE="$OUT/stage/assets"
 rm -rf "$STAGE" && mkdir -p "$STAGE/Fonts"
 cp -a assets/Art assets/Audio assets/Icon "$STAGE/"
+# A page fills the browser's window, rarely under 720 pixels high on the screens it runs on; the
+# small copies would only lengthen the download.
+rm -rf "$STAGE/Art/1x"
 cp -a "$OUT/fonts/NotoSansSC-Regular.otf" "$OUT/fonts/NotoSansSC-Bold.otf" "$STAGE/Fonts/"
 
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \

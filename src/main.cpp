@@ -57,11 +57,6 @@ int main(int argc, char** argv) {
   const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
   plat::Log::Info("[Game] Seed " + std::to_string(seed));
-  // Pictures, music and the interface font load on worker threads while SDL starts.
-  Art::Prefetch();
-  Sfx::PrefetchMusic();
-  plat::PrefetchUiFont();
-  plat::App app;
   plat::AppConfig config;
   config.title = std::string(GameConfig::GameTitle);
   // Capture takes come out at the default size whatever the player last chose.
@@ -76,6 +71,11 @@ int main(int argc, char** argv) {
     config.minWidth = ScreenFit::MinWindowW;
     config.minHeight = ScreenFit::MinWindowH;
   }
+  // Pictures, music and the interface font load on worker threads while SDL starts.
+  Art::Prefetch(plat::App::ExpectedOutputHeight(config));
+  Sfx::PrefetchMusic();
+  plat::PrefetchUiFont();
+  plat::App app;
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.

@@ -128,6 +128,40 @@ TEST(GamePictures, BackdropCoversTheWholeScreen) {
   EXPECT_EQ(seeThrough, 0);
 }
 
+// The small copies stand in for their pictures on ordinary screens: each must be exactly half
+// its picture and show the same thing (a copy left behind after a picture was redrawn would not).
+TEST(GamePictures, SmallCopiesAreTheirPicturesAtHalfSize) {
+  int copies = 0;
+  for (const auto& e : fs::directory_iterator(AssetRoot() / "Art" / "1x")) {
+    const std::string name = e.path().filename().string();
+    SCOPED_TRACE(name);
+    Picture small, full;
+    std::string error;
+    ASSERT_TRUE(LoadPng(e.path(), small, error)) << error;
+    ASSERT_TRUE(LoadPng(AssetRoot() / "Art" / name, full, error)) << "no picture for this copy: " << error;
+    ASSERT_EQ(small.width * 2, full.width);
+    ASSERT_EQ(small.height * 2, full.height);
+    // Mean difference per channel, weighted by alpha (clear pixels have no colour to speak of),
+    // from the picture box-filtered to half size.
+    auto weighted = [](const Picture& p, int x, int y, int c) {
+      const unsigned char* px = &p.rgba[(size_t(y) * p.width + x) * 4];
+      return c == 3 ? double(px[3]) : px[c] * px[3] / 255.0;
+    };
+    double diff = 0;
+    for (int y = 0; y < small.height; ++y)
+      for (int x = 0; x < small.width; ++x)
+        for (int c = 0; c < 4; ++c) {
+          double box = 0;
+          for (int d = 0; d < 4; ++d) box += weighted(full, 2 * x + d % 2, 2 * y + d / 2, c) / 4;
+          diff += std::abs(box - weighted(small, x, y, c));
+        }
+    const double mean = diff / (double(small.width) * small.height * 4);
+    EXPECT_LT(mean, 8.0);  // thin strokes drawn small differ most: about 4 of 255
+    ++copies;
+  }
+  EXPECT_GE(copies, int(std::size(Pictures)));  // every picture drawn has one
+}
+
 TEST(GamePictures, WindowIconIsSquare256) {
   Picture pic;
   std::string error;

@@ -108,14 +108,14 @@ int RunFreshGame(const std::function<void()>& before, const std::function<void(c
   before();
   {
     plat::LogCapture log;
-    Art::Prefetch();  // as the game starts: pictures and music decode on worker threads
-    Sfx::PrefetchMusic();
-    plat::App app;
     plat::AppConfig cfg;
     cfg.hidden = true;
     cfg.vsync = false;
     cfg.width = 480;  // small frames draw fast; the layout is the same at any size
     cfg.height = 270;
+    Art::Prefetch(plat::App::ExpectedOutputHeight(cfg));  // as the game starts: pictures and music decode on worker threads
+    Sfx::PrefetchMusic();
+    plat::App app;
     if (!app.Init(cfg)) return 2;
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
     app.Frame(1.0f / 60);
@@ -201,18 +201,23 @@ TEST(DamagedPictures, EachMissingPictureWarnsOnceAndALevelStillPlays) {
   }
 }
 
+// Replaces an asset with a damaged copy of itself, in one of three ways.
+void Damage(AssetCopy& assets, const std::string& file, size_t way) {
+  const std::string good = ReadBytes(plat::Resources::Root() / file);
+  std::string bad;
+  if (way % 3 == 0) bad = good.substr(0, good.size() / 2);                          // cut in the pixel data
+  if (way % 3 == 1) bad = good.substr(0, 8) + std::string(good.size() - 8, '\x5a');  // signature, then garbage
+  if (way % 3 == 2) bad = good.substr(0, 40);                                       // cut in the header
+  assets.Replace(file, bad);
+}
+
 TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
-  // Every picture damaged at once, each in one of three ways.
+  // Every picture damaged at once, its small copy too, each in one of three ways.
   const std::vector<std::string> names = PictureNames();
   AssetCopy assets("damaged-art");
   for (size_t i = 0; i < names.size(); ++i) {
-    const std::string file = "Art/" + names[i] + ".png";
-    const std::string good = ReadBytes(plat::Resources::Root() / file);
-    std::string bad;
-    if (i % 3 == 0) bad = good.substr(0, good.size() / 2);                          // cut in the pixel data
-    if (i % 3 == 1) bad = good.substr(0, 8) + std::string(good.size() - 8, '\x5a');  // signature, then garbage
-    if (i % 3 == 2) bad = good.substr(0, 40);                                       // cut in the header
-    assets.Replace(file, bad);
+    Damage(assets, "Art/" + names[i] + ".png", i);
+    if (fs::exists(plat::Resources::Root() / "Art/1x" / (names[i] + ".png"))) Damage(assets, "Art/1x/" + names[i] + ".png", i);
   }
   const fs::path root = assets.Dir();
   EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
@@ -220,6 +225,21 @@ TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
                                for (const auto& name : names)
                                  c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for " + name);
                                c.Expect(log.Count("Missing texture") == int(names.size()), "one each, no more");
+                             },
+                             root);
+}
+
+TEST(DamagedPictures, DamagedSmallCopiesFallBackToTheFullPictures) {
+  // The fresh game's window is small enough to load every picture from its small copy.
+  AssetCopy assets("damaged-small-art");
+  size_t way = 0;
+  for (const auto& e : fs::directory_iterator(plat::Resources::Root() / "Art/1x"))
+    Damage(assets, "Art/1x/" + e.path().filename().string(), way++);
+  ASSERT_GT(way, 0u);
+  const fs::path root = assets.Dir();
+  EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
+                             [](const plat::LogCapture& log, Checks& c) {
+                               c.Expect(log.Count("Missing texture") == 0, "no picture is missing");
                              },
                              root);
 }

@@ -272,6 +272,47 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
   EXPECT_EQ(tex->GetPixel(0, 1), Red);
 }
 
+// A picture that starts from its half-size copy uploads that as it is while the output wants
+// half detail, and makes its full pixels only when the output grows or a reader asks.
+TEST_F(RenderTest, HalfSizeCopyServesUntilFullDetailIsWanted) {
+  const std::vector<Rgba8> full = {Red, Red, Green, Green, Red, Red, Green, Green};  // 4 x 2
+  const std::vector<Rgba8> half = {Blue, Green};  // tells itself apart from halving the full pixels
+  int fullMade = 0, halfMade = 0;
+  auto tex = plat::Texture::FromHalfPixels(4, 2, half, [&](std::vector<Rgba8>& out) {
+    ++fullMade;
+    out = full;
+    return true;
+  }, "half", plat::FilterMode::Point);
+  ASSERT_TRUE(tex);
+  EXPECT_FALSE(plat::Texture::FromHalfPixels(4, 2, {Blue}, [](std::vector<Rgba8>&) { return true; }, "short"));
+  tex->SetHalfRemake([&](std::vector<Rgba8>& out) {
+    ++halfMade;
+    out = half;
+    return true;
+  });
+  Put(plat::Sprite::Create(tex, {0, 0, 4, 2}, {0.5f, 0.5f}, 1, "half"), {160, 90, 0}, 20, 1);
+
+  struct Step { const char* what; int fullDetailHeight; int fullMade, halfMade; bool halved; Rgba8 left; };
+  const Step steps[] = {
+      {"half detail: the copy as it is", 2 * H, 0, 0, true, Blue},
+      {"full detail: the full pixels made", H, 1, 0, false, Red},
+      {"half again: the copy made again", 2 * H, 1, 1, true, Blue},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    tex->SetFullDetailHeight(st.fullDetailHeight);
+    DrawFrame();
+    EXPECT_EQ(fullMade, st.fullMade);
+    EXPECT_EQ(halfMade, st.halfMade);
+    EXPECT_EQ(tex->UploadedHalved(), st.halved);
+    EXPECT_FALSE(tex->HoldsPixels());
+    EXPECT_TRUE(Near(At(125, 95), st.left));
+    EXPECT_TRUE(Near(At(195, 85), Green));
+  }
+  EXPECT_EQ(tex->GetPixel(0, 0), Red) << "a reader gets the full pixels";
+  EXPECT_EQ(tex->Pixels().size(), full.size());
+}
+
 // A frame that repeats the one on screen is neither drawn nor presented; anything that changes
 // what would be drawn, a reader of the frame, or a second without showing brings it back.
 TEST_F(RenderTest, RepeatedFramesAreNotShownAgain) {

@@ -52,6 +52,21 @@ WindowSize FitWindowSize(int w, int h, int maxW, int maxH) {
   return {w, h};
 }
 
+namespace {
+bool Remembers(const AppConfig& config) { return config.rememberWindow && !Host::WindowIsPage(); }
+
+// The size asked for, or the one remembered, fitted to at most maxW x maxH (0: no limit).
+WindowSize AskedSize(const AppConfig& config, int maxW, int maxH) {
+  if (!Remembers(config)) return {config.width, config.height};
+  return FitWindowSize(Prefs::GetInt("win_w", config.width), Prefs::GetInt("win_h", config.height), maxW, maxH);
+}
+}  // namespace
+
+int App::ExpectedOutputHeight(const AppConfig& config) {
+  if (Host::WindowIsPage() || (Remembers(config) && Prefs::GetInt("win_full", 0) == 1)) return 0;
+  return AskedSize(config, 0, 0).h;
+}
+
 App::App() : _scene(std::make_unique<Scene>()) { g_app = this; }
 
 App::~App() {
@@ -73,16 +88,12 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!InitVideo()) return false;
   _sdlUp = true;
-  _rememberWindow = config.rememberWindow && !Host::WindowIsPage();
-  WindowSize size{config.width, config.height};
-  if (_rememberWindow) {
-    // The window opens centred on the first display, so that is the one it must fit. Headless
-    // drivers report a made-up display; nothing is clamped to that.
-    SDL_Rect usable{};
-    if (HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
-    size = FitWindowSize(Prefs::GetInt("win_w", config.width), Prefs::GetInt("win_h", config.height), usable.w,
-                         usable.h);
-  }
+  _rememberWindow = Remembers(config);
+  // The window opens centred on the first display, so that is the one it must fit. Headless
+  // drivers report a made-up display; nothing is clamped to that.
+  SDL_Rect usable{};
+  if (!_rememberWindow || HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  const WindowSize size = AskedSize(config, usable.w, usable.h);
   Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              wflags);

@@ -39,6 +39,10 @@ class App {
 
   // SDL, window and renderer. False (with one clear line on stderr) when there is no renderer at all.
   bool Init(const AppConfig& config, std::vector<std::string> args = {});
+  // The output height Init will most likely give this window, known before there is one (so
+  // pictures can be decoded at the right detail meanwhile): its asked or remembered height at one
+  // pixel per point; 0 when that cannot be told (full screen, a page).
+  static int ExpectedOutputHeight(const AppConfig& config);
   int Run();                                   // frames until Quit; returns the exit code
   void Frame(float realSeconds, bool draw = true);  // one whole frame with this much real time
   void Quit(int code = 0);

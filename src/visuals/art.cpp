@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <system_error>
 
 #include "game/game_config.h"
@@ -12,8 +13,17 @@
 #include "platform/worker.h"
 
 namespace {
-// Pictures are rendered at twice their drawn size (scripts/render_art.sh), for high-DPI screens.
+// Pictures are rendered at twice their drawn size (scripts/render_art.sh), for high-DPI screens,
+// and at their drawn size in Art/1x/ for outputs that would only halve them.
 constexpr int PictureScale = 2;
+constexpr int FullDetailHeight = int(GameConfig::CanvasHeight) * PictureScale;
+
+std::optional<std::filesystem::path> FullFile(const std::string& name) {
+  return plat::Resources::Find("Art/" + name, {".png"});
+}
+std::optional<std::filesystem::path> HalfFile(const std::string& name) {
+  return plat::Resources::Find("Art/1x/" + name, {".png"});
+}
 
 struct Caches {
   std::map<std::string, TexturePtr> textures;
@@ -29,6 +39,7 @@ Caches& C() {
 // Pictures being decoded ahead of their first use, by name.
 struct Decoded {
   bool ok = false;
+  bool half = false;  // decoded from Art/1x/: w x h is half the picture's size
   int w = 0, h = 0;
   std::vector<plat::Rgba8> pixels;
 };
@@ -41,58 +52,88 @@ Prefetches& P() {
   return p;
 }
 
-void DecodeInto(const std::filesystem::path& file, std::promise<Decoded>& out) {
+struct Job {
+  std::uintmax_t bytes;
+  std::filesystem::path file;
+  bool half;
+};
+
+void DecodeInto(const Job& job, std::promise<Decoded>& out) {
   Decoded d;
-  d.ok = plat::ReadPng(file, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
+  d.half = job.half;
+  d.ok = plat::ReadPng(job.file, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
   out.set_value(std::move(d));
 }
 
+// The picture at the detail the output wants: its half-size file, else the full one.
+TexturePtr FromDecoded(Decoded d, const std::filesystem::path& full, const std::string& name) {
+  if (!d.ok) return nullptr;
+  if (!d.half) return plat::Texture::FromPixels(d.w, d.h, std::move(d.pixels), name);
+  const int w = 2 * d.w, h = 2 * d.h;
+  return plat::Texture::FromHalfPixels(w, h, std::move(d.pixels), plat::Texture::PngRemake(full, w, h), name);
+}
+
 // A decoded picture that was prefetched, or nullptr (then it loads the ordinary way).
-TexturePtr TakePrefetched(const std::string& name) {
+TexturePtr TakePrefetched(const std::string& name, const std::filesystem::path& full) {
   auto it = P().pending.find(name);
   if (it == P().pending.end()) return nullptr;
   Decoded d = it->second.get();
   P().pending.erase(it);
-  if (!d.ok) return nullptr;
-  return plat::Texture::FromPixels(d.w, d.h, std::move(d.pixels), name);
+  // Decoded for an output the window did not get: the other detail loads when it is drawn.
+  return FromDecoded(std::move(d), full, name);
+}
+
+TexturePtr Load(const std::string& name, const std::filesystem::path& full) {
+  Decoded d;
+  auto half = plat::Texture::OutputWantsHalf(FullDetailHeight) ? HalfFile(name) : std::nullopt;
+  d.half = half && plat::ReadPng(*half, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
+  // Without a small copy, or a damaged one, the picture itself.
+  d.ok = d.half || plat::ReadPng(full, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
+  return FromDecoded(std::move(d), full, name);
 }
 }  // namespace
 
-void Art::Prefetch() {
+bool Art::HalfDetailFor(int outputHeight) { return outputHeight > 0 && outputHeight * 2 <= FullDetailHeight; }
+
+void Art::Prefetch(int outputHeight) {
   const std::filesystem::path dir = plat::Resources::Root() / "Art";
-  std::vector<std::pair<std::uintmax_t, std::filesystem::path>> files;
+  const bool half = HalfDetailFor(outputHeight);
+  std::vector<Job> files;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
     const std::string stem = e.path().stem().string();
     if (e.path().extension() != ".png" || !e.is_regular_file(ec) || P().pending.count(stem)) continue;
-    if (auto file = plat::Resources::Find("Art/" + stem, {".png"}); !file || *file != e.path()) continue;
-    files.emplace_back(e.file_size(ec), e.path());
+    if (auto file = FullFile(stem); !file || *file != e.path()) continue;
+    auto small = half ? HalfFile(stem) : std::nullopt;
+    const std::filesystem::path& file = small ? *small : e.path();
+    files.push_back({std::filesystem::file_size(file, ec), file, small.has_value()});
   }
   if (files.empty()) return;
   // The largest picture (the backdrop, most of the work) on one thread, the rest in turn on another.
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::sort(files.begin(), files.end(), [](const Job& a, const Job& b) { return a.bytes > b.bytes; });
   auto promises = std::make_shared<std::vector<std::promise<Decoded>>>(files.size());
-  for (size_t i = 0; i < files.size(); ++i) P().pending[files[i].second.stem().string()] = (*promises)[i].get_future();
-  auto first = files.front().second;
+  for (size_t i = 0; i < files.size(); ++i) P().pending[files[i].file.stem().string()] = (*promises)[i].get_future();
+  auto first = files.front();
   P().workers.push_back(plat::RunAsync([promises, first] { DecodeInto(first, promises->front()); }));
   if (files.size() == 1) return;
   P().workers.push_back(plat::RunAsync([promises, files = std::move(files)] {
-    for (size_t i = 1; i < files.size(); ++i) DecodeInto(files[i].second, (*promises)[i]);
+    for (size_t i = 1; i < files.size(); ++i) DecodeInto(files[i], (*promises)[i]);
   }));
 }
 
 TexturePtr Art::Tex(const std::string& name) {
   auto& t = C().textures;
   if (auto it = t.find(name); it != t.end() && it->second && !it->second->Destroyed()) return it->second;
-  TexturePtr tex = TakePrefetched(name);
-  auto file = plat::Resources::Find("Art/" + name, {".png"});
-  if (tex && file) tex->SetRemakeFromPng(*file);
-  if (!tex && file) tex = plat::Texture::LoadPng(*file, name);
+  auto file = FullFile(name);
+  TexturePtr tex = file ? TakePrefetched(name, *file) : nullptr;
+  if (!tex && file) tex = Load(name, *file);
   if (!tex) {
     plat::Log::Warn("[Art] Missing texture: " + name);
     tex = plat::Texture::WhiteTexture();
   } else {
-    tex->SetFullDetailHeight(int(GameConfig::CanvasHeight) * PictureScale);
+    tex->SetRemakeFromPng(*file);
+    if (auto half = HalfFile(name)) tex->SetHalfFromPng(*half);
+    tex->SetFullDetailHeight(FullDetailHeight);
   }
   t[name] = tex;
   return tex;

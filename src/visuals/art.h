@@ -17,7 +17,10 @@ struct Art {
   static SpritePtr Single(const std::string& name);         // whole-image sprite, cached
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
   static void BuildProcedural();                            // paints the six sprites below
-  static void Prefetch();                                   // decodes every picture in Art/ on worker threads
+  // Decodes every picture in Art/ on worker threads, at the detail an output this many pixels
+  // high wants (0: not known yet, full detail).
+  static void Prefetch(int outputHeight);
+  static bool HalfDetailFor(int outputHeight);              // whether pictures come from Art/1x/ there
 
   static const SpritePtr& Cone();   // vision cone fan, 680 x 680
   static const SpritePtr& ConeEdge();  // the fan's two sides and far arc as soft lines, 680 x 680

@@ -62,17 +62,28 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std
   return tex;
 }
 
-void Texture::SetRemakeFromPng(const std::filesystem::path& file) {
-  SetRemake([file, w = _w, h = _h](std::vector<Rgba8>& out) {
+Texture::Remake Texture::PngRemake(std::filesystem::path file, int w, int h) {
+  return [file = std::move(file), w, h](std::vector<Rgba8>& out) {
     int againW = 0, againH = 0;
     return ReadPng(file, out, againW, againH, RowOrder::BottomUp) && againW == w && againH == h;
-  });
+  };
 }
+
+void Texture::SetRemakeFromPng(const std::filesystem::path& file) { SetRemake(PngRemake(file, _w, _h)); }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<Rgba8> pixels, std::string name,
                                              FilterMode filter) {
   if (w <= 0 || h <= 0 || pixels.size() != size_t(w) * size_t(h)) return nullptr;
   return std::shared_ptr<Texture>(new Texture(w, h, std::move(pixels), std::move(name), filter));
+}
+
+std::shared_ptr<Texture> Texture::FromHalfPixels(int w, int h, std::vector<Rgba8> half, Remake full, std::string name,
+                                                 FilterMode filter) {
+  if (w <= 0 || h <= 0 || w % 2 || h % 2 || !full || half.size() != size_t(w / 2) * size_t(h / 2)) return nullptr;
+  auto tex = std::shared_ptr<Texture>(new Texture(w, h, std::move(half), std::move(name), filter));
+  tex->_pixelsHalf = true;
+  tex->_remake = std::move(full);
+  return tex;
 }
 
 const std::shared_ptr<Texture>& Texture::WhiteTexture() {
@@ -92,14 +103,23 @@ void Texture::SetFilter(FilterMode f) {
 void Texture::Apply() { _dirty = true; }
 
 std::vector<Rgba8>& Texture::Pixels() {
+  DropHalf();
   Restore();
   _remake = nullptr;
+  _halfRemake = nullptr;
   return _pixels;
 }
 
 const std::vector<Rgba8>& Texture::Pixels() const {
+  DropHalf();
   Restore();
   return _pixels;
+}
+
+void Texture::DropHalf() const {
+  if (!_pixelsHalf) return;
+  _pixels = {};
+  _pixelsHalf = false;
 }
 
 void Texture::SetRemake(Remake remake) {
@@ -107,14 +127,37 @@ void Texture::SetRemake(Remake remake) {
   if (_remake && _native && !_dirty) _pixels = {};  // already uploaded
 }
 
+void Texture::SetHalfRemake(Remake half) { _halfRemake = std::move(half); }
+
+void Texture::SetHalfFromPng(const std::filesystem::path& file) { SetHalfRemake(PngRemake(file, _w / 2, _h / 2)); }
+
 void Texture::SetFullDetailHeight(int outputHeight) { _fullDetailHeight = std::max(0, outputHeight); }
 
-bool Texture::WantsHalved() const {
+bool Texture::OutputWantsHalf(int fullDetailHeight) {
   const int out = Dev().outputHeight;
-  return _fullDetailHeight > 0 && out > 0 && out * 2 <= _fullDetailHeight && _w % 2 == 0 && _h % 2 == 0;
+  return fullDetailHeight > 0 && out > 0 && out * 2 <= fullDetailHeight;
+}
+
+bool Texture::WantsHalved() const { return OutputWantsHalf(_fullDetailHeight) && _w % 2 == 0 && _h % 2 == 0; }
+
+bool Texture::RestoreHalf() {
+  if (_pixelsHalf && !_pixels.empty()) return true;
+  if (!_halfRemake || !_pixels.empty()) return false;
+  std::vector<Rgba8> again;
+  if (_halfRemake(again) && again.size() == size_t(_w / 2) * size_t(_h / 2)) {
+    _pixels = std::move(again);
+    _pixelsHalf = true;
+    return true;
+  }
+  // The full pixels, halved, look the same; only slower.
+  if (!_warnedHalf) Log::Warn("[Render] Cannot make the half-size pixels of " + _name + "; halving the full ones");
+  _warnedHalf = true;
+  _halfRemake = nullptr;
+  return false;
 }
 
 bool Texture::Restore() const {
+  if (_pixels.empty()) _pixelsHalf = false;
   if (!_pixels.empty() || !_remake) return !_pixels.empty();
   std::vector<Rgba8> again;
   if (_remake(again) && again.size() == size_t(_w) * size_t(_h)) {
@@ -142,11 +185,15 @@ SDL_Texture* Texture::Native() {
     _dirty = true;
   }
   if (_dirty) {
-    Restore();
+    if (!halved) DropHalf();
+    if (!halved || !RestoreHalf()) Restore();
     Upload();
     ++Dev().uploads;
     _dirty = false;
-    if (_remake) _pixels = {};
+    if (_remake) {  // made again when next needed
+      _pixels = {};
+      _pixelsHalf = false;
+    }
   }
   return _native;
 }
@@ -155,18 +202,20 @@ void Texture::Upload() {
   // Our rows run bottom to top, SDL's top to bottom: flipped (and halved, if asked) a band at a
   // time, so the scratch stays small however large the picture.
   constexpr size_t BandPixels = 64 * 1024;
-  const int step = _nativeHalved ? 2 : 1, w = _w / step, h = _h / step;
+  // Half-size pixels are uploaded as they are; full ones are halved on the way when asked.
+  const int srcW = _pixelsHalf ? _w / 2 : _w, srcH = _pixelsHalf ? _h / 2 : _h;
+  const int step = _nativeHalved && !_pixelsHalf ? 2 : 1, w = srcW / step, h = srcH / step;
   const int band = std::max(1, int(BandPixels / size_t(w)));
   auto& flipped = Dev().flipped;
   flipped.resize(size_t(std::min(band, h)) * size_t(w));
-  auto source = [this](int x, int topRow) { return _pixels[size_t(_h - 1 - topRow) * _w + size_t(x)]; };
+  auto source = [this](int x, int topRow) { return _pixels[size_t(_h - 1 - topRow) * _w + size_t(x)]; };  // full only
   for (int top = 0; top < h; top += band) {
     const int rows = std::min(band, h - top);
     for (int r = 0; r < rows; ++r) {
       Rgba8* out = flipped.data() + ptrdiff_t(r) * w;
       const int y = (top + r) * step;
       if (step == 1) {
-        std::copy_n(_pixels.begin() + ptrdiff_t(_h - 1 - y) * _w, _w, out);
+        std::copy_n(_pixels.begin() + ptrdiff_t(srcH - 1 - y) * srcW, srcW, out);
         continue;
       }
       for (int x = 0; x < w; ++x)
@@ -205,6 +254,7 @@ void Texture::ReloadAll() {
 }
 
 void Texture::SetOutputHeight(int pixels) { Dev().outputHeight = pixels; }
+int Texture::OutputHeight() { return Dev().outputHeight; }
 SDL_Renderer* Texture::CurrentRenderer() { return Dev().renderer; }
 size_t Texture::Uploads() { return Dev().uploads; }
 

@@ -43,6 +43,10 @@ class Texture {
   // Takes over w x h pixels, bottom row first (as Pixels() holds them); nullptr when the count is wrong.
   static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<Rgba8> pixels, std::string name,
                                              FilterMode filter = FilterMode::Bilinear);
+  // A w x h texture (even sizes) that holds its pixels at half size for now, (w / 2) x (h / 2),
+  // bottom row first; it makes the full ones with `full` when the output wants them.
+  static std::shared_ptr<Texture> FromHalfPixels(int w, int h, std::vector<Rgba8> half, Remake full,
+                                                 std::string name, FilterMode filter = FilterMode::Bilinear);
   // The built-in plain white stand-in, shared.
   static const std::shared_ptr<Texture>& WhiteTexture();
 
@@ -61,6 +65,13 @@ class Texture {
   // The pixels can be made again: after each upload they are let go.
   void SetRemake(Remake remake);
   void SetRemakeFromPng(const std::filesystem::path& file);  // decoding this file again
+  // Decodes `file`, which must be w x h.
+  static Remake PngRemake(std::filesystem::path file, int w, int h);
+  // The pixels at half size can be made too ((w / 2) x (h / 2)): a halved upload uses them instead
+  // of making the full pixels and halving them. `SetHalfFromPng` decodes a file of exactly that size.
+  void SetHalfRemake(Remake half);
+  void SetHalfFromPng(const std::filesystem::path& file);
+  bool HoldsHalfPixels() const { return _pixelsHalf && !_pixels.empty(); }
   bool HoldsPixels() const { return !_pixels.empty(); }
   // Halves the uploaded copy (box filtered) while the output is at most half this height in
   // pixels: pictures drawn for high-DPI screens cost a quarter on ordinary ones. 0: always full.
@@ -82,6 +93,9 @@ class Texture {
   static void ReloadAll();
   // The renderer's output height in pixels, for SetFullDetailHeight; the app sets it.
   static void SetOutputHeight(int pixels);
+  static int OutputHeight();
+  // Whether pictures with this full-detail height upload halved at the current output height.
+  static bool OutputWantsHalf(int fullDetailHeight);
   static SDL_Renderer* CurrentRenderer();
   static size_t Uploads();                        // pixel uploads so far (tests, benchmarks)
 
@@ -89,7 +103,9 @@ class Texture {
   Texture(int w, int h, std::vector<Rgba8> pixels, std::string name, FilterMode filter);
   void ReleaseNative();
   bool WantsHalved() const;
-  bool Restore() const;                           // makes the pixels again if they were let go
+  bool Restore() const;                           // makes the full pixels again if they were let go
+  bool RestoreHalf();                             // makes the half pixels, if it can
+  void DropHalf() const;                          // lets half pixels go, so full ones can be made
   void Upload();                                  // the pixels to _native, top row first
 
   int _w, _h;
@@ -97,12 +113,15 @@ class Texture {
   FilterMode _filter;
   mutable std::vector<Rgba8> _pixels;
   Remake _remake;
+  Remake _halfRemake;
+  mutable bool _pixelsHalf = false;               // _pixels holds (w / 2) x (h / 2)
   int _fullDetailHeight = 0;
   SDL_Texture* _native = nullptr;
   bool _nativeHalved = false;
   bool _dirty = true;
   bool _destroyed = false;
   mutable bool _warnedRemake = false;
+  bool _warnedHalf = false;
 };
 
 struct Sprite {
