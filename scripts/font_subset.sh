@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cuts Noto Sans CJK SC (Debian's fonts-noto-cjk) down to the characters the game can show, in
-# both weights, for builds that carry their own font instead of asking the system for one.
+# both weights: every build carries it (the Linux build in assets/Fonts/), the whole system font
+# being only the fallback.
 #
 #   bash scripts/font_subset.sh OUTDIR
 #
@@ -52,10 +53,15 @@ for weight in ("Regular", "Bold"):
     sub.populate(text=text)
     sub.subset(font)
     target = out / f"NotoSansSC-{weight}.otf"
-    subset.save_font(font, str(target), options)
-    cmap = TTFont(str(target)).getBestCmap()
+    # Written aside and moved into place once checked: a game starting meanwhile sees the old or
+    # the new font, never half of one.
+    part = out / f".NotoSansSC-{weight}.otf.part"
+    subset.save_font(font, str(part), options)
+    cmap = TTFont(str(part)).getBestCmap()
     missing = [c for c in text if ord(c) not in cmap]
     if missing:
+        part.unlink()
         sys.exit(f"font_subset: {target.name} has no glyph for {''.join(missing)!r}")
+    part.replace(target)
     print(f"font_subset: {target} ({len(text)} characters, {target.stat().st_size // 1024} KB)")
 PY

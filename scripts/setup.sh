@@ -6,13 +6,13 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ pkg-config make
   libsdl2-dev libsdl2-ttf-dev libpng-dev libstb-dev libfontconfig-dev
-  fonts-noto-cjk libegl1 libgl1-mesa-dri
+  fonts-noto-cjk python3-fonttools libegl1 libgl1-mesa-dri  # the font is cut to the game's characters
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin optipng vorbis-tools  # asset tools: scripts/render_art.sh, scripts/render_music.sh
   xvfb xdotool openbox  # desktop checks: fullscreen and focus need a window manager under Xvfb
   time  # /usr/bin/time: peak memory in scripts/bench.sh
   clang libclang-rt-14-dev  # fuzz targets (fuzz/): libFuzzer with ASan and UBSan
-  emscripten python3-fonttools dpkg-dev  # the browser build (scripts/web.sh, scripts/deps.sh)
+  emscripten dpkg-dev  # the browser build (scripts/web.sh, scripts/deps.sh)
   chromium nodejs  # browser tests (web/tests)
   g++-mingw-w64-x86-64-posix wine wine64 zip  # the Windows build (scripts/windows.sh), tested under Wine
 )
