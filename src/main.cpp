@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
     config.minWidth = ScreenFit::MinWindowW;
     config.minHeight = ScreenFit::MinWindowH;
   }
-  // Pictures, music and the interface font load on worker threads while SDL starts.
+  // Pictures, painted sprites, music and the interface font are made on worker threads while SDL
+  // starts.
   Art::Prefetch(plat::App::ExpectedOutputHeight(config));
+  Art::PaintAhead();
   Sfx::PrefetchMusic();
   plat::PrefetchUiFont();
   plat::App app;

@@ -29,7 +29,6 @@ struct Caches {
   std::map<std::string, TexturePtr> textures;
   std::map<std::string, SpritePtr> sprites;
   std::map<std::string, std::vector<SpritePtr>> sheets;
-  SpritePtr cone, ring, glow, dot, white, rim, coneEdge;
 };
 Caches& C() {
   static Caches c;
@@ -167,17 +166,6 @@ const std::vector<SpritePtr>& Art::Sheet(const std::string& name, int frameSize,
   return sheets[key] = std::move(frames);
 }
 
-void Art::BuildProcedural() {
-  Caches& c = C();
-  c.cone = MakeConeSprite();
-  c.ring = MakeRingSprite();
-  c.glow = MakeRadialSprite(128, 2.1f);
-  c.dot = MakeDiscSprite(32);
-  c.white = MakeSolidSprite();
-  c.rim = MakeRingSprite(256, 126, 6, false);
-  c.coneEdge = MakeConeEdgeSprite();
-}
-
 // ---------------------------------------------------------------- painters
 // White pixels whose alpha carries the shape; alpha is truncated, never rounded.
 
@@ -198,35 +186,16 @@ void PaintAlpha(int w, int h, std::vector<plat::Rgba8>& pixels, const F& paint) 
   }
 }
 
-// A painted texture that paints itself again whenever its pixels are needed after upload.
-template <typename F>
-TexturePtr Painted(int w, int h, const std::string& name, plat::FilterMode filter, F paint) {
-  auto tex = std::make_shared<plat::Texture>(w, h, name, filter);
-  PaintAlpha(w, h, tex->Pixels(), paint);
-  tex->SetRemake([w, h, paint](std::vector<plat::Rgba8>& out) {
-    PaintAlpha(w, h, out, paint);
-    return true;
-  });
-  return tex;
-}
-}  // namespace
-
-SpritePtr Art::Finish(const TexturePtr& tex) {
-  tex->Apply();
-  return plat::Sprite::Create(tex, {0, 0, float(tex->Width()), float(tex->Height())}, {0.5f, 0.5f}, 1, tex->Name());
-}
-
-namespace {
 constexpr int ConeN = 680;
 constexpr float ConeReach = 340, ConeHalf = 0.70685834f;
 
-// A painted texture of the cone's fan: shade(d, theta) gives the alpha of a pixel inside it, from
-// its distance to the apex and its angle off the centre line; outside it is transparent.
+// The cone's fan: shade(d, theta) gives the alpha of a pixel inside it, from its distance to the
+// apex and its angle off the centre line; outside it is transparent.
 template <typename F>
-TexturePtr PaintedFan(const std::string& name, F shade) {
+void PaintFan(std::vector<plat::Rgba8>& px, F shade) {
   // Cheap rejection before atan2: a little wide, so the exact test below decides at the border.
   const float tanHalf = std::tan(ConeHalf) * 1.001f + 1e-4f;
-  return Painted(ConeN, ConeN, name, plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
+  PaintAlpha(ConeN, ConeN, px, [=](float dx, float dy) -> float {
     if (dx <= 0 || std::fabs(dy) > dx * tanHalf) return 0;  // behind the apex or outside the fan
     float d = std::sqrt(dx * dx + dy * dy);
     if (d > ConeReach || d <= 0.001f) return 0;
@@ -235,34 +204,30 @@ TexturePtr PaintedFan(const std::string& name, F shade) {
     return shade(d, theta);
   });
 }
-}  // namespace
 
-SpritePtr Art::MakeConeSprite() {
-  return Finish(PaintedFan("vision_cone", [](float d, float theta) {
+void PaintCone(std::vector<plat::Rgba8>& px) {
+  PaintFan(px, [](float d, float theta) {
     constexpr float Reach = ConeReach, Half = ConeHalf;
     float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (0.8f + 0.2f * Clamp01(1 - d / Reach));
     float rim = Clamp01(1 - std::fabs(d - Reach) / 2.5f) * Clamp01(1 - theta / Half) * 0.95f;
     return std::max(body, rim);
-  }));
+  });
 }
 
 // The same fan as the cone, drawn over it: a line just inside each side, fading in from the apex,
 // and a brighter one along the far arc, so the cone's reach reads on any ground.
-SpritePtr Art::MakeConeEdgeSprite() {
-  return Finish(PaintedFan("vision_cone_edge", [](float d, float theta) {
+void PaintConeEdge(std::vector<plat::Rgba8>& px) {
+  PaintFan(px, [](float d, float theta) {
     float inside = d * std::sin(ConeHalf - theta);  // distance in from the nearer side
     float side = Clamp01(1 - std::fabs(inside - 1.4f) / 1.4f) * Clamp01(d / 120) * 0.75f;
     float arc = Clamp01(1 - std::fabs(d - (ConeReach - 2)) / 2);
     return std::max(side, arc);
-  }));
+  });
 }
 
-SpritePtr Art::MakeRingSprite() { return MakeRingSprite(256, 127, 7, true); }
-
-SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashed) {
+void PaintRingBand(std::vector<plat::Rgba8>& px, int size, float outer, float thickness, bool dashed) {
   const float radius = outer - thickness;
-  auto tex = Painted(size, size, dashed ? "warning_ring" : "ui_rim", plat::FilterMode::Bilinear,
-                     [=](float dx, float dy) -> float {
+  PaintAlpha(size, size, px, [=](float dx, float dy) -> float {
     float d = std::sqrt(dx * dx + dy * dy);
     float band = Clamp01(1 - std::fabs(d - radius) / thickness);
     if (band <= 0 || !dashed) return band;
@@ -270,34 +235,96 @@ SpritePtr Art::MakeRingSprite(int size, float outer, float thickness, bool dashe
     float phase = t - std::floor(t);
     return band * (phase > 0.45f ? 1.0f : 0.55f);
   });
-  return Finish(tex);
 }
 
-SpritePtr Art::MakeRadialSprite(int size, float power) {
-  const float half = float(size) * 0.5f;
-  auto tex = Painted(size, size, "soft_glow", plat::FilterMode::Bilinear, [=](float dx, float dy) -> float {
+void PaintRing(std::vector<plat::Rgba8>& px) { PaintRingBand(px, 256, 127, 7, true); }
+void PaintRim(std::vector<plat::Rgba8>& px) { PaintRingBand(px, 256, 126, 6, false); }
+
+void PaintGlow(std::vector<plat::Rgba8>& px) {
+  const int size = 128;
+  const float half = float(size) * 0.5f, power = 2.1f;
+  PaintAlpha(size, size, px, [=](float dx, float dy) -> float {
     float r = std::sqrt(dx * dx + dy * dy) / half;
     return r >= 1 ? 0.0f : std::pow(Clamp01(1 - r), power);
   });
-  return Finish(tex);
 }
 
-SpritePtr Art::MakeDiscSprite(int size) {
+void PaintDisc(std::vector<plat::Rgba8>& px) {
+  const int size = 32;
   const float a = float(size) * 0.5f;
-  auto tex = Painted(size, size, "disc", plat::FilterMode::Bilinear,
-                     [=](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
-  return Finish(tex);
+  PaintAlpha(size, size, px, [=](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
 }
 
-SpritePtr Art::MakeSolidSprite() {
-  auto tex = Painted(8, 8, "solid", plat::FilterMode::Point, [](float, float) { return 1.0f; });
-  return Finish(tex);
+void PaintSolid(std::vector<plat::Rgba8>& px) { PaintAlpha(8, 8, px, [](float, float) { return 1.0f; }); }
+
+enum Kind : int { ConeKind, ConeEdgeKind, RingKind, GlowKind, DotKind, WhiteKind, RimKind, KindCount };
+
+struct Recipe {
+  const char* name;
+  int size;
+  plat::FilterMode filter;
+  void (*paint)(std::vector<plat::Rgba8>&);
+};
+constexpr Recipe Recipes[KindCount] = {
+    {"vision_cone", ConeN, plat::FilterMode::Bilinear, PaintCone},
+    {"vision_cone_edge", ConeN, plat::FilterMode::Bilinear, PaintConeEdge},
+    {"warning_ring", 256, plat::FilterMode::Bilinear, PaintRing},
+    {"soft_glow", 128, plat::FilterMode::Bilinear, PaintGlow},
+    {"disc", 32, plat::FilterMode::Bilinear, PaintDisc},
+    {"solid", 8, plat::FilterMode::Point, PaintSolid},
+    {"ui_rim", 256, plat::FilterMode::Bilinear, PaintRim},
+};
+
+struct Procedurals {
+  SpritePtr sprites[KindCount];
+  std::future<std::vector<plat::Rgba8>> painted[KindCount];  // from PaintAhead, until BuildProcedural
+  std::future<void> painter;                                // joined at exit
+};
+Procedurals& Proc() {
+  static Procedurals p;
+  return p;
 }
 
-const SpritePtr& Art::Cone() { return C().cone; }
-const SpritePtr& Art::Ring() { return C().ring; }
-const SpritePtr& Art::Glow() { return C().glow; }
-const SpritePtr& Art::Dot() { return C().dot; }
-const SpritePtr& Art::White() { return C().white; }
-const SpritePtr& Art::Rim() { return C().rim; }
-const SpritePtr& Art::ConeEdge() { return C().coneEdge; }
+// A texture of pixels painted by the recipe, which paints them again whenever they are needed
+// after upload; wrapped whole in a sprite.
+SpritePtr MakeProcedural(int kind) {
+  const Recipe& r = Recipes[kind];
+  std::vector<plat::Rgba8> pixels;
+  if (auto& ahead = Proc().painted[kind]; ahead.valid()) pixels = ahead.get();
+  else r.paint(pixels);
+  auto tex = plat::Texture::FromPixels(r.size, r.size, std::move(pixels), r.name, r.filter);
+  tex->SetRemake([paint = r.paint](std::vector<plat::Rgba8>& out) {
+    paint(out);
+    return true;
+  });
+  tex->Apply();
+  return plat::Sprite::Create(tex, {0, 0, float(r.size), float(r.size)}, {0.5f, 0.5f}, 1, r.name);
+}
+}  // namespace
+
+void Art::PaintAhead() {
+  Procedurals& p = Proc();
+  if (p.painter.valid()) return;
+  auto promises = std::make_shared<std::vector<std::promise<std::vector<plat::Rgba8>>>>(KindCount);
+  for (int k = 0; k < KindCount; ++k) p.painted[k] = (*promises)[size_t(k)].get_future();
+  p.painter = plat::RunAsync([promises] {
+    for (int k = 0; k < KindCount; ++k) {
+      std::vector<plat::Rgba8> pixels;
+      Recipes[k].paint(pixels);
+      (*promises)[size_t(k)].set_value(std::move(pixels));
+    }
+  });
+}
+
+// Takes what the worker painted when PaintAhead ran, else paints here.
+void Art::BuildProcedural() {
+  for (int k = 0; k < KindCount; ++k) Proc().sprites[k] = MakeProcedural(k);
+}
+
+const SpritePtr& Art::Cone() { return Proc().sprites[ConeKind]; }
+const SpritePtr& Art::ConeEdge() { return Proc().sprites[ConeEdgeKind]; }
+const SpritePtr& Art::Ring() { return Proc().sprites[RingKind]; }
+const SpritePtr& Art::Glow() { return Proc().sprites[GlowKind]; }
+const SpritePtr& Art::Dot() { return Proc().sprites[DotKind]; }
+const SpritePtr& Art::White() { return Proc().sprites[WhiteKind]; }
+const SpritePtr& Art::Rim() { return Proc().sprites[RimKind]; }

@@ -1,5 +1,5 @@
 // The one source of textures and sprites: painted images by name (cached, with a white stand-in)
-// and six sprites painted in code at start-up.
+// and seven sprites painted in code.
 #pragma once
 
 #include <map>
@@ -16,11 +16,12 @@ struct Art {
   static TexturePtr Tex(const std::string& name);           // "Art/" + name, cached
   static SpritePtr Single(const std::string& name);         // whole-image sprite, cached
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
-  static void BuildProcedural();                            // paints the six sprites below
+  static void BuildProcedural();                            // makes the seven sprites below
   // Decodes every picture in Art/ on worker threads, at the detail an output this many pixels
   // high wants (0: not known yet, full detail).
   static void Prefetch(int outputHeight);
   static bool HalfDetailFor(int outputHeight);              // whether pictures come from Art/1x/ there
+  static void PaintAhead();                                 // paints the seven sprites on a worker thread
 
   static const SpritePtr& Cone();   // vision cone fan, 680 x 680
   static const SpritePtr& ConeEdge();  // the fan's two sides and far arc as soft lines, 680 x 680
@@ -29,14 +30,4 @@ struct Art {
   static const SpritePtr& Dot();    // anti-aliased disc, 32 x 32
   static const SpritePtr& White();  // solid white square, 8 x 8
   static const SpritePtr& Rim();    // thin interface rim, 256 x 256
-
- private:
-  static SpritePtr Finish(const TexturePtr& tex);           // uploads, wraps the whole texture
-  static SpritePtr MakeConeSprite();
-  static SpritePtr MakeConeEdgeSprite();
-  static SpritePtr MakeRingSprite();                        // the dashed warning ring
-  static SpritePtr MakeRingSprite(int size, float outer, float thickness, bool dashed);
-  static SpritePtr MakeRadialSprite(int size, float power);
-  static SpritePtr MakeDiscSprite(int size);
-  static SpritePtr MakeSolidSprite();
 };
