@@ -139,7 +139,7 @@ GlyphAtlas& Font::Atlas(int pixelSize, bool bold) {
     }
   _slots.push_back({pixelSize, bold, std::make_unique<GlyphAtlas>(OpenSource(pixelSize, bold), pixelSize)});
   GlyphAtlas& made = *_slots.back().atlas;
-  made.Warm(U"0123456789:.+-/% ");
+  made.WarmNextFrame(U"0123456789:.+-/% ");
   made.Touch();
   Trim(made);
   return made;

@@ -24,6 +24,20 @@ uint64_t& Clock() {
 
 uint64_t g_frameMarks[2] = {0, 0};  // the stamps at which the last frame and this one began
 
+struct PendingWarm {
+  GlyphAtlas* atlas;
+  std::u32string_view cps;
+};
+// Never destroyed: atlases held by statics may still go after it would have.
+std::vector<PendingWarm>& PendingWarms() {
+  static auto* pending = [] {
+    auto* v = new std::vector<PendingWarm>;
+    v->reserve(64);  // a screen's new atlases, so asking never allocates
+    return v;
+  }();
+  return *pending;
+}
+
 uint64_t& Dropped() {
   static uint64_t dropped = 0;
   return dropped;
@@ -144,7 +158,13 @@ void GlyphAtlas::Warm(std::u32string_view cps) {
   for (char32_t cp : cps) Get(cp);
 }
 
-GlyphAtlas::~GlyphAtlas() { ++Dropped(); }
+void GlyphAtlas::WarmNextFrame(std::u32string_view cps) { PendingWarms().push_back({this, cps}); }
+
+GlyphAtlas::~GlyphAtlas() {
+  ++Dropped();
+  auto& pending = PendingWarms();
+  std::erase_if(pending, [this](const PendingWarm& p) { return p.atlas == this; });
+}
 
 uint64_t GlyphAtlas::Generation() { return Dropped(); }
 uint64_t GlyphAtlas::Now() { return ++Clock(); }
@@ -153,6 +173,9 @@ void GlyphAtlas::Touch() { _lastUse = Now(); }
 void GlyphAtlas::MarkFrame() {
   g_frameMarks[0] = g_frameMarks[1];
   g_frameMarks[1] = Now();
+  auto& pending = PendingWarms();
+  for (const PendingWarm& p : pending) p.atlas->Warm(p.cps);
+  pending.clear();
 }
 
 bool GlyphAtlas::InRecentFrames(uint64_t stamp) { return g_frameMarks[0] > 0 && stamp >= g_frameMarks[0]; }

@@ -98,6 +98,9 @@ class GlyphAtlas {
   const Glyph& Get(char32_t cp);
   // Rasterises these now (digits of timers and scores, so that counting never renders in play).
   void Warm(std::u32string_view cps);
+  // The same as the next frame begins (MarkFrame), so that a new atlas does not hold up the frame
+  // that needed it; cps must outlive that.
+  void WarmNextFrame(std::u32string_view cps);
   bool Provides(char32_t cp) const { return _source->Provides(cp); }
 
   int PixelSize() const { return _pixelSize; }
@@ -114,7 +117,8 @@ class GlyphAtlas {
   static uint64_t Generation();
   // A stamp for LastUse, rising with every use of any atlas.
   static uint64_t Now();
-  // The frame loop calls this as each frame begins; without it no use counts as recent.
+  // The frame loop calls this as each frame begins; without it no use counts as recent. It also
+  // warms what WarmNextFrame asked for.
   static void MarkFrame();
   // Whether a LastUse stamp falls in this frame or the one before.
   static bool InRecentFrames(uint64_t stamp);
