@@ -71,11 +71,12 @@ int main(int argc, char** argv) {
     config.minWidth = ScreenFit::MinWindowW;
     config.minHeight = ScreenFit::MinWindowH;
   }
-  // Pictures, painted sprites, music and the interface font are made on worker threads while SDL
-  // starts.
+  // Pictures, painted sprites, sound effects and the interface font are made on worker threads
+  // while SDL starts; the music once the first frame is out.
   Art::Prefetch(plat::App::ExpectedOutputHeight(config));
   Art::PaintAhead();
-  Sfx::PrefetchMusic();
+  Sfx::DeferMusic();
+  Sfx::PrefetchClips();
   plat::PrefetchUiFont();
   plat::App app;
   if (!app.Init(config, args)) return 1;

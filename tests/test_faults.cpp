@@ -113,8 +113,10 @@ int RunFreshGame(const std::function<void()>& before, const std::function<void(c
     cfg.vsync = false;
     cfg.width = 480;  // small frames draw fast; the layout is the same at any size
     cfg.height = 270;
-    Art::Prefetch(plat::App::ExpectedOutputHeight(cfg));  // as the game starts: pictures and music decode on worker threads
-    Sfx::PrefetchMusic();
+    Art::Prefetch(plat::App::ExpectedOutputHeight(cfg));  // as the game starts: on worker threads
+    Art::PaintAhead();
+    Sfx::DeferMusic();
+    Sfx::PrefetchClips();
     plat::App app;
     if (!app.Init(cfg)) return 2;
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/sfx.h"
@@ -315,8 +317,9 @@ TEST(SfxSynth, NoiseIsUniformAndTheSameFromAFreshStart) {
 // depend on the run. The child is this test binary, asked for only this test.
 TEST(SfxSynth, EveryRunBuildsTheSameTable) {
   if (std::getenv("MF_SFX_CHILD")) {
+    Sfx::PrefetchClips();  // as the game starts: the first use of the generator, on a worker
     Sfx sfx;
-    sfx.BuildClips();  // the first use of the generator in this process
+    sfx.BuildClips();
     std::printf("table-checksum=%016llx\n", static_cast<unsigned long long>(Checksum(sfx)));
     return;
   }
@@ -394,6 +397,35 @@ class SfxPlayback : public ::testing::Test {
   plat::Scene _scene;
 };
 fs::path SfxPlayback::s_home;
+
+// Deferred, the music is left out of Init and decoded once the first frame is out; wanting it
+// sooner waits for it.
+TEST_F(SfxPlayback, DeferredMusicComesAfterTheFirstFrameOrWhenWanted) {
+  for (bool playEarly : {false, true}) {
+    SCOPED_TRACE(playEarly ? "played before it came" : "left to come");
+    Sfx::DeferMusic();
+    Sfx* sfx = MakeSfx();
+    EXPECT_EQ(sfx->MusicSource()->Clip(), nullptr) << "Init does not wait for it";
+    EXPECT_EQ(sfx->ClipCount(), 13u);
+    if (playEarly) {
+      sfx->PlayMusic();
+      EXPECT_TRUE(sfx->MusicPlaying());
+    } else {
+      _scene.StartAndUpdate();
+      EXPECT_EQ(sfx->MusicSource()->Clip(), nullptr) << "not in the first frame";
+      // A worker decodes it: frames go on until it is in, however slow the machine.
+      for (int frame = 0; frame < 100000 && !sfx->MusicSource()->Clip(); ++frame) {
+        _scene.StartAndUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_FALSE(sfx->MusicPlaying()) << "arriving does not start it";
+    }
+    ASSERT_NE(sfx->MusicSource()->Clip(), nullptr);
+    EXPECT_EQ(sfx->MusicSource()->Clip()->SampleCount(), 300);
+    sfx->GetNode()->Destroy();
+    _scene.FlushDestroyed();
+  }
+}
 
 TEST_F(SfxPlayback, InitSetsUpBothSourcesTheMusicAndTheClips) {
   plat::LogCapture capture;

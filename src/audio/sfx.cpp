@@ -1,7 +1,9 @@
 // Sound playback: effects by name on one source, the music loop on another, and the mute flags.
 #include "audio/sfx.h"
 
+#include <chrono>
 #include <future>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -20,6 +22,7 @@ constexpr size_t PlayedKept = 64;  // history for inspection; trimmed so it neve
 struct MusicPrefetch {
   std::filesystem::path file;
   std::future<std::shared_ptr<plat::AudioClip>> clip;
+  bool deferred = false;  // DeferMusic: the next Init leaves it to after the first frame
 };
 MusicPrefetch& Prefetched() {
   static MusicPrefetch p;
@@ -59,11 +62,29 @@ void Sfx::Init() {
     _music->SetLoop(true);
     _music->SetVolume(MusicVolume);
   }
+  _musicPending = std::exchange(Prefetched().deferred, false);
+  _updates = 0;
+  if (!_musicPending) JoinMusic();
+  BuildClips();
+}
+
+void Sfx::DeferMusic() { Prefetched().deferred = true; }
+
+void Sfx::JoinMusic() {
+  _musicPending = false;
   auto file = MusicFile();
   std::shared_ptr<plat::AudioClip> bgm = file ? LoadMusic(*file) : nullptr;
   if (bgm) _music->SetClip(std::move(bgm));
   else plat::Log::Warn("[Sfx] BGM clip missing");
-  BuildClips();
+}
+
+void Sfx::Update() {
+  if (!_musicPending) return;
+  if (++_updates < 2) return;
+  if (_updates == 2) PrefetchMusic();  // the second frame: the first is out
+  auto& clip = Prefetched().clip;
+  // Joins a missing file at once, for its warning.
+  if (!clip.valid() || clip.wait_for(std::chrono::seconds(0)) == std::future_status::ready) JoinMusic();
 }
 
 void Sfx::OnDestroy() {
@@ -81,6 +102,7 @@ void Sfx::Play(std::string_view key, float volume, float pitchJitter) {
 }
 
 void Sfx::PlayMusic() {
+  if (_musicPending && !_musicMuted) JoinMusic();
   if (!_music || !_music->Clip() || _musicMuted || _music->IsPlaying()) return;
   _music->Play();
 }

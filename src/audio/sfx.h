@@ -23,10 +23,18 @@ class Sfx : public plat::Behaviour {
   enum class Wave : int32_t { Square = 0, Sine = 1, Triangle = 2 };
 
   static Sfx* Instance;                               // the one player, set by Init
+  using ClipTable = std::map<std::string, std::shared_ptr<plat::AudioClip>, std::less<>>;
 
   // ---- playback (sfx.cpp)
   void Init();                                        // sources, music clip, clip table
   static void PrefetchMusic();                        // decodes the music on a worker thread for Init
+  // Init then leaves the music to a worker started once the first frame is out (it is first
+  // heard when play begins, and would only compete with the start for the processor); it joins
+  // in the frame it is ready, or at once when something wants it sooner.
+  static void DeferMusic();
+  // Synthesizes the clip table on a worker thread for the first BuildClips; nothing else may draw
+  // on the noise generator until that has run.
+  static void PrefetchClips();
   void Play(std::string_view key, float volume = 1, float pitchJitter = 0.05f);
   void PlayMusic();                                   // starts the loop unless muted or already on
   void StopMusic();
@@ -55,16 +63,21 @@ class Sfx : public plat::Behaviour {
   template <typename Sampler>
   static std::shared_ptr<plat::AudioClip> Make(std::string name, float duration, Sampler&& sampler);
   void BuildClips();                                  // renders and registers the thirteen clips
+  static ClipTable Synthesize();                      // the thirteen clips, from the shared generator
   static std::mt19937& Rng();                         // the noise generator, seeded once
 
  protected:
+  void Update() override;                             // a deferred music clip joins when ready
   void OnDestroy() override;
 
  private:
   plat::AudioSource* _sfx = nullptr;                  // effects, all as one-shots
   plat::AudioSource* _music = nullptr;                // the background loop
-  std::map<std::string, std::shared_ptr<plat::AudioClip>, std::less<>> _clips;
+  ClipTable _clips;
+  void JoinMusic();                                   // the deferred music, waited for if need be
   bool _musicMuted = false;
+  bool _musicPending = false;                         // deferred and not joined yet
+  int _updates = 0;                                   // frames seen while the music is pending
   bool _sfxMuted = false;
   std::vector<std::string> _played;
 };

@@ -2,8 +2,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 
 #include "audio/sfx.h"
+#include "platform/worker.h"
 
 namespace {
 constexpr float Pi = 3.1415927f;
@@ -137,6 +139,25 @@ float Sfx::Arp(float t, std::span<const float> notes, float noteDur, float vol, 
   return value * vol * env;
 }
 
+Sfx::ClipTable Sfx::Synthesize() {
+  ClipTable clips;
+  for (const ClipRecipe& r : Recipes) clips[r.key] = Make(r.name, r.duration, r.sampler);
+  return clips;
+}
+
+namespace {
+std::future<Sfx::ClipTable>& PrefetchedClips() {
+  static std::future<Sfx::ClipTable> clips;
+  return clips;
+}
+}  // namespace
+
+void Sfx::PrefetchClips() {
+  if (!PrefetchedClips().valid()) PrefetchedClips() = plat::RunAsync(Synthesize);
+}
+
 void Sfx::BuildClips() {
-  for (const ClipRecipe& r : Recipes) _clips[r.key] = Make(r.name, r.duration, r.sampler);
+  // The prefetched table is the one the first synthesis here would have made.
+  ClipTable made = PrefetchedClips().valid() ? PrefetchedClips().get() : Synthesize();
+  for (auto& [key, clip] : made) _clips[key] = std::move(clip);
 }
