@@ -190,6 +190,8 @@ class Hud : public plat::Behaviour {
     plat::RectTransform* Wisps[3] = {};
     plat::Image* WispImages[3] = {};
     float T = 0;
+    float Unshown = 0;                   // time not stepped yet: the pose moves 30 times a second
+    bool Posed = false;
   } _life;
 
   // Focus (hud_focus.cpp).

@@ -173,7 +173,14 @@ void Hud::TickMotion(float dt) {
 }
 
 void Hud::TickStartLife(float dt) {
-  _life.T += dt;
+  // This slow drift looks the same stepped 30 times a second, and every frame in between then
+  // repeats the last one, which is neither drawn nor shown: half the work on a card left open.
+  constexpr float Step = 1.0f / 30;
+  _life.Unshown += dt;
+  if (_life.Posed && _life.Unshown < Step - 1e-4f) return;  // a frame of 1/60 s twice makes a step
+  _life.Posed = true;
+  _life.T += _life.Unshown;
+  _life.Unshown = 0;
   const float t = _life.T;
   // Each wisp rises and fades over its own 3.3 s, a third of a cycle behind the one before.
   for (int i = 0; i < 3; ++i) {
