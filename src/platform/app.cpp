@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/camera.h"
 #include "platform/host.h"
@@ -18,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/text/glyph_atlas.h"
 #include "platform/time.h"
+#include "platform/worker.h"
 
 namespace plat {
 namespace {
@@ -53,6 +55,12 @@ WindowSize FitWindowSize(int w, int h, int maxW, int maxH) {
 }
 
 namespace {
+App::Icon DecodeIcon(const std::filesystem::path& png) {
+  App::Icon icon;
+  if (!ReadPng(png, icon.pixels, icon.w, icon.h, RowOrder::TopDown)) icon.pixels.clear();
+  return icon;
+}
+
 bool Remembers(const AppConfig& config) { return config.rememberWindow && !Host::WindowIsPage(); }
 
 // The size asked for, or the one remembered, fitted to at most maxW x maxH (0: no limit).
@@ -85,6 +93,9 @@ App* App::Instance() { return g_app; }
 
 bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   _args = std::move(args);
+  // The icon decodes while SDL makes the window and the renderer.
+  std::future<Icon> icon;
+  if (auto file = Resources::Find("Icon/midnight-forage", {".png"})) icon = RunAsync([file = *file] { return DecodeIcon(file); });
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!InitVideo()) return false;
   _sdlUp = true;
@@ -115,7 +126,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
-  if (auto icon = Resources::Find("Icon/midnight-forage", {".png"})) SetWindowIcon(*icon);
+  if (icon.valid()) ApplyIcon(icon.get());
   if (_rememberWindow && Prefs::GetInt("win_full", 0) == 1) SetFullscreen(true);
   RefreshOutputSize();
   return true;
@@ -127,14 +138,15 @@ std::string App::RendererName() const {
   return info.name;
 }
 
-bool App::SetWindowIcon(const std::filesystem::path& png) {
-  std::vector<Rgba8> pixels;
-  int w = 0, h = 0;
-  if (!_window || !ReadPng(png, pixels, w, h, RowOrder::TopDown)) return false;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!icon) return false;
-  SDL_SetWindowIcon(_window, icon);
-  SDL_FreeSurface(icon);
+bool App::SetWindowIcon(const std::filesystem::path& png) { return ApplyIcon(DecodeIcon(png)); }
+
+bool App::ApplyIcon(Icon icon) {
+  if (!_window || icon.pixels.empty()) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.w, icon.h, 32, icon.w * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_SetWindowIcon(_window, surface);
+  SDL_FreeSurface(surface);
   return true;
 }
 

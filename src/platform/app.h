@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/texture.h"
 #include "platform/scene.h"
 
 namespace plat {
@@ -67,6 +68,10 @@ class App {
   const std::vector<std::string>& Args() const { return _args; }
   std::string RendererName() const;
   bool SetWindowIcon(const std::filesystem::path& png);  // false when the file cannot be decoded
+  struct Icon {
+    std::vector<Rgba8> pixels;  // top row first; empty when it could not be decoded
+    int w = 0, h = 0;
+  };
 
   void SetTargetFrameRate(int fps) { _targetFps = fps; }
   int TargetFrameRate() const { return _targetFps; }
@@ -84,6 +89,7 @@ class App {
   void RemoveEventHandler(int id);
 
  private:
+  bool ApplyIcon(Icon icon);                   // false when it holds no pixels
   void PollEvents();
   void Draw();
   bool FrameNeedsShowing(float realSeconds);
