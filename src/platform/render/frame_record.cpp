@@ -18,6 +18,12 @@ struct Frame {
   std::vector<Op> ops;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  // Room for a busy frame from the start, so that the busiest one in play does not grow them.
+  Frame() {
+    ops.reserve(512);
+    vertices.reserve(4 * 2048);
+    indices.reserve(6 * 2048);
+  }
   void Clear() {
     ops.clear();
     vertices.clear();

@@ -25,6 +25,13 @@ void QuadBatch::Begin(SDL_Renderer* renderer) {
   _quads = 0;
 }
 
+// Room for a busy frame's longest run of one texture from the start: a run that first grew the
+// lists in play would allocate in the middle of a level.
+QuadBatch::QuadBatch() {
+  _vertices.reserve(4 * 512);
+  _indices.reserve(6 * 512);
+}
+
 void QuadBatch::AddQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Color color) {
   if (texture != _texture) {
     Flush();

@@ -15,6 +15,7 @@ namespace plat {
 // Keeps its buffers between frames, so a steady frame does not allocate.
 class QuadBatch {
  public:
+  QuadBatch();
   void Begin(SDL_Renderer* renderer);
   // The sprite's rectangle around its pivot, in sprite units, through `toScreen`, tinted.
   void AddSprite(const Sprite& sprite, const Affine2& toScreen, Color tint);
