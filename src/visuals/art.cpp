@@ -84,7 +84,8 @@ TexturePtr TakePrefetched(const std::string& name, const std::filesystem::path& 
 
 TexturePtr Load(const std::string& name, const std::filesystem::path& full) {
   Decoded d;
-  auto half = plat::Texture::OutputWantsHalf(FullDetailHeight) ? HalfFile(name) : std::nullopt;
+  const bool wanted = plat::Texture::HalfDetailAt(plat::Texture::OutputHeight(), FullDetailHeight);
+  auto half = wanted ? HalfFile(name) : std::nullopt;
   d.half = half && plat::ReadPng(*half, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
   // Without a small copy, or a damaged one, the picture itself.
   d.ok = d.half || plat::ReadPng(full, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
@@ -92,11 +93,9 @@ TexturePtr Load(const std::string& name, const std::filesystem::path& full) {
 }
 }  // namespace
 
-bool Art::HalfDetailFor(int outputHeight) { return outputHeight > 0 && outputHeight * 2 <= FullDetailHeight; }
-
 void Art::Prefetch(int outputHeight) {
   const std::filesystem::path dir = plat::Resources::Root() / "Art";
-  const bool half = HalfDetailFor(outputHeight);
+  const bool half = plat::Texture::HalfDetailAt(outputHeight, FullDetailHeight);
   std::vector<Job> files;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {

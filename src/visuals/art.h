@@ -20,7 +20,6 @@ struct Art {
   // Decodes every picture in Art/ on worker threads, at the detail an output this many pixels
   // high wants (0: not known yet, full detail).
   static void Prefetch(int outputHeight);
-  static bool HalfDetailFor(int outputHeight);              // whether pictures come from Art/1x/ there
   static void PaintAhead();                                 // paints the seven sprites on a worker thread
 
   static const SpritePtr& Cone();   // vision cone fan, 680 x 680

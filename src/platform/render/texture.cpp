@@ -133,12 +133,13 @@ void Texture::SetHalfFromPng(const std::filesystem::path& file) { SetHalfRemake(
 
 void Texture::SetFullDetailHeight(int outputHeight) { _fullDetailHeight = std::max(0, outputHeight); }
 
-bool Texture::OutputWantsHalf(int fullDetailHeight) {
-  const int out = Dev().outputHeight;
-  return fullDetailHeight > 0 && out > 0 && out * 2 <= fullDetailHeight;
+bool Texture::HalfDetailAt(int outputHeight, int fullDetailHeight) {
+  return fullDetailHeight > 0 && outputHeight > 0 && outputHeight * 2 <= fullDetailHeight;
 }
 
-bool Texture::WantsHalved() const { return OutputWantsHalf(_fullDetailHeight) && _w % 2 == 0 && _h % 2 == 0; }
+bool Texture::WantsHalved() const {
+  return HalfDetailAt(Dev().outputHeight, _fullDetailHeight) && _w % 2 == 0 && _h % 2 == 0;
+}
 
 bool Texture::RestoreHalf() {
   if (_pixelsHalf && !_pixels.empty()) return true;

@@ -71,7 +71,6 @@ class Texture {
   // of making the full pixels and halving them. `SetHalfFromPng` decodes a file of exactly that size.
   void SetHalfRemake(Remake half);
   void SetHalfFromPng(const std::filesystem::path& file);
-  bool HoldsHalfPixels() const { return _pixelsHalf && !_pixels.empty(); }
   bool HoldsPixels() const { return !_pixels.empty(); }
   // Halves the uploaded copy (box filtered) while the output is at most half this height in
   // pixels: pictures drawn for high-DPI screens cost a quarter on ordinary ones. 0: always full.
@@ -94,8 +93,9 @@ class Texture {
   // The renderer's output height in pixels, for SetFullDetailHeight; the app sets it.
   static void SetOutputHeight(int pixels);
   static int OutputHeight();
-  // Whether pictures with this full-detail height upload halved at the current output height.
-  static bool OutputWantsHalf(int fullDetailHeight);
+  // Whether a picture with this full-detail height uploads halved at this output height (the
+  // current one: OutputHeight()).
+  static bool HalfDetailAt(int outputHeight, int fullDetailHeight);
   static SDL_Renderer* CurrentRenderer();
   static size_t Uploads();                        // pixel uploads so far (tests, benchmarks)
 
