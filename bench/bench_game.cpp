@@ -200,7 +200,10 @@ void ReportScript(benchmark::State& state, const Provoker& bot) {
 // Game seconds per wall second with drawing off: `realtime_x` is how many times faster than real time.
 void BM_SimulateLevel1(benchmark::State& state) {
   Game& g = Shared();
-  if (!g.ok) { state.SkipWithError("no renderer"); return; }
+  if (!g.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   Provoker bot(g.game);
   long long steadyAllocs = 0, steadyFrames = 0;
   auto t0 = Clock::now();
@@ -248,7 +251,10 @@ void BareFrame(SDL_Renderer* r, const std::vector<DrawOp>& ops) {
 // process (llvmpipe's threads included) and of the main thread. Ratios are game over bare.
 void BM_PlayFrameOverBare(benchmark::State& state) {
   Game& g = Shared();
-  if (!g.ok) { state.SkipWithError("no renderer"); return; }
+  if (!g.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   Provoker bot(g.game);
   // Through one level's end (its result card's glyphs drawn once) and into the next chase:
   // first showings render glyphs and upload pages, which steady frames never do again.
@@ -261,13 +267,18 @@ void BM_PlayFrameOverBare(benchmark::State& state) {
   const std::vector<DrawOp> ops = g_ops;
 
   SDL_Renderer* r = g.app.Renderer();
-  struct Cost { double wall = 0, cpu = 0, thread = 0; } game, bare;
+  struct Cost {
+    double wall = 0, cpu = 0, thread = 0;
+  } game, bare;
   long long steadyAllocs = 0, steadyFrames = 0;
   auto slice = [&](bool useGame) {
     auto t0 = Clock::now();
     double c0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < 20; ++i) {
-      if (!useGame) { BareFrame(r, ops); continue; }
+      if (!useGame) {
+        BareFrame(r, ops);
+        continue;
+      }
       bot.KeepPlaying();  // a frame that sets up a new level is not a steady one
       const bool steady = bot.Steady();
       const long long before = mf_bench::Allocations();

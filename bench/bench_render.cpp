@@ -69,9 +69,12 @@ struct Bench {
     plat::Random::Seed(5);
     for (int i = 0; i < Sprites; ++i) {
       int k = i * 5 / Sprites;
-      Quad q{kinds[k], {plat::Random::Range(40.0f, 1240.0f), plat::Random::Range(40.0f, 680.0f)},
-             plat::Random::Range(0.0f, 360.0f), plat::Random::Range(20.0f, 90.0f),
-             {plat::Random::Value(), plat::Random::Value(), plat::Random::Value(), 0.85f}, 10 * k};
+      Quad q{kinds[k],
+             {plat::Random::Range(40.0f, 1240.0f), plat::Random::Range(40.0f, 680.0f)},
+             plat::Random::Range(0.0f, 360.0f),
+             plat::Random::Range(20.0f, 90.0f),
+             {plat::Random::Value(), plat::Random::Value(), plat::Random::Value(), 0.85f},
+             10 * k};
       quads.push_back(q);
       plat::Node* n = plat::NewNode("sprite");
       n->SetLocalPosition({q.pos.x, q.pos.y, 0});
@@ -95,7 +98,10 @@ Bench& Shared() {
 // threads, so the whole frame is timed in BM_EngineOverBare.
 void BM_EngineFrame300(benchmark::State& state) {
   Bench& b = Shared();
-  if (!b.ok) { state.SkipWithError("no renderer"); return; }
+  if (!b.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   for (int i = 0; i < 10; ++i) b.app.Frame(1.0f / 60);  // uploads and warm-up
   long long allocs = mf_bench::Allocations();
   for (auto _ : state) b.app.Frame(1.0f / 60);
@@ -147,7 +153,10 @@ void BareFrame(SDL_Renderer* r, const std::vector<BareRun>& runs) {
 // The counter `ratio` is engine time over bare time.
 void BM_EngineOverBare(benchmark::State& state) {
   Bench& b = Shared();
-  if (!b.ok) { state.SkipWithError("no renderer"); return; }
+  if (!b.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   auto runs = BareRuns(b);
   SDL_Renderer* r = b.app.Renderer();
   using Clock = std::chrono::steady_clock;
@@ -155,8 +164,10 @@ void BM_EngineOverBare(benchmark::State& state) {
   auto slice = [&](bool useEngine) {
     auto t0 = Clock::now();
     for (int i = 0; i < 20; ++i) {
-      if (useEngine) b.app.Frame(1.0f / 60);
-      else BareFrame(r, runs);
+      if (useEngine)
+        b.app.Frame(1.0f / 60);
+      else
+        BareFrame(r, runs);
     }
     Uint32 px = 0;
     SDL_Rect one{0, 0, 1, 1};

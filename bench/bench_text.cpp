@@ -117,8 +117,10 @@ void BM_HudLabelsLayoutDrawWindow(benchmark::State& state) {
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   SDL_RendererInfo info;
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) state.SetLabel(info.name);
-  if (renderer) RunLayoutDraw(state, renderer);
-  else state.SkipWithError("no accelerated renderer");
+  if (renderer)
+    RunLayoutDraw(state, renderer);
+  else
+    state.SkipWithError("no accelerated renderer");
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
 }

@@ -61,7 +61,10 @@ Bench& Shared() {
 
 void BM_PlayFrameCanvasPass(benchmark::State& state) {
   Bench& b = Shared();
-  if (!b.ok) { state.SkipWithError("no renderer"); return; }
+  if (!b.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   for (int i = 0; i < 30; ++i) b.app.Frame(1.0f / 60);  // glyphs of every digit and uploads
   b.canvasTime = {};
   b.canvasAllocs = 0;
@@ -79,7 +82,10 @@ BENCHMARK(BM_PlayFrameCanvasPass)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_UpdateHud(benchmark::State& state) {
   Bench& b = Shared();
-  if (!b.ok) { state.SkipWithError("no renderer"); return; }
+  if (!b.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   Hud* hud = Hud::Instance;
   const std::string name = "台面早餐";
   long long allocs = mf_bench::Allocations();
@@ -94,7 +100,10 @@ BENCHMARK(BM_UpdateHud)->Unit(benchmark::kNanosecond);
 
 void BM_CanvasLayout(benchmark::State& state) {
   Bench& b = Shared();
-  if (!b.ok) { state.SkipWithError("no renderer"); return; }
+  if (!b.ok) {
+    state.SkipWithError("no renderer");
+    return;
+  }
   plat::Canvas* canvas = Hud::Instance->GetCanvas();
   for (auto _ : state) canvas->Refresh(1280, 720);
 }

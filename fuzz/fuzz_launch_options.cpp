@@ -22,8 +22,10 @@ std::optional<std::string> After(const std::vector<std::string>& args, const cha
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);
   for (size_t i = 0; i < size && args.size() <= 256; ++i) {
-    if (data[i] == 0) args.emplace_back();
-    else args.back() += char(data[i]);
+    if (data[i] == 0)
+      args.emplace_back();
+    else
+      args.back() += char(data[i]);
   }
   const LaunchOptions o = LaunchOptions::Parse(args);
   auto has = [&](const char* name) { return std::find(args.begin(), args.end(), name) != args.end(); };

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const bool ok = plat::ReadPng(file, top, w, h, plat::RowOrder::TopDown, &error);
   if (!ok) {
-    MF_FUZZ_CHECK(!error.empty());                      // the reason is given
+    MF_FUZZ_CHECK(!error.empty());                     // the reason is given
     MF_FUZZ_CHECK(top.empty() && w == -1 && h == -1);  // and nothing else is touched
     MF_FUZZ_CHECK(plat::Texture::LoadPng(file, "fuzz") == nullptr);
     return 0;
@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MF_FUZZ_CHECK(plat::ReadPng(file, bottom, w2, h2, plat::RowOrder::BottomUp));
   MF_FUZZ_CHECK(w2 == w && h2 == h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      MF_FUZZ_CHECK(top[size_t(y) * w + x] == bottom[size_t(h - 1 - y) * w + x]);
+    for (int x = 0; x < w; ++x) MF_FUZZ_CHECK(top[size_t(y) * w + x] == bottom[size_t(h - 1 - y) * w + x]);
 
   auto tex = plat::Texture::LoadPng(file, "fuzz");
   MF_FUZZ_CHECK(tex && tex->Width() == w && tex->Height() == h);

@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MF_FUZZ_CHECK(plat::Prefs::HasKey(k) == stored);
   }
   // A value chosen by the input, under one of the game's keys, must come back too.
-  const int chosen = size >= 4 ? int(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                                     uint32_t(data[3]) << 24)
-                               : -1;
+  const int chosen =
+      size >= 4 ? int(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24)
+                : -1;
   plat::Prefs::SetInt("sh_best", chosen);
   MF_FUZZ_CHECK(plat::Prefs::GetInt("sh_best", 0) == chosen);
   constexpr int Unset = -123456789;

@@ -16,7 +16,9 @@ namespace mf_fuzz {
 inline std::filesystem::path ScratchFile(const std::string& name) {
   namespace fs = std::filesystem;
   const char* tmp = std::getenv("TMPDIR");
-  fs::path dir = tmp && *tmp ? fs::path(tmp) : fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path dir = tmp && *tmp                    ? fs::path(tmp)
+                 : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                : fs::temp_directory_path();
   dir /= "mf-fuzz-" + std::to_string(::getpid());
   fs::create_directories(dir);
   static struct Cleanup {
@@ -38,12 +40,12 @@ inline void WriteFile(const std::filesystem::path& file, const uint8_t* data, si
 }
 
 // Like assert, but kept in release builds and reported with the failed condition.
-#define MF_FUZZ_CHECK(cond)                                                     \
-  do {                                                                          \
-    if (!(cond)) {                                                              \
+#define MF_FUZZ_CHECK(cond)                                                         \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                             \
-    }                                                                           \
+      std::abort();                                                                 \
+    }                                                                               \
   } while (0)
 
 }  // namespace mf_fuzz

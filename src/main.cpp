@@ -9,10 +9,10 @@
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
-#include "platform/ui/label.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/system/console.h"
+#include "platform/ui/label.h"
 #include "ui/screen_fit.h"
 #include "visuals/art.h"
 
@@ -38,8 +38,14 @@ int main(int argc, char** argv) {
   plat::AttachParentConsole();
   std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
-    if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
-    if (a == "--version") { std::printf("midnight-forage %s\n", MF_GAME_VERSION); return 0; }
+    if (a == "--help" || a == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("midnight-forage %s\n", MF_GAME_VERSION);
+      return 0;
+    }
   }
   LaunchOptions launch = LaunchOptions::Parse(args);
   if (launch.BadSeed) {

@@ -25,7 +25,12 @@ float CentreDistance(int x, int y, int n) {
 }
 
 TEST_F(ArtTest, ProceduralSpritesAreWhiteAlphaImagesOfTheirSizeNameAndFilter) {
-  struct Case { const SpritePtr& sprite; const char* name; int size; FilterMode filter; };
+  struct Case {
+    const SpritePtr& sprite;
+    const char* name;
+    int size;
+    FilterMode filter;
+  };
   const Case cases[] = {
       {Art::Cone(), "vision_cone", 680, FilterMode::Bilinear}, {Art::Ring(), "warning_ring", 256, FilterMode::Bilinear},
       {Art::Glow(), "soft_glow", 128, FilterMode::Bilinear},   {Art::Dot(), "disc", 32, FilterMode::Bilinear},
@@ -74,7 +79,11 @@ TEST_F(ArtTest, ConeFansOutToTheRightWithABrightFarEdge) {
 }
 
 TEST_F(ArtTest, RingsLiveInTheirBandAndPeakOnRadius120) {
-  struct Case { const SpritePtr& sprite; float outer, inner; bool dashed; };
+  struct Case {
+    const SpritePtr& sprite;
+    float outer, inner;
+    bool dashed;
+  };
   const Case cases[] = {{Art::Ring(), 127, 113, true}, {Art::Rim(), 126, 114, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite->name);
@@ -85,11 +94,16 @@ TEST_F(ArtTest, RingsLiveInTheirBandAndPeakOnRadius120) {
         float d = CentreDistance(x, y, 256);
         int a = Alpha(c.sprite, x, y);
         if ((d >= c.outer || d <= c.inner) && a) ++outside;
-        if (a > best) { best = a; bestD = d; }
+        if (a > best) {
+          best = a;
+          bestD = d;
+        }
         if (std::fabs(d - 120) < 0.3f) {
           ++onPeak;
-          if (a >= 240) ++bright;
-          else if (a >= 133 && a <= 140) ++dim;  // the 0.55 dashes
+          if (a >= 240)
+            ++bright;
+          else if (a >= 133 && a <= 140)
+            ++dim;  // the 0.55 dashes
         }
       }
     EXPECT_EQ(outside, 0);
@@ -236,7 +250,10 @@ TEST_F(VizTest, AbsentSpritesKeepScaleOne) {
 
 TEST_F(VizTest, MakeArtNamesTheNodeAfterItsImageAndCoversTheSize) {
   plat::LogCapture log;
-  struct Case { const char* name; plat::Vec2 size; };
+  struct Case {
+    const char* name;
+    plat::Vec2 size;
+  };
   for (const Case& c : {Case{"player_roach", {48, 35}}, Case{"no_such_cover", {120, 80}}}) {
     SCOPED_TRACE(c.name);
     plat::SpriteRenderer* sr = Viz::MakeArt(parent, c.name, c.size, 45);

@@ -61,20 +61,32 @@ struct DrawnAs {
 
 // Every painted image the game asks for, at the size it draws it.
 const DrawnAs Pictures[] = {
-    {"kitchen_counter_bg", 1280, 720},  {"exit_wall_crack", 86, 81.2f},
-    {"flyswatter_weapon", 92.8f, 73.03704f}, {"player_roach", 48, 35},
+    {"kitchen_counter_bg", 1280, 720},
+    {"exit_wall_crack", 86, 81.2f},
+    {"flyswatter_weapon", 92.8f, 73.03704f},
+    {"player_roach", 48, 35},
     {"roach_decoy", 42, 26},
-    {"food_chili", 67, 93},             {"food_egg_pair", 35, 74},
-    {"food_potato", 187, 131},          {"food_greens", 147, 128},
-    {"food_tofu", 81, 76},              {"food_egg_basket", 196, 197},
+    {"food_chili", 67, 93},
+    {"food_egg_pair", 35, 74},
+    {"food_potato", 187, 131},
+    {"food_greens", 147, 128},
+    {"food_tofu", 81, 76},
+    {"food_egg_basket", 196, 197},
     {"food_egg", 32, 26},
-    {"cover_chili_bowl", 52, 51},       {"cover_rice_bowl", 74, 74},
-    {"cover_salt_bowl", 46, 62},        {"cover_oil_bowl", 56, 55},
-    {"cover_cutting_board", 218, 198},  {"cover_bottles", 118, 102},
-    {"cover_stove_wok", 250, 332},      {"cover_seasoning", 108, 50},
-    {"player_roach_outline", 52, 39},   {"chef_eye", 54, 47},
-    {"chef_pupil", 24, 24},             {"chef_brow", 40, 6},
-    {"chef_lid", 56, 24},               {"food_sparkle", 16, 16},
+    {"cover_chili_bowl", 52, 51},
+    {"cover_rice_bowl", 74, 74},
+    {"cover_salt_bowl", 46, 62},
+    {"cover_oil_bowl", 56, 55},
+    {"cover_cutting_board", 218, 198},
+    {"cover_bottles", 118, 102},
+    {"cover_stove_wok", 250, 332},
+    {"cover_seasoning", 108, 50},
+    {"player_roach_outline", 52, 39},
+    {"chef_eye", 54, 47},
+    {"chef_pupil", 24, 24},
+    {"chef_brow", 40, 6},
+    {"chef_lid", 56, 24},
+    {"food_sparkle", 16, 16},
     {"food_glow", 64, 64},
 };
 
@@ -206,9 +218,7 @@ bool LoadOgg(const fs::path& file, Track& out) {
 
 class GameMusic : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    loaded = LoadOgg(AssetRoot() / "Audio" / "bgm_kitchen_heist.ogg", track);
-  }
+  static void SetUpTestSuite() { loaded = LoadOgg(AssetRoot() / "Audio" / "bgm_kitchen_heist.ogg", track); }
   static inline Track track;
   static inline bool loaded = false;
 };

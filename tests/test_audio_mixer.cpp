@@ -313,8 +313,10 @@ TEST_F(DeviceTest, NoUsableDriverMeansSilenceWithOneWarning) {
   EXPECT_TRUE(src->IsPlaying());
   src->Stop();
   EXPECT_FALSE(src->IsPlaying());
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 // ---- loading -------------------------------------------------------------------------------------

@@ -18,8 +18,11 @@ TEST(FrameFiles, NamesAndWhatMayBeDeleted) {
   EXPECT_EQ(GameManager::FrameFileName(0), "f00000.png");
   EXPECT_EQ(GameManager::FrameFileName(99999), "f99999.png");
   EXPECT_EQ(GameManager::FrameFileName(100000), "f100000.png");
-  struct Case { const char* name; bool ours; };
-  const Case cases[] = {{"f00000.png", true}, {"f100000.png", true}, {"f1234.png", false}, {"family.png", false},
+  struct Case {
+    const char* name;
+    bool ours;
+  };
+  const Case cases[] = {{"f00000.png", true},  {"f100000.png", true},     {"f1234.png", false},  {"family.png", false},
                         {"f0000a.png", false}, {"f00000.png.bak", false}, {"F00000.png", false}, {"f00000.PNG", false}};
   for (const auto& c : cases) EXPECT_EQ(GameManager::IsFrameFileName(c.name), c.ours) << c.name;
 }

@@ -73,7 +73,11 @@ class ChefTest : public mf_test::GameTest {
 // ---------------------------------------------------------------- sight
 
 TEST_F(ChefTest, SightIsAnInclusiveConeOf340UnitsAndHalfAngle0707) {
-  struct Case { const char* what; float axis, dist, off; bool hiding, wall, seen; };
+  struct Case {
+    const char* what;
+    float axis, dist, off;
+    bool hiding, wall, seen;
+  };
   const Case cases[] = {
       {"340 straight ahead", 0, 340, 0, false, false, true},
       {"341 straight ahead", 0, 341, 0, false, false, false},
@@ -94,7 +98,9 @@ TEST_F(ChefTest, SightIsAnInclusiveConeOf340UnitsAndHalfAngle0707) {
     MoveCover(c.wall ? (C + p) * 0.5f : Vec2{1215, 50});
     Tick();
     EXPECT_EQ(chef->State, c.seen ? ChefState::Suspicious : ChefState::Unaware) << c.what;
-    if (c.seen) { EXPECT_EQ(chef->LastKnownPos, p) << c.what; }
+    if (c.seen) {
+      EXPECT_EQ(chef->LastKnownPos, p) << c.what;
+    }
   }
 }
 
@@ -118,7 +124,10 @@ TEST_F(ChefTest, DecoysOverrideTheRoachAndAreSeenThroughCovers) {
 
   // The nearest decoy is the target; of equally near ones the earlier in the list.
   const Vec2 up{600, 330}, down{600, 130}, right{680, 230}, left{520, 230};
-  struct Case { std::vector<Vec2> decoys; size_t target; };
+  struct Case {
+    std::vector<Vec2> decoys;
+    size_t target;
+  };
   const Case cases[] = {{{up, down}, 0}, {{down, up}, 0}, {{up, right}, 1}, {{right, up, left}, 0}};
   for (const auto& c : cases) {
     ClearDecoys();
@@ -133,10 +142,12 @@ TEST_F(ChefTest, DecoysOverrideTheRoachAndAreSeenThroughCovers) {
 
 TEST_F(ChefTest, RoachMustBeSeenForATotalOf075sWhileADecoyTriggersAtOnce) {
   // dt 0.25: unseen time costs 1.2 per second, and 0.75 itself is enough.
-  struct Case { std::vector<bool> seen; int pursuitTick; };
+  struct Case {
+    std::vector<bool> seen;
+    int pursuitTick;
+  };
   const Case cases[] = {
-      {{true, true, true}, 2},
-      {{true, true, false, true, true, true}, 5},  // 0.25 0.5 0.2 0.45 0.7 0.95
+      {{true, true, true}, 2}, {{true, true, false, true, true, true}, 5},  // 0.25 0.5 0.2 0.45 0.7 0.95
   };
   for (const auto& c : cases) {
     Place(C, 0, ChefState::Suspicious);
@@ -215,7 +226,9 @@ TEST_F(ChefTest, SuspicionWithNothingSeenSearchesTheOldLastKnownPosition) {
 
 // Real frames, so the warning counts down and resolves; the roach cannot die.
 TEST_F(ChefTest, SwatsWaitForTheFirstDelayTheCooldownAndAClearCounter) {
-  struct Case { float telegraph, gap; };
+  struct Case {
+    float telegraph, gap;
+  };
   const Case cases[] = {{0.6f, 1.1f}, {2.0f, 2.0f}};
   constexpr float dt = 1.0f / 32;
   for (const auto& c : cases) {
@@ -280,7 +293,11 @@ TEST_F(ChefTest, PatrolRouteHasOnePointPerFoodInsideTheArenaOrFourDefaults) {
   EXPECT_EQ(chef->Patrol(), (std::vector<Vec2>{{360, 300}, {640, 260}, {920, 320}, {640, 380}}));
 
   // Corners clamp 50 inside the arena: x 210..1180, y 90..365.
-  auto food = [](float x, float y) { auto f = std::make_shared<FoodSpec>(); f->Pos = {x, y}; return f; };
+  auto food = [](float x, float y) {
+    auto f = std::make_shared<FoodSpec>();
+    f->Pos = {x, y};
+    return f;
+  };
   lv->Foods = {food(160, 40), food(1230, 415), food(600, 200)};
   chef->ResetFor(lv, C);
   const std::vector<Vec2> want{{210, 90}, {1180, 365}, {577.5f, 265.31089f}};
@@ -294,7 +311,11 @@ TEST_F(ChefTest, PatrolRouteHasOnePointPerFoodInsideTheArenaOrFourDefaults) {
 TEST_F(ChefTest, PatrolLegsWrapAndAFarLegEndsAfter14sOfWalking) {
   // Two points 710 apart: (345, 235) and (1055, 235). Level 1 walks at 90.
   auto lv = Levels::Get(1);
-  auto food = [](float x, float y) { auto f = std::make_shared<FoodSpec>(); f->Pos = {x, y}; return f; };
+  auto food = [](float x, float y) {
+    auto f = std::make_shared<FoodSpec>();
+    f->Pos = {x, y};
+    return f;
+  };
   lv->Foods = {food(300, 200), food(1100, 200)};
   chef->ResetFor(lv, {345, 235});
   PutRoach({900, 100}, true);
@@ -378,7 +399,13 @@ TEST_F(ChefTest, GazeFollowsTheTargetUnlessUnawareOrOnTopOfHim) {
 }
 
 TEST_F(ChefTest, ConeAndAlertMarkerFollowTheState) {
-  struct Case { ChefState s; Color cone; bool marker; Color mark; float g; };
+  struct Case {
+    ChefState s;
+    Color cone;
+    bool marker;
+    Color mark;
+    float g;
+  };
   const Case cases[] = {
       {ChefState::Unaware, GameConfig::ConeUnaware, false, {}, 0},
       {ChefState::Suspicious, GameConfig::ConeSuspicious, true, GameConfig::Warn, 1.1f},
@@ -425,14 +452,38 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
     Color white, pupil, halo;
   };
   const Row rows[] = {
-      {ChefState::Unaware, false, 1, ChefState::Unaware, 0, {0.99f, 0.96f, 0.90f, 1}, {0.13f, 0.09f, 0.07f, 1},
+      {ChefState::Unaware,
+       false,
+       1,
+       ChefState::Unaware,
+       0,
+       {0.99f, 0.96f, 0.90f, 1},
+       {0.13f, 0.09f, 0.07f, 1},
        {0.98f, 0.72f, 0.25f, 1}},
-      {ChefState::Suspicious, true, 1, ChefState::Suspicious, 8, {1, 0.97f, 0.88f, 1}, {0.22f, 0.12f, 0.06f, 1},
+      {ChefState::Suspicious,
+       true,
+       1,
+       ChefState::Suspicious,
+       8,
+       {1, 0.97f, 0.88f, 1},
+       {0.22f, 0.12f, 0.06f, 1},
        {0.96f, 0.74f, 0.28f, 1}},
       // Suspicion with nothing in view turns into a search on the first tick.
-      {ChefState::Suspicious, false, 2, ChefState::Searching, 16, {1, 0.93f, 0.80f, 1}, {0.30f, 0.09f, 0.05f, 1},
+      {ChefState::Suspicious,
+       false,
+       2,
+       ChefState::Searching,
+       16,
+       {1, 0.93f, 0.80f, 1},
+       {0.30f, 0.09f, 0.05f, 1},
        {0.98f, 0.50f, 0.16f, 1}},
-      {ChefState::Pursuit, false, 1, ChefState::Pursuit, 26, {1, 0.74f, 0.68f, 1}, {0.48f, 0.05f, 0.04f, 1},
+      {ChefState::Pursuit,
+       false,
+       1,
+       ChefState::Pursuit,
+       26,
+       {1, 0.74f, 0.68f, 1},
+       {0.48f, 0.05f, 0.04f, 1},
        {0.95f, 0.24f, 0.18f, 1}},
   };
   auto sprite = [&](plat::Node* parent, const char* name) {
@@ -442,8 +493,10 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.s));
     Place(C, 0, r.set);
-    if (r.roachInView) PutRoach(C + Vec2{200, 0});
-    else PutRoach({900, 100}, true);
+    if (r.roachInView)
+      PutRoach(C + Vec2{200, 0});
+    else
+      PutRoach({900, 100}, true);
     Tick(r.ticks);
     ASSERT_EQ(chef->State, r.s);
     for (const char* side : {"l", "r"}) {
@@ -478,7 +531,8 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
     chef->ApplyVisuals();
     const float a2 = bar->LocalPosition().y - 72;
     const float b = std::asin(std::clamp(a1 / 4, -1.0f, 1.0f));
-    const float next = std::min(std::fabs(a2 - 4 * std::sin(b + 6 * dt)), std::fabs(a2 - 4 * std::sin(Pi - b + 6 * dt)));
+    const float next =
+        std::min(std::fabs(a2 - 4 * std::sin(b + 6 * dt)), std::fabs(a2 - 4 * std::sin(Pi - b + 6 * dt)));
     EXPECT_LT(next, 2e-3f) << "a1 " << a1 << ", a2 " << a2;
     EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a2, 1e-4);
   }
@@ -488,14 +542,22 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
 // eye colours, slanted brows, wide eyes, red cone and "!" stayed until the next tick, or for good
 // behind the menu.
 TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
-  struct Face { Color white; float brow, open; Color cone; bool marker; };
+  struct Face {
+    Color white;
+    float brow, open;
+    Color cone;
+    bool marker;
+  };
   auto face = [&] {
     auto* eye = chef->EyePair()->FindChild("eye_l")->GetComponent<plat::SpriteRenderer>();
     return Face{eye->color, chef->EyeRig()->FindChild("brow_r")->LocalRotation(), chef->EyePair()->LocalScale().y,
                 chef->Cone()->color, chef->AlertBar()->Enabled()};
   };
   const Face calm{{0.99f, 0.96f, 0.90f, 1}, 0, 1, GameConfig::ConeUnaware, false};
-  struct Way { const char* name; void (*go)(GameManager&); };
+  struct Way {
+    const char* name;
+    void (*go)(GameManager&);
+  };
   const Way ways[] = {{"restart", [](GameManager& g) { g.RestartLevel(); }},
                       {"next level", [](GameManager& g) { g.NextLevel(); }},
                       {"menu", [](GameManager& g) { g.GoToMenu(); }}};

@@ -2,8 +2,8 @@
 // gamepads that come and go.
 #include <SDL.h>
 
-#include "support/game_fixture.h"
 #include "actors/player_roach.h"
+#include "support/game_fixture.h"
 
 using plat::Input;
 using plat::PadButton;

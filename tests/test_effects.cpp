@@ -62,9 +62,9 @@ TEST_F(EffectsTest, SpawnGrowsThePoolOnlyWhenEveryCrumbIsAlive) {
   EXPECT_EQ(first->color, red);
   EXPECT_EQ(fx->Crumbs()[0].MaxLife, 0.5f);
 
-  fx->Spawn({}, {}, 4, red, 0.5f);   // takes the last dead record
+  fx->Spawn({}, {}, 4, red, 0.5f);  // takes the last dead record
   EXPECT_TRUE(fx->Crumbs()[2].Alive);
-  fx->Spawn({}, {}, 4, red, 0.5f);   // none left: grows
+  fx->Spawn({}, {}, 4, red, 0.5f);  // none left: grows
   EXPECT_EQ(fx->Crumbs().size(), 4u);
 
   fx->UpdateEffects(2.0f);
@@ -81,17 +81,17 @@ TEST_F(EffectsTest, CrumbsSlowDownMoveAndFadeByRemainingLife) {
   EXPECT_FLOAT_EQ(Sr(0)->GetNode()->WorldPosition().x, 17.5f);
   EXPECT_FLOAT_EQ(Sr(0)->color.a, 0.9f);
 
-  fx->UpdateEffects(0.5f);   // drag stops it outright in a long frame
+  fx->UpdateEffects(0.5f);  // drag stops it outright in a long frame
   EXPECT_EQ(c.Vel, (Vec2{0, 0}));
   EXPECT_FLOAT_EQ(Sr(0)->GetNode()->WorldPosition().x, 17.5f);
   EXPECT_NEAR(Sr(0)->color.a, 0.4f, 1e-5f);
 
-  fx->Spawn({5, 5}, {100, 100}, 4, Color::White(), 0);   // dies at once, without moving
+  fx->Spawn({5, 5}, {100, 100}, 4, Color::White(), 0);  // dies at once, without moving
   fx->UpdateEffects(1.0f / 60);
   EXPECT_FALSE(fx->Crumbs()[1].Alive);
   EXPECT_EQ(Sr(1)->GetNode()->WorldPosition(), (Vec3{5, 5, 0}));
 
-  fx->Spawn({}, {}, 4, Color::White(), 0.0005f);   // a tiny life divides by 0.001
+  fx->Spawn({}, {}, 4, Color::White(), 0.0005f);  // a tiny life divides by 0.001
   fx->UpdateEffects(0.0001f);
   EXPECT_NEAR(Sr(1)->color.a, 0.4f, 1e-3f);
 }

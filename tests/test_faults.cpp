@@ -25,12 +25,12 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/log.h"
-#include "ui/screen_fit.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/text/text.h"
 #include "platform/ui/label.h"
 #include "support/game_fixture.h"
+#include "ui/screen_fit.h"
 #include "visuals/art.h"
 
 namespace fs = std::filesystem;
@@ -102,8 +102,8 @@ void PlayThroughALevel(plat::App& app, GameManager* game, Checks& c) {
 // The body of a child: a headless app and the game, played through a level. `before` runs first
 // (to break something), `after` checks what was logged; `scratch` is removed at the end (the
 // child leaves by exit, so nothing of its own is destroyed). Returns the exit code.
-int RunFreshGame(const std::function<void()>& before, const std::function<void(const plat::LogCapture&, Checks&)>& after,
-                 const fs::path& scratch = {}) {
+int RunFreshGame(const std::function<void()>& before,
+                 const std::function<void(const plat::LogCapture&, Checks&)>& after, const fs::path& scratch = {}) {
   Checks c;
   before();
   {
@@ -147,8 +147,10 @@ class AssetCopy {
     const fs::path& real = plat::Resources::Root();
     for (const auto& entry : fs::recursive_directory_iterator(real)) {
       const fs::path to = _dir / fs::relative(entry.path(), real);
-      if (entry.is_directory()) fs::create_directories(to);
-      else fs::create_symlink(entry.path(), to);
+      if (entry.is_directory())
+        fs::create_directories(to);
+      else
+        fs::create_symlink(entry.path(), to);
     }
   }
   ~AssetCopy() {
@@ -177,13 +179,12 @@ std::vector<std::string> PictureNames() {
 // ---- sound ---------------------------------------------------------------------------------
 
 TEST(NoSoundDevice, TheGamePlaysSilentlyWithOneWarning) {
-  EXPECT_FRESH_GAME_SURVIVES(
-      [] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); },  // before the first sound opens it
-      [](const plat::LogCapture& log, Checks& c) {
-        c.Expect(log.Count("[Audio] No sound output") == 1, "one warning about the sound");
-        c.Expect(!plat::AudioDevice::IsOpen(), "no device is open");
-        c.Expect(Sfx::Instance && Sfx::Instance->MusicPlaying(), "the music plays on, silently");
-      });
+  EXPECT_FRESH_GAME_SURVIVES([] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); },  // before the first sound opens it
+                             [](const plat::LogCapture& log, Checks& c) {
+                               c.Expect(log.Count("[Audio] No sound output") == 1, "one warning about the sound");
+                               c.Expect(!plat::AudioDevice::IsOpen(), "no device is open");
+                               c.Expect(Sfx::Instance && Sfx::Instance->MusicPlaying(), "the music plays on, silently");
+                             });
 }
 
 // ---- pictures ------------------------------------------------------------------------------
@@ -207,9 +208,9 @@ TEST(DamagedPictures, EachMissingPictureWarnsOnceAndALevelStillPlays) {
 void Damage(AssetCopy& assets, const std::string& file, size_t way) {
   const std::string good = ReadBytes(plat::Resources::Root() / file);
   std::string bad;
-  if (way % 3 == 0) bad = good.substr(0, good.size() / 2);                          // cut in the pixel data
+  if (way % 3 == 0) bad = good.substr(0, good.size() / 2);                           // cut in the pixel data
   if (way % 3 == 1) bad = good.substr(0, 8) + std::string(good.size() - 8, '\x5a');  // signature, then garbage
-  if (way % 3 == 2) bad = good.substr(0, 40);                                       // cut in the header
+  if (way % 3 == 2) bad = good.substr(0, 40);                                        // cut in the header
   assets.Replace(file, bad);
 }
 
@@ -219,13 +220,15 @@ TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
   AssetCopy assets("damaged-art");
   for (size_t i = 0; i < names.size(); ++i) {
     Damage(assets, "Art/" + names[i] + ".png", i);
-    if (fs::exists(plat::Resources::Root() / "Art/1x" / (names[i] + ".png"))) Damage(assets, "Art/1x/" + names[i] + ".png", i);
+    if (fs::exists(plat::Resources::Root() / "Art/1x" / (names[i] + ".png")))
+      Damage(assets, "Art/1x/" + names[i] + ".png", i);
   }
   const fs::path root = assets.Dir();
   EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
                              [names](const plat::LogCapture& log, Checks& c) {
                                for (const auto& name : names)
-                                 c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for " + name);
+                                 c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1,
+                                          "one warning for " + name);
                                c.Expect(log.Count("Missing texture") == int(names.size()), "one each, no more");
                              },
                              root);
@@ -497,14 +500,15 @@ void ExpectSaneViewport(const plat::Camera& cam, int w, int h) {
   EXPECT_LE(v.x + v.w, 1.0001f);
   EXPECT_LE(v.y + v.h, 1.0001f);
   if (w <= 0 || h <= 0) return;
-  EXPECT_NEAR(v.w * float(w) / (v.h * float(h)), 16.0f / 9.0f, 16.0f / 9.0f * 0.02f + 2.0f / float(h))
-      << w << "x" << h;
+  EXPECT_NEAR(v.w * float(w) / (v.h * float(h)), 16.0f / 9.0f, 16.0f / 9.0f * 0.02f + 2.0f / float(h)) << w << "x" << h;
 }
 
 TEST_F(GameTest, ResizingWhilePlayingToAnySizeKeepsTheGameGoing) {
-  struct Size { int w, h; };
-  const Size sizes[] = {{1280, 720}, {1280, 0}, {1, 1}, {3840, 2160}, {7680, 64}, {64, 4320},
-                        {2, 1}, {1, 2}, {1024, 768}, {640, 360}};
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1280, 720}, {1280, 0}, {1, 1}, {3840, 2160}, {7680, 64},
+                        {64, 4320},  {2, 1},    {1, 2}, {1024, 768},  {640, 360}};
   StartPlaying();
   game->SetMovieInvulnerable(true);
   const float timeLeft = game->TimeLeft();

@@ -6,7 +6,11 @@
 #include "game/levels.h"
 
 TEST(GameConfig, ClampToArena) {
-  struct Case { Vec2 in; float margin; Vec2 out; };
+  struct Case {
+    Vec2 in;
+    float margin;
+    Vec2 out;
+  };
   const Case cases[] = {
       {{0, 0}, 20, {180, 60}},
       {{2000, 1000}, 20, {1210, 395}},
@@ -39,8 +43,13 @@ TEST(GameConfig, HexAndPalette) {
 TEST(Levels, ThreeLevelsWithTheirTargetsSpeedsAndFood) {
   const auto& all = Levels::All();
   ASSERT_EQ(all.size(), 3u);
-  struct Row { int target; float speed, chase, telegraph; const char* name; };
-  const Row rows[] = {{80, 90, 170, 0.6f, "台面早餐"}, {130, 110, 195, 0.52f, "灶台大乱斗"}, {180, 125, 215, 0.45f, "饕餮盛宴"}};
+  struct Row {
+    int target;
+    float speed, chase, telegraph;
+    const char* name;
+  };
+  const Row rows[] = {
+      {80, 90, 170, 0.6f, "台面早餐"}, {130, 110, 195, 0.52f, "灶台大乱斗"}, {180, 125, 215, 0.45f, "饕餮盛宴"}};
   for (int i = 0; i < 3; ++i) {
     const LevelDef& d = *all[i];
     EXPECT_EQ(d.Number, i + 1);

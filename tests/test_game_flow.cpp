@@ -27,12 +27,19 @@ TEST_F(GameTest, CreationBuildsTheWorldAndShowsTheStartScreen) {
 }
 
 TEST(LaunchOptions, ParseRulesAndPrecedence) {
-  struct Case { std::vector<std::string> args; bool touch; const char* shots; const char* movie; const char* take; bool autoplay; };
+  struct Case {
+    std::vector<std::string> args;
+    bool touch;
+    const char* shots;
+    const char* movie;
+    const char* take;
+    bool autoplay;
+  };
   const Case cases[] = {
       {{}, false, nullptr, nullptr, "title", false},
       {{"-touch", "-autoplay"}, true, nullptr, nullptr, "title", true},
       {{"-shots"}, false, nullptr, nullptr, "title", false},            // no folder: does not count
-      {{"-shots", "-touch"}, true, "-touch", nullptr, "title", false},   // whatever follows is the folder
+      {{"-shots", "-touch"}, true, "-touch", nullptr, "title", false},  // whatever follows is the folder
       {{"-movie", "out", "-take", "chase"}, false, nullptr, "out", "chase", false},
       {{"-movie", "out", "-take"}, false, nullptr, "out", "title", false},
       {{"--weird", "-x", "-autoplay"}, false, nullptr, nullptr, "title", true},
@@ -41,16 +48,24 @@ TEST(LaunchOptions, ParseRulesAndPrecedence) {
     auto o = LaunchOptions::Parse(c.args);
     EXPECT_EQ(o.Touch, c.touch);
     EXPECT_EQ(o.ShotsDir.has_value(), c.shots != nullptr);
-    if (c.shots && o.ShotsDir) { EXPECT_EQ(*o.ShotsDir, c.shots); }
+    if (c.shots && o.ShotsDir) {
+      EXPECT_EQ(*o.ShotsDir, c.shots);
+    }
     EXPECT_EQ(o.MovieDir.has_value(), c.movie != nullptr);
-    if (c.movie && o.MovieDir) { EXPECT_EQ(*o.MovieDir, c.movie); }
+    if (c.movie && o.MovieDir) {
+      EXPECT_EQ(*o.MovieDir, c.movie);
+    }
     EXPECT_EQ(o.Take, c.take);
     EXPECT_EQ(o.Autoplay, c.autoplay);
   }
 }
 
 TEST(LaunchOptions, SizeIsReadOrRefusedWithAReason) {
-  struct Case { std::vector<std::string> args; int w, h; bool error; };
+  struct Case {
+    std::vector<std::string> args;
+    int w, h;
+    bool error;
+  };
   const Case cases[] = {
       {{}, 0, 0, false},
       {{"-size", "844x390"}, 844, 390, false},
@@ -71,7 +86,11 @@ TEST(LaunchOptions, SizeIsReadOrRefusedWithAReason) {
 }
 
 TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
-  struct Case { std::vector<std::string> args; std::optional<uint32_t> seed; const char* bad; };
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<uint32_t> seed;
+    const char* bad;
+  };
   const Case cases[] = {
       {{}, std::nullopt, nullptr},
       {{"-seed"}, std::nullopt, nullptr},  // nothing follows: does not count
@@ -87,7 +106,9 @@ TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
     auto o = LaunchOptions::Parse(c.args);
     EXPECT_EQ(o.Seed, c.seed) << ::testing::PrintToString(c.args);
     EXPECT_EQ(o.BadSeed.has_value(), c.bad != nullptr) << ::testing::PrintToString(c.args);
-    if (c.bad && o.BadSeed) { EXPECT_EQ(*o.BadSeed, c.bad); }
+    if (c.bad && o.BadSeed) {
+      EXPECT_EQ(*o.BadSeed, c.bad);
+    }
   }
 }
 
@@ -97,7 +118,7 @@ TEST_F(GameTest, BriefingStartsPlayOnConfirmAfterAFifthOrByItself) {
   Frames(5);  // ~0.083 s
   Tap(Key::Enter);
   EXPECT_EQ(game->Status(), GameStatus::Briefing);  // too early
-  Frames(12);  // ~0.3 s
+  Frames(12);                                       // ~0.3 s
   Tap(Key::Enter);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
   EXPECT_TRUE(Sfx::Instance->MusicPlaying());
@@ -193,7 +214,10 @@ TEST_F(GameTest, SpaceDashesWhilePlaying) {
 }
 
 TEST_F(GameTest, CameraKeepsSixteenByNine) {
-  struct Case { int w, h; plat::Rect vp; };
+  struct Case {
+    int w, h;
+    plat::Rect vp;
+  };
   const Case cases[] = {
       {2560, 1080, {0.125f, 0, 0.75f, 1}},
       {1024, 768, {0, 0.125f, 1, 0.75f}},
@@ -301,7 +325,11 @@ TEST_F(GameTest, AWindowOutOfFocusOrSightHoldsTheBriefingAndPausesNewPlay) {
     e.window.event = windowEvent;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   };
-  struct Case { const char* name; Uint32 type; Uint8 leave, back; };
+  struct Case {
+    const char* name;
+    Uint32 type;
+    Uint8 leave, back;
+  };
   const Case cases[] = {
       {"focus", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
       {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},

@@ -68,11 +68,19 @@ class HudTest : public mf_test::GameTest {
 };
 
 TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
-  struct Row { GameStatus status; bool bar; const char* panel; bool touch; };
+  struct Row {
+    GameStatus status;
+    bool bar;
+    const char* panel;
+    bool touch;
+  };
   const Row rows[] = {
-      {GameStatus::Start, false, "StartScreen", false},   {GameStatus::Briefing, true, "Briefing", false},
-      {GameStatus::Playing, true, nullptr, true},         {GameStatus::Paused, true, "PauseMenu", false},
-      {GameStatus::LevelComplete, false, "LevelComplete", false}, {GameStatus::Victory, false, "Victory", false},
+      {GameStatus::Start, false, "StartScreen", false},
+      {GameStatus::Briefing, true, "Briefing", false},
+      {GameStatus::Playing, true, nullptr, true},
+      {GameStatus::Paused, true, "PauseMenu", false},
+      {GameStatus::LevelComplete, false, "LevelComplete", false},
+      {GameStatus::Victory, false, "Victory", false},
       {GameStatus::GameOver, false, "GameOver", false},
   };
   const char* panels[] = {"StartScreen", "Briefing", "PauseMenu", "LevelComplete", "Victory", "GameOver"};
@@ -101,7 +109,11 @@ TEST_F(HudTest, FirstRunHasNoContinueButton) {
 // The button is decided afresh each time the start screen shows: a win stores a new level while the
 // menu was built with the old one (it said 2 and started 3; after a first win it was missing).
 TEST_F(HudTest, ContinueButtonFollowsProgressEachTimeTheMenuShows) {
-  struct Case { int stored; int won; const char* label; };  // won 0: back to the menu without a win
+  struct Case {
+    int stored;
+    int won;
+    const char* label;
+  };  // won 0: back to the menu without a win
   const Case cases[] = {{1, 0, nullptr}, {1, 1, "继续  第 2 关"}, {2, 2, "继续  第 3 关"}, {2, 0, "继续  第 2 关"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " stored, won " + std::to_string(c.won));
@@ -177,12 +189,14 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
   auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
   EXPECT_EQ(label(0), "厨房简报");
   EXPECT_EQ(label(1), "玩法说明");
-  EXPECT_EQ(label(2),
-            "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
-            "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
-            "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。");
+  EXPECT_EQ(
+      label(2),
+      "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
+      "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
+      "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 "
+      "秒到点还没吃够，这次抢劫就结束了。");
   EXPECT_EQ(Text("btn_出发！"), "返回");
-  Frames(1);  // as drawn
+  Frames(1);                                         // as drawn
   Touch(plat::PointerEvent::MouseId, "btn_出发！");  // its button leads back
   Lift(plat::PointerEvent::MouseId, "btn_出发！");
   EXPECT_FALSE(hud()->BriefingIsHowTo());
@@ -221,7 +235,11 @@ TEST_F(HudTest, StarsAndResultTexts) {
 }
 
 TEST_F(HudTest, TopBarFormats) {
-  struct Timer { float left; const char* text; bool warn; };
+  struct Timer {
+    float left;
+    const char* text;
+    bool warn;
+  };
   for (Timer t : {Timer{65, "01:05", false}, Timer{59.2f, "01:00", false}, Timer{9.99f, "00:10", true},
                   Timer{0.4f, "00:01", true}, Timer{-3, "00:00", true}}) {
     Update(0, 80, t.left, 0, 0, false);
@@ -231,7 +249,12 @@ TEST_F(HudTest, TopBarFormats) {
   EXPECT_EQ(Text("LevelChip"), "第 2 关  灶台晚餐");
   EXPECT_EQ(Text("ScoreBox"), "得分 1234");
 
-  struct Feast { float progress, quota; bool unlocked; const char* text; float width; };
+  struct Feast {
+    float progress, quota;
+    bool unlocked;
+    const char* text;
+    float width;
+  };
   for (Feast f : {Feast{40, 80, false, "饱食 50%", 123}, Feast{100, 0, false, "饱食 10000%", 246},
                   Feast{120, 80, false, "饱食 150%", 246}, Feast{120, 80, true, "可以逃跑！", 246}}) {
     Update(f.progress, f.quota, 30, 0, 0, f.unlocked);
@@ -240,7 +263,10 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(Shown(Node("Hint")), f.unlocked);
   }
 
-  struct Skill { float dash, decoy; const char *dashText, *ghostText, *dashCount, *ghostCount; };
+  struct Skill {
+    float dash, decoy;
+    const char *dashText, *ghostText, *dashCount, *ghostCount;
+  };
   // The last moments of a cooldown read 0.1, never 0.0.
   for (Skill s : {Skill{0.5f, 0.25f, "闪现 2.0 秒", "幽灵 2.5 秒", "2.0", "2.5"},
                   Skill{0.004f, 0.001f, "闪现 0.1 秒", "幽灵 0.1 秒", "0.1", "0.1"},
@@ -257,7 +283,12 @@ TEST_F(HudTest, TopBarFormats) {
 // A ready skill button pulses its glow and rim together, one sine at 5 rad/s of unscaled time; a
 // cooling one dims its face, glow and rim and shows the dark wedge and the seconds left.
 TEST_F(HudTest, SkillButtonsPulseWhenReadyAndDimWhileCooling) {
-  struct Row { const char* id; Color tint; float dash, decoy, ratio; const char* count; };
+  struct Row {
+    const char* id;
+    Color tint;
+    float dash, decoy, ratio;
+    const char* count;
+  };
   const Row rows[] = {
       {"skill_dash", {0.16f, 0.66f, 0.98f, 1}, 0, 0, 0, ""},
       {"skill_ghost", {0.98f, 0.75f, 0.16f, 1}, 0, 0, 0, ""},
@@ -400,7 +431,8 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(), 16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
+  EXPECT_EQ(buttons.size(),
+            16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -533,7 +565,7 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
       game->TickGame(0, {});
       game->TickGame(0, {});
     }
-    const GameStatus card = r.card == Card::Complete ? GameStatus::LevelComplete
+    const GameStatus card = r.card == Card::Complete  ? GameStatus::LevelComplete
                             : r.card == Card::Victory ? GameStatus::Victory
                                                       : GameStatus::GameOver;
     ASSERT_EQ(game->Status(), card);
@@ -693,7 +725,11 @@ namespace {
 class DarkLabelTest : public HudTest {};
 
 TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
-  struct Row { GameStatus status; const char* ground; const char* labelOf; };
+  struct Row {
+    GameStatus status;
+    const char* ground;
+    const char* labelOf;
+  };
   const Row rows[] = {
       {GameStatus::Start, "btn_开始游戏", "btn_开始游戏"},
       {GameStatus::GameOver, "btn_再试一次", "btn_再试一次"},

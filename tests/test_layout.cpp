@@ -46,9 +46,9 @@ std::string Str(Rect r) {
 
 struct Shape {
   const char* name;
-  int w, h;            // output pixels
-  float ratio = 1;     // output pixels per logical unit; 1 runs the real window at this size
-  float dpi = 0;       // 0: the display does not say
+  int w, h;         // output pixels
+  float ratio = 1;  // output pixels per logical unit; 1 runs the real window at this size
+  float dpi = 0;    // 0: the display does not say
   bool mobile = false;
 };
 
@@ -185,9 +185,12 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
     ExpectReadable(s);
 
     // Every panel covers the window; its card is centred and inside it.
-    for (auto [status, panel] : {std::pair{GameStatus::Start, "StartScreen"}, {GameStatus::Briefing, "Briefing"},
-                                 {GameStatus::Paused, "PauseMenu"}, {GameStatus::LevelComplete, "LevelComplete"},
-                                 {GameStatus::Victory, "Victory"}, {GameStatus::GameOver, "GameOver"}}) {
+    for (auto [status, panel] : {std::pair{GameStatus::Start, "StartScreen"},
+                                 {GameStatus::Briefing, "Briefing"},
+                                 {GameStatus::Paused, "PauseMenu"},
+                                 {GameStatus::LevelComplete, "LevelComplete"},
+                                 {GameStatus::Victory, "Victory"},
+                                 {GameStatus::GameOver, "GameOver"}}) {
       SCOPED_TRACE(panel);
       Show(status, s);
       Rect p = Box(panel), card = Find(Node(panel), "Card")->GetComponent<plat::RectTransform>()->ScreenRect();

@@ -36,9 +36,12 @@ class PlayTest : public GameTest {
 }  // namespace
 
 TEST(PlayerRoachMath, SignedAngleDifference) {
-  struct Case { float a, b, d; };
+  struct Case {
+    float a, b, d;
+  };
   const Case cases[] = {{0, -90, -90}, {179, -179, 2}, {-179, 179, -2}, {0, 180, 180}, {0, -180, 180}, {720, 10, 10}};
-  for (const auto& c : cases) EXPECT_NEAR(PlayerRoach::SignedAngleDifference(c.a, c.b), c.d, 1e-3) << c.a << "->" << c.b;
+  for (const auto& c : cases)
+    EXPECT_NEAR(PlayerRoach::SignedAngleDifference(c.a, c.b), c.d, 1e-3) << c.a << "->" << c.b;
 }
 
 TEST_F(PlayTest, RoachMovesAtFullSpeedInAnyDirection) {
@@ -99,10 +102,10 @@ TEST_F(PlayTest, AfterImagesFadeAndCooldownsStopAtZero) {
   ASSERT_TRUE(roach->TryDash());
   auto faint = roach->Trails()[3].Sr, strong = roach->Trails()[0].Sr;
   for (int i = 0; i < 6; ++i) roach->Tick(Dt, {});  // 0.1 s: 0.35 - 0.35 = 0
-  Frames(1);                                          // deferred destruction
+  Frames(1);                                        // deferred destruction
   EXPECT_FALSE(faint.Alive());
   EXPECT_TRUE(strong.Alive());
-  for (int i = 0; i < 8; ++i) roach->Tick(Dt, {});   // 0.233 s in all
+  for (int i = 0; i < 8; ++i) roach->Tick(Dt, {});  // 0.233 s in all
   Frames(1);
   EXPECT_FALSE(strong.Alive());
   EXPECT_TRUE(roach->Trails().empty());
@@ -205,7 +208,12 @@ TEST_F(PlayTest, ZeroTargetNeedsOnePoint) {
 
 TEST_F(PlayTest, TimeoutTextsAndNothingElseHappensInThatTick) {
   // The target met but the crack not reached has its own line: a shortfall of 0 or less means nothing.
-  struct Case { int level; float eaten; bool open; const char* sub; };
+  struct Case {
+    int level;
+    float eaten;
+    bool open;
+    const char* sub;
+  };
   const Case cases[] = {{1, 75.6f, false, "60 秒内没吃够 5 分，晚饭保住了。"},
                         {2, 112.4f, false, "60 秒内没吃够 18 分，晚饭保住了。"},
                         {1, 79.9f, false, "60 秒内没吃够 1 分，晚饭保住了。"},
@@ -321,7 +329,10 @@ TEST_F(PlayTest, SweptFoodVanishesAndStaysGone) {
   f->SweepAway();
   EXPECT_TRUE(f->Eaten);
   EXPECT_FALSE(f->BarFill()->Enabled());
-  struct Step { float t; bool shown; };
+  struct Step {
+    float t;
+    bool shown;
+  };
   const Step steps[] = {{0.21f, true}, {0.42f, true}, {0.63f, true}, {0.84f, true}, {1, false}, {1, false}};
   for (const Step& s : steps) {
     f->Tick(0.1f);

@@ -72,7 +72,7 @@ TEST_F(PrefsTest, DamagedFilesReadAsDefaultsAndAreReplaced) {
       "midnight-forage prefs 1\nsh_best=99999999999999\n",  // out of range
       "midnight-forage prefs 1\nno equals sign\n",
       "some other format\nsh_best=1\n",
-      std::string(2 << 20, 'a'),                            // huge
+      std::string(2 << 20, 'a'),  // huge
   };
   for (const auto& bytes : cases) {
     Write(bytes);

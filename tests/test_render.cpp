@@ -1,12 +1,12 @@
 // The render module: frames drawn headless and read back, batching, texture lifetime, PNG files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
-#include <unistd.h>
 
 #include "platform/app.h"
 #include "platform/camera.h"
@@ -27,7 +27,6 @@ using plat::Rgba8;
 using plat::Vec3;
 
 constexpr int W = 320, H = 180;
-
 
 std::shared_ptr<plat::Sprite> WhiteSprite(plat::Vec2 pivot = {0.5f, 0.5f}) {
   return plat::Sprite::Create(plat::Texture::WhiteTexture(), {0, 0, 4, 4}, pivot, 1, "white");
@@ -141,9 +140,9 @@ TEST_F(RenderTest, SpritesLandWhereTheirTransformOrderAndTintSay) {
   EXPECT_TRUE(Near(At(70, 130), Yellow));
   EXPECT_TRUE(Near(At(60, 145), Black));
 
-  EXPECT_TRUE(Near(At(160, 140), Red));       // overlap: order 5 over order 3
+  EXPECT_TRUE(Near(At(160, 140), Red));  // overlap: order 5 over order 3
   EXPECT_TRUE(Near(At(175, 140), Green));
-  EXPECT_TRUE(Near(At(160, 80), Magenta));    // overlap: the later of two equal orders
+  EXPECT_TRUE(Near(At(160, 80), Magenta));  // overlap: the later of two equal orders
   EXPECT_TRUE(Near(At(145, 80), Blue));
 
   EXPECT_TRUE(Near(At(250, 150), {255, 128, 128, 255}, 3));
@@ -171,8 +170,8 @@ TEST_F(RenderTest, SpritesLandWhereTheirTransformOrderAndTintSay) {
 TEST_F(RenderTest, TheViewportClipsAndTheBarsStayBlack) {
   cam->viewport = {0.25f, 0, 0.5f, 1};
   cam->clearColor = {0.5f, 0.5f, 0.5f, 1};
-  Put(WhiteSprite(), {100, 90, 0}, 60, 1, {0, 1, 0, 1});      // far wider than the viewport
-  Put(WhiteSprite(), {235, 90, 0}, 5, 1, {1, 0, 0, 1});        // partly beyond its right edge
+  Put(WhiteSprite(), {100, 90, 0}, 60, 1, {0, 1, 0, 1});  // far wider than the viewport
+  Put(WhiteSprite(), {235, 90, 0}, 5, 1, {1, 0, 0, 1});   // partly beyond its right edge
   DrawFrame();
   // The viewport is 160 pixels wide at the centre and still shows 180 world units of height:
   // world x runs 80..240 across pixels 80..240.
@@ -180,7 +179,7 @@ TEST_F(RenderTest, TheViewportClipsAndTheBarsStayBlack) {
     for (int py : {0, 90, 179}) EXPECT_TRUE(Near(grabber->pixels[size_t(py) * W + px], Black)) << px << "," << py;
   EXPECT_TRUE(Near(At(81, 90), Green));
   EXPECT_TRUE(Near(At(180, 90), Green));
-  EXPECT_TRUE(Near(At(230, 20), {128, 128, 128, 255}));       // the camera's own clear colour
+  EXPECT_TRUE(Near(At(230, 20), {128, 128, 128, 255}));  // the camera's own clear colour
   EXPECT_TRUE(Near(At(230, 90), Red));
 }
 
@@ -188,7 +187,7 @@ TEST_F(RenderTest, TheViewportClipsAndTheBarsStayBlack) {
 // uncut, draws whole.
 TEST_F(RenderTest, ACutSpriteStaysInsideItsRectangle) {
   plat::SpriteRenderer* cut = Put(WhiteSprite(), {100, 90, 0}, 20, 1, {0, 1, 0, 1});  // 80..120 square
-  cut->clip = plat::Rect{90, 70, 40, 60};                                            // x 90..130, y 70..130
+  cut->clip = plat::Rect{90, 70, 40, 60};                                             // x 90..130, y 70..130
   Put(WhiteSprite(), {200, 90, 0}, 20, 2, {1, 0, 0, 1});
   plat::SpriteRenderer* gone = Put(WhiteSprite(), {260, 90, 0}, 5, 3, {0, 0, 1, 1});
   gone->clip = plat::Rect{0, 0, 10, 10};  // nowhere near it
@@ -208,8 +207,8 @@ TEST_F(RenderTest, RunsOfOneTextureShareADrawCall) {
   EXPECT_EQ(plat::WorldPass::LastStats().sprites, 5);
   EXPECT_EQ(plat::WorldPass::LastStats().drawCalls, 1);
 
-  Put(QuadrantSprite(), {200, 90, 0}, 4, 2);   // splits the run of white in two
-  Put(WhiteSprite(), {-500, 90, 0}, 2, 2);     // off screen: skipped
+  Put(QuadrantSprite(), {200, 90, 0}, 4, 2);  // splits the run of white in two
+  Put(WhiteSprite(), {-500, 90, 0}, 2, 2);    // off screen: skipped
   DrawFrame();
   EXPECT_EQ(plat::WorldPass::LastStats().sprites, 6);
   EXPECT_EQ(plat::WorldPass::LastStats().drawCalls, 3);
@@ -243,9 +242,15 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
     return true;
   });
   auto sprite = plat::Sprite::Create(tex, {0, 0, 4, 2}, {0.5f, 0.5f}, 1, "remade");
-  Put(sprite, {160, 90, 0}, 20, 1);   // covers x 120..200, y 70..110
+  Put(sprite, {160, 90, 0}, 20, 1);  // covers x 120..200, y 70..110
 
-  struct Step { const char* what; int fullDetailHeight; bool reset; bool halved; Rgba8 left; };
+  struct Step {
+    const char* what;
+    int fullDetailHeight;
+    bool reset;
+    bool halved;
+    Rgba8 left;
+  };
   const Step steps[] = {
       {"full detail", 0, false, false, Red},
       {"a lost device", 0, true, false, Red},
@@ -278,13 +283,17 @@ TEST_F(RenderTest, HalfSizeCopyServesUntilFullDetailIsWanted) {
   const std::vector<Rgba8> full = {Red, Red, Green, Green, Red, Red, Green, Green};  // 4 x 2
   const std::vector<Rgba8> half = {Blue, Green};  // tells itself apart from halving the full pixels
   int fullMade = 0, halfMade = 0;
-  auto tex = plat::Texture::FromHalfPixels(4, 2, half, [&](std::vector<Rgba8>& out) {
-    ++fullMade;
-    out = full;
-    return true;
-  }, "half", plat::FilterMode::Point);
+  auto tex = plat::Texture::FromHalfPixels(
+      4, 2, half,
+      [&](std::vector<Rgba8>& out) {
+        ++fullMade;
+        out = full;
+        return true;
+      },
+      "half", plat::FilterMode::Point);
   ASSERT_TRUE(tex);
-  EXPECT_FALSE(plat::Texture::FromHalfPixels(4, 2, {Blue}, [](std::vector<Rgba8>&) { return true; }, "short"));
+  EXPECT_FALSE(plat::Texture::FromHalfPixels(
+      4, 2, {Blue}, [](std::vector<Rgba8>&) { return true; }, "short"));
   tex->SetHalfRemake([&](std::vector<Rgba8>& out) {
     ++halfMade;
     out = half;
@@ -292,7 +301,13 @@ TEST_F(RenderTest, HalfSizeCopyServesUntilFullDetailIsWanted) {
   });
   Put(plat::Sprite::Create(tex, {0, 0, 4, 2}, {0.5f, 0.5f}, 1, "half"), {160, 90, 0}, 20, 1);
 
-  struct Step { const char* what; int fullDetailHeight; int fullMade, halfMade; bool halved; Rgba8 left; };
+  struct Step {
+    const char* what;
+    int fullDetailHeight;
+    int fullMade, halfMade;
+    bool halved;
+    Rgba8 left;
+  };
   const Step steps[] = {
       {"half detail: the copy as it is", 2 * H, 0, 0, true, Blue},
       {"full detail: the full pixels made", H, 1, 0, false, Red},
@@ -318,13 +333,26 @@ TEST_F(RenderTest, HalfSizeCopyServesUntilFullDetailIsWanted) {
 TEST_F(RenderTest, RepeatedFramesAreNotShownAgain) {
   plat::SpriteRenderer* sr = Put(WhiteSprite(), {160, 90, 0}, 10, 1);
   app->Frame(1.0f / 60);
-  struct Step { const char* what; std::function<void()> change; float dt; bool shown; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float dt;
+    bool shown;
+  };
   const Step steps[] = {
       {"nothing changed", [] {}, 1.0f / 60, false},
       {"still nothing", [] {}, 1.0f / 60, false},
-      {"a tint", [&] { sr->color = {1, 0, 0, 1}; }, 1.0f / 60, true},
+      {"a tint",
+       [&] {
+         sr->color = {1, 0, 0, 1};
+       },
+       1.0f / 60, true},
       {"settled again", [] {}, 1.0f / 60, false},
-      {"a move", [&] { sr->GetNode()->SetLocalPosition({161, 90, 0}); }, 1.0f / 60, true},
+      {"a move",
+       [&] {
+         sr->GetNode()->SetLocalPosition({161, 90, 0});
+       },
+       1.0f / 60, true},
       {"a reader of the frame", [&] { grabber->StartRoutine(grabber->Grab()); }, 1.0f / 60, true},
       {"a picture uploaded again", [] { plat::Texture::WhiteTexture()->Apply(); }, 1.0f / 60, true},
       {"a second unshown", [] {}, 0.6f, false},
@@ -411,7 +439,12 @@ void PutBe32(std::string& s, size_t at, uint32_t v) {
 
 TEST_F(PngTest, RoundTripKeepsEveryPixelInEitherRowOrder) {
   const int w = 5, h = 3;
-  struct Case { const char* what; bool opaque; int band; char colorType; };
+  struct Case {
+    const char* what;
+    bool opaque;
+    int band;
+    char colorType;
+  };
   const Case cases[] = {
       {"see-through, whole", false, h, 6},
       {"opaque, whole", true, h, 2},
@@ -426,10 +459,14 @@ TEST_F(PngTest, RoundTripKeepsEveryPixelInEitherRowOrder) {
     if (c.band == h) {
       ASSERT_TRUE(plat::WritePng(dir / "a.png", top, w, h, &err)) << err;
     } else {
-      ASSERT_TRUE(plat::WritePngRows(dir / "a.png", w, h, c.opaque, [&](int row, int& count) {
-        count = std::min(c.band, h - row);
-        return top.data() + size_t(row) * w;
-      }, &err)) << err;
+      ASSERT_TRUE(plat::WritePngRows(
+          dir / "a.png", w, h, c.opaque,
+          [&](int row, int& count) {
+            count = std::min(c.band, h - row);
+            return top.data() + size_t(row) * w;
+          },
+          &err))
+          << err;
     }
     EXPECT_EQ(ReadBytes(dir / "a.png").at(25), c.colorType) << "2: RGB, 6: RGBA";
 
@@ -442,11 +479,12 @@ TEST_F(PngTest, RoundTripKeepsEveryPixelInEitherRowOrder) {
 
     auto tex = plat::Texture::LoadPng(dir / "a.png", "a");
     ASSERT_TRUE(tex);
-    EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);   // row 0 is the bottom row
+    EXPECT_EQ(tex->GetPixel(0, 0), top[size_t(h - 1) * w]);  // row 0 is the bottom row
     EXPECT_EQ(tex->GetPixel(4, 2), top[4]);
   }
   std::string err;
-  EXPECT_FALSE(plat::WritePngRows(dir / "b.png", w, h, true, [](int, int&) -> const Rgba8* { return nullptr; }, &err));
+  EXPECT_FALSE(plat::WritePngRows(
+      dir / "b.png", w, h, true, [](int, int&) -> const Rgba8* { return nullptr; }, &err));
   EXPECT_FALSE(fs::exists(dir / "b.png")) << "a write that stops leaves no file";
 }
 

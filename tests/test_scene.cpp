@@ -23,7 +23,10 @@ class Probe : public plat::Behaviour {
  protected:
   void Awake() override { g_events.push_back(_tag + ":awake"); }
   void Start() override { g_events.push_back(_tag + ":start"); }
-  void Update() override { ++updates; g_events.push_back(_tag + ":update"); }
+  void Update() override {
+    ++updates;
+    g_events.push_back(_tag + ":update");
+  }
   void OnEnable() override { g_events.push_back(_tag + ":enable"); }
   void OnDisable() override { g_events.push_back(_tag + ":disable"); }
   void OnDestroy() override { g_events.push_back(_tag + ":destroy"); }
@@ -114,7 +117,10 @@ TEST_F(SceneTest, HandlesSurviveSlotReuse) {
 }
 
 TEST_F(SceneTest, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
-  struct Case { size_t from, to; const char* order; };
+  struct Case {
+    size_t from, to;
+    const char* order;
+  };
   const Case cases[] = {{0, 3, "bcda"}, {3, 0, "dabc"}, {1, 2, "acbd"}, {2, 2, "abcd"}, {0, 99, "bcda"}};
   for (const Case& c : cases) {
     Node* parent = plat::NewNode("parent");
@@ -187,14 +193,14 @@ TEST_F(SceneTest, RoutineWaits) {
   auto* host = plat::NewNode("host")->AddComponent<RoutineHost>();
   host->StartRoutine(host->Main());
   EXPECT_EQ(host->log, (std::vector<std::string>{"begin"}));  // runs to its first wait at once
-  for (int i = 0; i < 12; ++i) Frame(scene, 0.02f);            // frames 1..12, t = 0.02 .. 0.24
+  for (int i = 0; i < 12; ++i) Frame(scene, 0.02f);           // frames 1..12, t = 0.02 .. 0.24
   // next frame: 1; 0.1 s after t=0.02 is reached at frame 6 (t=0.12).
   EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "next@1", "seconds@6"}));
   host->flag = true;
   Frame(scene, 0.02f);  // 13: condition holds; the child starts and waits a frame
   Frame(scene, 0.02f);  // 14: child ends, parent resumes and waits for the end of this frame
-  EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "next@1", "seconds@6", "until@13", "child-begin",
-                                                 "child-end", "after-child@14", "eof@14"}));
+  EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "next@1", "seconds@6", "until@13", "child-begin", "child-end",
+                                                 "after-child@14", "eof@14"}));
   EXPECT_EQ(host->RunningRoutines(), 0);
 }
 

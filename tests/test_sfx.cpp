@@ -38,18 +38,25 @@ struct ClipRow {
 
 // Every clip of the table with the length its duration gives at 44100 samples per second.
 const ClipRow Table[] = {
-    {"coin", "sfx_coin", 9702},         {"error", "sfx_error", 13230},
-    {"powerup", "sfx_powerup", 18522},  {"confirm", "sfx_confirm", 3969},
-    {"jump", "sfx_jump", 8820},         {"gulp", "sfx_gulp", 6174},
-    {"explosion", "sfx_explosion", 24255}, {"punch", "sfx_punch", 7056},
-    {"step", "sfx_step", 3528},         {"sweep", "sfx_sweep", 14994},
-    {"victory", "sfx_victory", 55125},  {"defeat", "sfx_defeat", 37485},
+    {"coin", "sfx_coin", 9702},
+    {"error", "sfx_error", 13230},
+    {"powerup", "sfx_powerup", 18522},
+    {"confirm", "sfx_confirm", 3969},
+    {"jump", "sfx_jump", 8820},
+    {"gulp", "sfx_gulp", 6174},
+    {"explosion", "sfx_explosion", 24255},
+    {"punch", "sfx_punch", 7056},
+    {"step", "sfx_step", 3528},
+    {"sweep", "sfx_sweep", 14994},
+    {"victory", "sfx_victory", 55125},
+    {"defeat", "sfx_defeat", 37485},
     {"levelup", "sfx_levelup", 24255},
 };
 const char* const NoiseKeys[] = {"gulp", "explosion", "punch", "step", "sweep"};
 
 bool Noisy(const char* key) {
-  return std::any_of(std::begin(NoiseKeys), std::end(NoiseKeys), [&](const char* k) { return std::strcmp(k, key) == 0; });
+  return std::any_of(std::begin(NoiseKeys), std::end(NoiseKeys),
+                     [&](const char* k) { return std::strcmp(k, key) == 0; });
 }
 
 float TimeOf(int i) { return static_cast<float>(i) / 44100.0f; }
@@ -158,7 +165,10 @@ TEST(SfxSynth, SamplesFollowEachClipsFormula) {
          const float p = (170 + 25 * std::sin(40 * t)) * t;
          return (0.35f * sq(p) + 0.2f * saw(p)) * env(t, 0.3f, 6);
        }},
-      {"powerup", [&](float t, float) { return arp(t, {523, 659, 784, 1046}, 0.075f, 0.5f, 0); }},
+      {"powerup",
+       [&](float t, float) {
+         return arp(t, {523, 659, 784, 1046}, 0.075f, 0.5f, 0);
+       }},
       {"confirm", [&](float t, float) { return 0.5f * sine(700 * t) * env(t, 0.09f, 14); }},
       {"jump", [&](float t, float) { return 0.4f * sq((320 + 460 * clamp01(t / 0.2f)) * t) * env(t, 0.2f, 7); }},
       {"gulp",
@@ -173,9 +183,17 @@ TEST(SfxSynth, SamplesFollowEachClipsFormula) {
          return (0.22f * std::sin((920 - 680 * clamp01(t / 0.34f)) * t) + 0.32f * n) * env(t, 0.34f, 6);
        }},
       {"victory",
-       [&](float t, float) { return arp(t, {523, 659, 784, 1046, 1318, 1046, 1318}, 0.15f, 0.55f, 0.12f); }},
-      {"defeat", [&](float t, float) { return arp(t, {392, 330, 262, 196}, 0.19f, 0.5f, 0.04f); }},
-      {"levelup", [&](float t, float) { return arp(t, {659, 880, 1046, 1318}, 0.11f, 0.5f, 0); }},
+       [&](float t, float) {
+         return arp(t, {523, 659, 784, 1046, 1318, 1046, 1318}, 0.15f, 0.55f, 0.12f);
+       }},
+      {"defeat",
+       [&](float t, float) {
+         return arp(t, {392, 330, 262, 196}, 0.19f, 0.5f, 0.04f);
+       }},
+      {"levelup",
+       [&](float t, float) {
+         return arp(t, {659, 880, 1046, 1318}, 0.11f, 0.5f, 0);
+       }},
   };
   ASSERT_EQ(formula.size(), std::size(Table));
 
@@ -207,12 +225,18 @@ TEST(SfxSynth, OscillatorsAndEnvelope) {
     float got, want;
   };
   const Case cases[] = {
-      {"Square(0)", Sfx::Square(0), 0.5f},        {"Square(0.25)", Sfx::Square(0.25f), 0.5f},
-      {"Square(0.75)", Sfx::Square(0.75f), -0.5f}, {"Square(3.6)", Sfx::Square(3.6f), -0.5f},
-      {"Sine(0.25)", Sfx::Sine(0.25f), 1},        {"Sine(0.75)", Sfx::Sine(0.75f), -1},
-      {"Tri(0)", Sfx::Tri(0), -1},                {"Tri(0.25)", Sfx::Tri(0.25f), 0},
-      {"Tri(0.5)", Sfx::Tri(0.5f), 1},            {"Tri(1.75)", Sfx::Tri(1.75f), 0},
-      {"Saw(0.25)", Sfx::Saw(0.25f), 0.5f},       {"Saw(0.75)", Sfx::Saw(0.75f), -0.5f},
+      {"Square(0)", Sfx::Square(0), 0.5f},
+      {"Square(0.25)", Sfx::Square(0.25f), 0.5f},
+      {"Square(0.75)", Sfx::Square(0.75f), -0.5f},
+      {"Square(3.6)", Sfx::Square(3.6f), -0.5f},
+      {"Sine(0.25)", Sfx::Sine(0.25f), 1},
+      {"Sine(0.75)", Sfx::Sine(0.75f), -1},
+      {"Tri(0)", Sfx::Tri(0), -1},
+      {"Tri(0.25)", Sfx::Tri(0.25f), 0},
+      {"Tri(0.5)", Sfx::Tri(0.5f), 1},
+      {"Tri(1.75)", Sfx::Tri(1.75f), 0},
+      {"Saw(0.25)", Sfx::Saw(0.25f), 0.5f},
+      {"Saw(0.75)", Sfx::Saw(0.75f), -0.5f},
       {"Saw(2)", Sfx::Saw(2), 0},
       {"Env before start", Sfx::Env(-0.01f, 1, 0), 0},
       {"Env at 0", Sfx::Env(0, 1, 0), 0},
@@ -252,12 +276,10 @@ TEST(SfxSynth, ArpPlaysEachNoteAndIsSilentAfterTheLast) {
   const float local = t - 0.1f;
   const float env = std::exp(-10 * local) * std::min(1.0f, local / 0.006f);
   EXPECT_NEAR(Sfx::Arp(t, seq, 0.1f, 0.5f), 0.5f * 0.5f * env, 1e-5f);
-  EXPECT_NEAR(Sfx::Arp(t, seq, 0.1f, 0.5f, 0, Sfx::Wave::Sine), std::sin(2 * 3.1415927f * 880 * t) * 0.5f * env,
-              1e-5f);
+  EXPECT_NEAR(Sfx::Arp(t, seq, 0.1f, 0.5f, 0, Sfx::Wave::Sine), std::sin(2 * 3.1415927f * 880 * t) * 0.5f * env, 1e-5f);
   EXPECT_GT(std::fabs(Sfx::Arp(0.05f, seq, 0.1f, 0.5f, 0, Sfx::Wave::Triangle)), 0.0f);
   // Beyond the last note: silent inside the ring margin, and far past it without reading past the end.
-  for (float late : {0.2f, 0.25f, 0.45f, 0.7f, 50.0f})
-    EXPECT_EQ(Sfx::Arp(late, seq, 0.1f, 0.5f, 0.3f), 0.0f) << late;
+  for (float late : {0.2f, 0.25f, 0.45f, 0.7f, 50.0f}) EXPECT_EQ(Sfx::Arp(late, seq, 0.1f, 0.5f, 0.3f), 0.0f) << late;
   EXPECT_EQ(Sfx::Arp(-1.0f, seq, 0.1f, 0.5f), 0.0f);
 }
 
@@ -269,7 +291,7 @@ TEST(SfxSynth, MakeClampsScalesAndKeepsSixteenSamples) {
     float stored;
   };
   const Case cases[] = {
-      {0.01f, 1.5f, 441, 0.9f}, {0.01f, -3.0f, 441, -0.9f}, {0.01f, 0.5f, 441, 0.45f},
+      {0.01f, 1.5f, 441, 0.9f},  {0.01f, -3.0f, 441, -0.9f}, {0.01f, 0.5f, 441, 0.45f},
       {0.0f, 0.25f, 16, 0.225f}, {0.0002f, 1.0f, 16, 0.9f},  {-1.0f, -1.0f, 16, -0.9f},
   };
   for (const Case& c : cases) {

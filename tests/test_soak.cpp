@@ -115,7 +115,10 @@ class Bot {
     float bestD = 1e9f;
     for (auto* cv : _g->Covers) {
       float d = plat::Distance(p, cv->Pos());
-      if (d < bestD) { bestD = d; best = cv->Pos(); }
+      if (d < bestD) {
+        bestD = d;
+        best = cv->Pos();
+      }
     }
     return best;
   }
@@ -126,7 +129,10 @@ class Bot {
       if (f->Eaten) continue;
       float score = f->Points / (plat::Distance(p, f->Pos()) + 60);
       if (InCone(f->Pos())) score *= 0.25f;
-      if (score > bestScore) { bestScore = score; best = f->Pos(); }
+      if (score > bestScore) {
+        bestScore = score;
+        best = f->Pos();
+      }
     }
     return best;
   }
@@ -155,7 +161,10 @@ TEST_F(SoakTest, HundredsOfLevelsEndCleanly) {
     app->Frame(Step, false);
     // Crumbs are pooled and may grow; everything else must come back to the same count.
     size_t nodes = app->GetScene().NodeCount() - game->FxRoot()->ChildCount();
-    if (i == 3) { baseNodes = nodes; baseKb = ResidentKb(); }
+    if (i == 3) {
+      baseNodes = nodes;
+      baseKb = ResidentKb();
+    }
     if (i > 3) {
       ASSERT_EQ(nodes, baseNodes) << "level " << i;
     }

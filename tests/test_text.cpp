@@ -116,7 +116,7 @@ TEST(FontResolution, CollectionInAssetsUsesItsSimplifiedChineseFace) {
   Font* font = library.Resolve();
   EXPECT_EQ(font->Source(), FontSource::Resource);
   EXPECT_EQ(font->Regular().path, root.Dir() / "Fonts" / "NotoSansSC-Regular.ttc");
-  EXPECT_EQ(font->Regular().index, 2);  // face 0 of the collection is the Japanese one
+  EXPECT_EQ(font->Regular().index, 2);    // face 0 of the collection is the Japanese one
   ASSERT_TRUE(font->Bold().has_value());  // no "-Bold" file beside it: the installed bold face
   EXPECT_EQ(font->Bold()->style, "Bold");
 }
@@ -245,15 +245,16 @@ TEST_F(TextTest, SmallestSizeFloorsTheTextAndItsTaggedRuns) {
   LayoutText("字字字<size=30>字</size>", Style(12), {400, 200}, plain);
   ASSERT_EQ(floored.Quads().size(), 4u);
   ASSERT_EQ(plain.Quads().size(), 4u);
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(floored.Quads()[i].h, plain.Quads()[i].h) << i;  // larger runs keep their size
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(floored.Quads()[i].h, plain.Quads()[i].h) << i;  // larger runs keep their size
   style.size = 20;
   EXPECT_EQ(PixelSize(style), 20);
 }
 
 TEST_F(TextTest, MalformedOrUnknownTagsShowAsPlainText) {
-  const char* texts[] = {"<size=abc>x</size>", "<size=20>never closed", "stray</size> close", "<b>bold</b>",
-                         "<size=>x</size>", "<size=20x</size>", "<size=0>x</size>", "<size=1.2.3>x</size>",
-                         "<<size=20>", "cut \xE6\x9A", "<size=99999>x</size>"};
+  const char* texts[] = {"<size=abc>x</size>", "<size=20>never closed", "stray</size> close",  "<b>bold</b>",
+                         "<size=>x</size>",    "<size=20x</size>",      "<size=0>x</size>",    "<size=1.2.3>x</size>",
+                         "<<size=20>",         "cut \xE6\x9A",          "<size=99999>x</size>"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     TextStyle rich = Style(16), plain = Style(16);
@@ -337,7 +338,10 @@ TEST(GlyphAtlas, GrowingKeepsEarlierGlyphs) {
 // Every pixel size shares one opened face per weight: glyphs asked for in turn at different sizes
 // and weights must each come out as a library that only ever saw that size draws them.
 TEST(GlyphAtlas, SizesSharingAFaceStayApart) {
-  struct Ask { int size; bool bold; };
+  struct Ask {
+    int size;
+    bool bold;
+  };
   const Ask asks[] = {{20, false}, {44, false}, {20, true}, {44, true}, {20, false}};
   FontLibrary shared;
   Font* font = shared.FromSystemName("Noto Sans CJK SC", Sample);

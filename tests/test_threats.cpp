@@ -105,9 +105,14 @@ TEST_F(ThreatTest, SightLineSamplesBetweenTheEnds) {
 // A walking chef shoves a cover between "away from him" (weight 0.4) and his own way (0.6), blended
 // as directions: across the ±π seam a blend of the angles as numbers pointed the other way.
 TEST_F(ThreatTest, WalkingChefPushesBetweenAwayAndHisWay) {
-  struct Case { float away, walk, push; };
-  const Case cases[] = {{3.0f, -3.0f, -3.1131f}, {-3.0f, 3.0f, 3.1131f}, {2.9f, -2.6f, -2.9092f},
-                        {plat::Pi / 2, 0, 0.588f}, {0.3f, -0.3f, -0.0618f}};
+  struct Case {
+    float away, walk, push;
+  };
+  const Case cases[] = {{3.0f, -3.0f, -3.1131f},
+                        {-3.0f, 3.0f, 3.1131f},
+                        {2.9f, -2.6f, -2.9092f},
+                        {plat::Pi / 2, 0, 0.588f},
+                        {0.3f, -0.3f, -0.0618f}};
   CoverItem* salt = game->CoverById("c_salt");
   const Vec2 p = salt->Pos();
   for (const auto& c : cases) {
@@ -123,12 +128,16 @@ TEST_F(ThreatTest, WalkingChefPushesBetweenAwayAndHisWay) {
 // onto one (the wok once ended up on the cutting board). The seasoning dish is laid out a little
 // over the board's top edge: it may part from it but not go deeper.
 TEST_F(ThreatTest, SlidingCoversStopAtEachOther) {
-  struct Case { const char* id; Vec2 velocity; Vec2 end; };
+  struct Case {
+    const char* id;
+    Vec2 velocity;
+    Vec2 end;
+  };
   const Case cases[] = {
-      {"c_wok", {240, 0}, {673, 200}},        // its right edge meets the seasoning dish's 11 further
-      {"c_season", {-240, 0}, {841, 279}},    // 11 to the wok's edge
-      {"c_season", {0, -240}, {852, 279}},    // already over the board: cannot go deeper
-      {"c_rice", {240, 0}, {354.1f, 118}},    // passes below the salt bowl: friction alone stops it
+      {"c_wok", {240, 0}, {673, 200}},      // its right edge meets the seasoning dish's 11 further
+      {"c_season", {-240, 0}, {841, 279}},  // 11 to the wok's edge
+      {"c_season", {0, -240}, {852, 279}},  // already over the board: cannot go deeper
+      {"c_rice", {240, 0}, {354.1f, 118}},  // passes below the salt bowl: friction alone stops it
   };
   auto overlap = [](const CoverItem* a, const CoverItem* b) {
     Vec2 d = b->Pos() - a->Pos(), r = (a->Size + b->Size) * 0.5f;
@@ -145,7 +154,9 @@ TEST_F(ThreatTest, SlidingCoversStopAtEachOther) {
     EXPECT_NEAR(cover->Pos().x, c.end.x, 0.5f) << c.id;
     EXPECT_NEAR(cover->Pos().y, c.end.y, 0.5f) << c.id;
     for (size_t i = 0; i < game->Covers.size(); ++i) {
-      if (game->Covers[i] != cover) { EXPECT_LE(overlap(cover, game->Covers[i]), before[i] + 0.01f) << c.id; }
+      if (game->Covers[i] != cover) {
+        EXPECT_LE(overlap(cover, game->Covers[i]), before[i] + 0.01f) << c.id;
+      }
     }
   }
 }
@@ -153,7 +164,7 @@ TEST_F(ThreatTest, SlidingCoversStopAtEachOther) {
 TEST_F(ThreatTest, CoverBoxAndPushes) {
   CoverItem* salt = game->CoverById("c_salt");  // 46 x 62: the box is at least 52 x 44
   const Vec2 p = salt->Pos();
-  EXPECT_TRUE(salt->Contains(p + Vec2{26, 0}));   // on the edge counts
+  EXPECT_TRUE(salt->Contains(p + Vec2{26, 0}));  // on the edge counts
   EXPECT_FALSE(salt->Contains(p + Vec2{26.1f, 0}));
   EXPECT_TRUE(salt->Contains(p + Vec2{0, 22.9f}));  // 62 x 0.74 = 45.88 high
   EXPECT_FALSE(salt->Contains(p + Vec2{0, 23.0f}));
@@ -223,7 +234,9 @@ TEST_F(ThreatTest, SweepTimerFiresBetween26And34Seconds) {
 }
 
 TEST_F(ThreatTest, WinningScoresStarsByDetections) {
-  struct Case { int detections, stars, earned; };
+  struct Case {
+    int detections, stars, earned;
+  };
   const Case cases[] = {{0, 3, 3389}, {1, 2, 2889}, {2, 2, 2889}, {3, 1, 2389}};
   for (const auto& c : cases) {
     StartPlaying(1);
@@ -300,7 +313,10 @@ TEST_F(ThreatTest, ARoachHidingBehindTheWokIsNotSeen) {
 // away from him towards where he walks; a slower one straight away. The cases turn by little,
 // where blending the angles and blending the directions agree.
 TEST_F(ThreatTest, AWalkingChefsPushLeansTowardsHisWay) {
-  struct Case { Vec2 chefFromCover; float speed, walk, pushed; };
+  struct Case {
+    Vec2 chefFromCover;
+    float speed, walk, pushed;
+  };
   const Case cases[] = {
       {{-60, 0}, 0, 0, 0},
       {{-60, 0}, 10, 0.3f, 0},

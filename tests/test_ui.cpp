@@ -26,8 +26,8 @@ class Recorder : public plat::Behaviour, public plat::PointerHandler {
  public:
   std::vector<std::string>* log = nullptr;
   std::string name;
-  uint32_t bits = plat::PointerDownBit | plat::PointerUpBit | plat::PointerEnterBit | plat::PointerExitBit |
-                  plat::PointerClickBit;
+  uint32_t bits =
+      plat::PointerDownBit | plat::PointerUpBit | plat::PointerEnterBit | plat::PointerExitBit | plat::PointerClickBit;
   uint32_t HandledPointerEvents() const override { return bits; }
   void OnPointerDown(const plat::PointerEvent&) override { log->push_back(name + ":down"); }
   void OnPointerUp(const plat::PointerEvent&) override { log->push_back(name + ":up"); }
@@ -35,7 +35,6 @@ class Recorder : public plat::Behaviour, public plat::PointerHandler {
   void OnPointerExit(const plat::PointerEvent&) override { log->push_back(name + ":exit"); }
   void OnPointerClick(const plat::PointerEvent&) override { log->push_back(name + ":click"); }
 };
-
 
 class UiTest : public ::testing::Test {
  protected:
@@ -101,9 +100,12 @@ bool Near(Rgba8 p, int r, int g, int b, int tol = 6) {
 }
 
 TEST_F(UiTest, CanvasScalesByTheBlendOfWidthAndHeight) {
-  struct Case { int w, h; float scale; };
-  for (Case c : {Case{1280, 720, 1.0f}, Case{2560, 1080, 1.7320508f}, Case{1024, 768, 0.9237604f},
-                 Case{1920, 1080, 1.5f}}) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  for (Case c :
+       {Case{1280, 720, 1.0f}, Case{2560, 1080, 1.7320508f}, Case{1024, 768, 0.9237604f}, Case{1920, 1080, 1.5f}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     app->SetWindowSize(c.w, c.h);
     app->Frame(1.0f / 60);
@@ -309,9 +311,9 @@ TEST_F(UiTest, DrawsBoxesWedgesAndLabelsInTreeOrder) {
   EXPECT_TRUE(Near(g->At(150, 200), 255, 0, 0));
   EXPECT_TRUE(Near(g->At(250, 200), 0, 0, 255));
   EXPECT_TRUE(Near(g->At(350, 200), 0, 0, 255));
-  EXPECT_TRUE(Near(g->At(550, 150), 255, 255, 255));  // upper left quarter: filled
-  EXPECT_FALSE(Near(g->At(650, 150), 255, 255, 255)); // upper right: empty
-  EXPECT_FALSE(Near(g->At(550, 250), 255, 255, 255)); // lower left: empty
+  EXPECT_TRUE(Near(g->At(550, 150), 255, 255, 255));   // upper left quarter: filled
+  EXPECT_FALSE(Near(g->At(650, 150), 255, 255, 255));  // upper right: empty
+  EXPECT_FALSE(Near(g->At(550, 250), 255, 255, 255));  // lower left: empty
   int green = 0;
   for (int y = 100; y < 200; ++y)
     for (int x = 800; x < 1100; ++x) green += Near(g->At(x, y), 0, 255, 0, 40);

@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/app.h"
 #include "platform/prefs.h"
@@ -18,7 +18,11 @@ using plat::WindowSize;
 namespace {
 
 TEST(WindowMemory, RememberedSizesAreMadeSafe) {
-  struct Case { int w, h, maxW, maxH; WindowSize want; const char* what; };
+  struct Case {
+    int w, h, maxW, maxH;
+    WindowSize want;
+    const char* what;
+  };
   const Case cases[] = {
       {1600, 900, 1920, 1050, {1600, 900}, "fits"},
       {2560, 1440, 1920, 1050, {1920, 1050}, "larger than the display"},

@@ -29,16 +29,16 @@ constexpr int StepsPerBar = 16;                        // sixteenth-note grid
 constexpr int SamplesPerBeat = SampleRate * 60 / Bpm;  // 23625, exact at 112 BPM
 constexpr int LoopSamples = SamplesPerBeat * BeatsPerBar * Bars;
 constexpr double Pi = 3.14159265358979323846;
-constexpr double TargetPeak = 0.80;                    // about -1.9 dBFS before encoding
+constexpr double TargetPeak = 0.80;  // about -1.9 dBFS before encoding
 
 static_assert(SampleRate * 60 % Bpm == 0, "beat must be a whole number of samples");
 
 // One note of the score, on the sixteenth grid of its bar.
 struct Note {
-  int step;    // 0..15 within the bar
-  int midi;    // pitch
-  int len;     // length in sixteenths
-  float vel;   // 0..1
+  int step;   // 0..15 within the bar
+  int midi;   // pitch
+  int len;    // length in sixteenths
+  float vel;  // 0..1
 };
 using Bar = std::vector<Note>;
 
@@ -59,7 +59,9 @@ double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0
 struct Rng {
   uint32_t state = 0x2545F491u;
   float Next() {
-    state ^= state << 13; state ^= state >> 17; state ^= state << 5;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
     return static_cast<float>(state) / 2147483648.0f - 1.0f;
   }
 };
@@ -107,9 +109,9 @@ void Mallet(LoopBuffer& out, double t0, double hz, double held, float vel) {
   const int total = static_cast<int>(len * SampleRate);
   for (int n = 0; n < total; ++n) {
     double t = static_cast<double>(n) / SampleRate;
-    double v = std::sin(2.0 * Pi * hz * t) * std::exp(-t * 7.0)
-             + 0.35 * std::sin(2.0 * Pi * hz * 4.0 * t) * std::exp(-t * 28.0)
-             + 0.10 * std::sin(2.0 * Pi * hz * 9.9 * t) * std::exp(-t * 60.0);
+    double v = std::sin(2.0 * Pi * hz * t) * std::exp(-t * 7.0) +
+               0.35 * std::sin(2.0 * Pi * hz * 4.0 * t) * std::exp(-t * 28.0) +
+               0.10 * std::sin(2.0 * Pi * hz * 9.9 * t) * std::exp(-t * 60.0);
     double env = std::min(1.0, t / 0.002);
     double fade = std::clamp((len - t) / 0.03, 0.0, 1.0);  // reach silence before the end
     out.Add(start + n, static_cast<float>(v * env * fade * vel));
@@ -127,8 +129,8 @@ void Reed(LoopBuffer& out, double t0, double hz, double held, float vel) {
     double t = static_cast<double>(n) / SampleRate;
     double vib = 1.0 + 0.004 * std::sin(2.0 * Pi * 5.2 * t) * std::min(1.0, t / 0.25);
     phase += 2.0 * Pi * hz * vib / SampleRate;
-    double v = std::sin(phase) + 0.33 * std::sin(3.0 * phase) + 0.16 * std::sin(5.0 * phase)
-             + 0.07 * std::sin(7.0 * phase);
+    double v =
+        std::sin(phase) + 0.33 * std::sin(3.0 * phase) + 0.16 * std::sin(5.0 * phase) + 0.07 * std::sin(7.0 * phase);
     v += 0.04 * rng.Next() * std::exp(-t * 30.0);
     double env = std::min(1.0, t / 0.025) * (0.85 + 0.15 * std::exp(-t * 6.0));
     env *= std::clamp((total - n) / 441.0, 0.0, 1.0);  // last 10 ms: reach true silence
@@ -168,8 +170,7 @@ void Kick(LoopBuffer& out, double t0, float vel) {
 }
 
 // Band of noise around `centre` Hz (a two-pole resonator), for snaps and hats.
-void NoiseHit(LoopBuffer& out, double t0, double centre, double q, double decay, double len,
-              float vel, uint32_t seed) {
+void NoiseHit(LoopBuffer& out, double t0, double centre, double q, double decay, double len, float vel, uint32_t seed) {
   const long start = std::lround(t0 * SampleRate);
   const int total = static_cast<int>(len * SampleRate);
   Rng rng;
@@ -182,7 +183,9 @@ void NoiseHit(LoopBuffer& out, double t0, double centre, double q, double decay,
     double t = static_cast<double>(n) / SampleRate;
     double x = rng.Next();
     double y = (1.0 - r) * (x - prev) + a1 * y1 + a2 * y2;  // differentiated: no low rumble
-    prev = x; y2 = y1; y1 = y;
+    prev = x;
+    y2 = y1;
+    y1 = y;
     double env = std::min(1.0, t / 0.0008) * std::exp(-t * decay);
     double fade = std::clamp((len - t) / 0.01, 0.0, 1.0);
     out.Add(start + n, static_cast<float>(y * env * fade * vel * 3.0));
@@ -204,47 +207,127 @@ void Rim(LoopBuffer& out, double t0, float vel, uint32_t seed) {
 // ---------------------------------------------------------------- the score
 
 // Chord of each bar: root (MIDI, bass octave) and the triad/seventh on top.
-struct Chord { int root; std::array<int, 3> upper; };
+struct Chord {
+  int root;
+  std::array<int, 3> upper;
+};
 const std::array<Chord, Bars> Changes = {{
-  {38, {62, 65, 69}}, {38, {62, 65, 69}}, {34, {62, 65, 68}}, {33, {61, 64, 67}},  // Dm Dm Bb7 A7
-  {38, {62, 65, 69}}, {38, {62, 65, 69}}, {43, {62, 67, 70}}, {33, {61, 64, 67}},  // Dm Dm Gm A7
-  {43, {62, 67, 70}}, {43, {62, 67, 70}}, {38, {62, 65, 69}}, {38, {62, 65, 69}},  // Gm Gm Dm Dm
-  {34, {62, 65, 70}}, {33, {61, 64, 67}}, {38, {62, 65, 69}}, {33, {61, 64, 67}},  // Bb A7 Dm A7
+    {38, {62, 65, 69}},
+    {38, {62, 65, 69}},
+    {34, {62, 65, 68}},
+    {33, {61, 64, 67}},  // Dm Dm Bb7 A7
+    {38, {62, 65, 69}},
+    {38, {62, 65, 69}},
+    {43, {62, 67, 70}},
+    {33, {61, 64, 67}},  // Dm Dm Gm A7
+    {43, {62, 67, 70}},
+    {43, {62, 67, 70}},
+    {38, {62, 65, 69}},
+    {38, {62, 65, 69}},  // Gm Gm Dm Dm
+    {34, {62, 65, 70}},
+    {33, {61, 64, 67}},
+    {38, {62, 65, 69}},
+    {33, {61, 64, 67}},  // Bb A7 Dm A7
 }};
 
 // Tune: bars 1-8 on the mallet, 9-16 on the reed.
 const std::array<Bar, Bars> Tune = {{
-  {{0, 62, 1, .8f}, {2, 65, 1, .7f}, {4, 69, 2, .9f}, {7, 68, 1, .6f}, {8, 69, 3, .85f},
-   {12, 65, 1, .65f}, {14, 64, 1, .6f}},
-  {{0, 62, 2, .8f}, {6, 69, 1, .6f}, {7, 70, 1, .65f}, {8, 71, 1, .7f}, {9, 72, 1, .75f},
-   {10, 73, 2, .8f}, {12, 74, 3, .95f}},
-  {{0, 74, 1, .8f}, {2, 72, 1, .65f}, {3, 70, 1, .6f}, {4, 68, 3, .85f}, {8, 65, 1, .7f},
-   {10, 68, 1, .65f}, {12, 65, 1, .7f}, {14, 62, 2, .75f}},
-  {{0, 64, 1, .75f}, {2, 67, 1, .7f}, {4, 70, 1, .8f}, {6, 69, 2, .85f}, {10, 73, 1, .6f},
-   {11, 74, 1, .6f}, {12, 73, 1, .7f}, {14, 69, 1, .6f}},
-  {{0, 62, 1, .8f}, {2, 65, 1, .7f}, {4, 69, 2, .9f}, {7, 68, 1, .6f}, {8, 69, 3, .85f},
-   {12, 65, 1, .65f}, {14, 64, 1, .6f}},
-  {{0, 62, 2, .8f}, {3, 65, 1, .6f}, {4, 69, 1, .7f}, {6, 74, 2, .9f}, {9, 72, 1, .65f},
-   {10, 69, 1, .65f}, {12, 65, 2, .75f}, {14, 64, 1, .6f}},
-  {{0, 62, 1, .75f}, {2, 67, 1, .7f}, {4, 70, 2, .85f}, {7, 69, 1, .6f}, {8, 67, 2, .8f},
-   {11, 65, 1, .6f}, {12, 64, 1, .65f}, {13, 65, 1, .65f}, {14, 67, 2, .75f}},
-  {{0, 69, 3, .9f}, {4, 67, 1, .65f}, {5, 65, 1, .65f}, {6, 64, 1, .65f}, {8, 61, 2, .8f},
-   {10, 64, 1, .65f}, {12, 69, 1, .75f}},
-  {{0, 67, 3, .8f}, {4, 70, 1, .7f}, {6, 74, 3, .85f}, {10, 72, 1, .65f}, {12, 70, 2, .75f},
-   {14, 69, 2, .7f}},
-  {{0, 67, 2, .8f}, {2, 66, 1, .55f}, {3, 67, 1, .6f}, {4, 70, 2, .75f}, {10, 67, 1, .6f},
-   {11, 69, 1, .62f}, {12, 70, 1, .66f}, {13, 72, 1, .7f}, {14, 74, 2, .8f}},
-  {{0, 77, 3, .85f}, {4, 76, 1, .65f}, {6, 74, 2, .75f}, {8, 69, 2, .7f}, {12, 65, 1, .6f},
-   {13, 69, 1, .65f}, {14, 74, 2, .75f}},
-  {{0, 73, 1, .6f}, {1, 74, 3, .8f}, {6, 69, 1, .6f}, {8, 65, 1, .62f}, {10, 62, 3, .7f}},
-  {{0, 74, 2, .8f}, {3, 70, 1, .6f}, {4, 65, 2, .7f}, {8, 70, 1, .62f}, {9, 72, 1, .66f},
-   {10, 74, 2, .75f}, {12, 77, 3, .85f}},
-  {{0, 76, 3, .85f}, {4, 73, 1, .65f}, {6, 69, 1, .62f}, {8, 67, 2, .7f}, {10, 64, 1, .6f},
-   {13, 73, 1, .6f}},
-  {{0, 74, 2, .8f}, {3, 69, 1, .6f}, {4, 65, 1, .62f}, {6, 62, 2, .7f}, {11, 69, 1, .55f},
-   {12, 74, 1, .65f}},
-  {{0, 64, 1, .65f}, {2, 67, 1, .65f}, {4, 70, 1, .7f}, {6, 73, 1, .72f}, {8, 76, 1, .78f},
-   {10, 69, 1, .6f}, {12, 64, 1, .6f}, {14, 63, 1, .6f}},
+    {{0, 62, 1, .8f},
+     {2, 65, 1, .7f},
+     {4, 69, 2, .9f},
+     {7, 68, 1, .6f},
+     {8, 69, 3, .85f},
+     {12, 65, 1, .65f},
+     {14, 64, 1, .6f}},
+    {{0, 62, 2, .8f},
+     {6, 69, 1, .6f},
+     {7, 70, 1, .65f},
+     {8, 71, 1, .7f},
+     {9, 72, 1, .75f},
+     {10, 73, 2, .8f},
+     {12, 74, 3, .95f}},
+    {{0, 74, 1, .8f},
+     {2, 72, 1, .65f},
+     {3, 70, 1, .6f},
+     {4, 68, 3, .85f},
+     {8, 65, 1, .7f},
+     {10, 68, 1, .65f},
+     {12, 65, 1, .7f},
+     {14, 62, 2, .75f}},
+    {{0, 64, 1, .75f},
+     {2, 67, 1, .7f},
+     {4, 70, 1, .8f},
+     {6, 69, 2, .85f},
+     {10, 73, 1, .6f},
+     {11, 74, 1, .6f},
+     {12, 73, 1, .7f},
+     {14, 69, 1, .6f}},
+    {{0, 62, 1, .8f},
+     {2, 65, 1, .7f},
+     {4, 69, 2, .9f},
+     {7, 68, 1, .6f},
+     {8, 69, 3, .85f},
+     {12, 65, 1, .65f},
+     {14, 64, 1, .6f}},
+    {{0, 62, 2, .8f},
+     {3, 65, 1, .6f},
+     {4, 69, 1, .7f},
+     {6, 74, 2, .9f},
+     {9, 72, 1, .65f},
+     {10, 69, 1, .65f},
+     {12, 65, 2, .75f},
+     {14, 64, 1, .6f}},
+    {{0, 62, 1, .75f},
+     {2, 67, 1, .7f},
+     {4, 70, 2, .85f},
+     {7, 69, 1, .6f},
+     {8, 67, 2, .8f},
+     {11, 65, 1, .6f},
+     {12, 64, 1, .65f},
+     {13, 65, 1, .65f},
+     {14, 67, 2, .75f}},
+    {{0, 69, 3, .9f},
+     {4, 67, 1, .65f},
+     {5, 65, 1, .65f},
+     {6, 64, 1, .65f},
+     {8, 61, 2, .8f},
+     {10, 64, 1, .65f},
+     {12, 69, 1, .75f}},
+    {{0, 67, 3, .8f}, {4, 70, 1, .7f}, {6, 74, 3, .85f}, {10, 72, 1, .65f}, {12, 70, 2, .75f}, {14, 69, 2, .7f}},
+    {{0, 67, 2, .8f},
+     {2, 66, 1, .55f},
+     {3, 67, 1, .6f},
+     {4, 70, 2, .75f},
+     {10, 67, 1, .6f},
+     {11, 69, 1, .62f},
+     {12, 70, 1, .66f},
+     {13, 72, 1, .7f},
+     {14, 74, 2, .8f}},
+    {{0, 77, 3, .85f},
+     {4, 76, 1, .65f},
+     {6, 74, 2, .75f},
+     {8, 69, 2, .7f},
+     {12, 65, 1, .6f},
+     {13, 69, 1, .65f},
+     {14, 74, 2, .75f}},
+    {{0, 73, 1, .6f}, {1, 74, 3, .8f}, {6, 69, 1, .6f}, {8, 65, 1, .62f}, {10, 62, 3, .7f}},
+    {{0, 74, 2, .8f},
+     {3, 70, 1, .6f},
+     {4, 65, 2, .7f},
+     {8, 70, 1, .62f},
+     {9, 72, 1, .66f},
+     {10, 74, 2, .75f},
+     {12, 77, 3, .85f}},
+    {{0, 76, 3, .85f}, {4, 73, 1, .65f}, {6, 69, 1, .62f}, {8, 67, 2, .7f}, {10, 64, 1, .6f}, {13, 73, 1, .6f}},
+    {{0, 74, 2, .8f}, {3, 69, 1, .6f}, {4, 65, 1, .62f}, {6, 62, 2, .7f}, {11, 69, 1, .55f}, {12, 74, 1, .65f}},
+    {{0, 64, 1, .65f},
+     {2, 67, 1, .65f},
+     {4, 70, 1, .7f},
+     {6, 73, 1, .72f},
+     {8, 76, 1, .78f},
+     {10, 69, 1, .6f},
+     {12, 64, 1, .6f},
+     {14, 63, 1, .6f}},
 }};
 
 // Walking bass for one bar: root, a ghosted repeat, fifth, octave, flat
@@ -253,11 +336,11 @@ Bar BassBar(int bar) {
   int r = Changes[bar].root;
   int next = Changes[(bar + 1) % Bars].root;
   int approach = next - 1;  // creep up on the next root from a semitone below
-  if (bar % 4 == 3) {  // end of a phrase: tiptoe down instead
-    return {{0, r, 2, .9f}, {3, r, 1, .5f}, {4, r + 12, 1, .7f}, {6, r + 10, 1, .6f},
+  if (bar % 4 == 3) {       // end of a phrase: tiptoe down instead
+    return {{0, r, 2, .9f},      {3, r, 1, .5f},       {4, r + 12, 1, .7f}, {6, r + 10, 1, .6f},
             {8, r + 7, 2, .75f}, {11, r + 4, 1, .55f}, {12, r + 3, 1, .6f}, {14, approach, 2, .75f}};
   }
-  return {{0, r, 2, .95f}, {3, r, 1, .45f}, {6, r + 7, 2, .75f}, {8, r + 12, 2, .8f},
+  return {{0, r, 2, .95f},      {3, r, 1, .45f},     {6, r + 7, 2, .75f},   {8, r + 12, 2, .8f},
           {11, r + 10, 1, .5f}, {12, r + 7, 2, .7f}, {14, approach, 2, .7f}};
 }
 
@@ -327,8 +410,18 @@ void RenderDrums(LoopBuffer& out) {
 // Small room: four damped combs into two all-passes (Schroeder). Run over
 // the loop `passes` times so its state at the start equals its state at the end.
 std::vector<float> Room(const std::vector<float>& dry, int passes) {
-  struct Comb { std::vector<float> buf; size_t i = 0; float fb; float damp; float lp = 0; };
-  struct AllPass { std::vector<float> buf; size_t i = 0; float g; };
+  struct Comb {
+    std::vector<float> buf;
+    size_t i = 0;
+    float fb;
+    float damp;
+    float lp = 0;
+  };
+  struct AllPass {
+    std::vector<float> buf;
+    size_t i = 0;
+    float g;
+  };
   std::array<Comb, 4> combs = {{{std::vector<float>(1557), 0, .78f, .3f},
                                 {std::vector<float>(1617), 0, .77f, .3f},
                                 {std::vector<float>(1491), 0, .79f, .3f},
@@ -364,10 +457,19 @@ bool WriteWav(const std::string& path, const std::vector<float>& s) {
   auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
   auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
   uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
-  std::fwrite("RIFF", 1, 4, f); u32(36 + bytes); std::fwrite("WAVE", 1, 4, f);
-  std::fwrite("fmt ", 1, 4, f); u32(16); u16(1); u16(1); u32(SampleRate); u32(SampleRate * 2);
-  u16(2); u16(16);
-  std::fwrite("data", 1, 4, f); u32(bytes);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + bytes);
+  std::fwrite("WAVE", 1, 4, f);
+  std::fwrite("fmt ", 1, 4, f);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(SampleRate);
+  u32(SampleRate * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(bytes);
   for (float v : s) {
     auto q = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     u16(static_cast<uint16_t>(q));
@@ -387,12 +489,11 @@ void Report(const std::vector<float>& s) {
   std::sort(steps.begin(), steps.end());
   auto pct = [&](double p) { return steps[static_cast<size_t>(p * (steps.size() - 1))]; };
   double seam = std::fabs(s.front() - s.back());
-  std::printf("BPM %d, %d bars of %d beats, %d samples (%.3f s)\n", Bpm, Bars, BeatsPerBar,
-              LoopSamples, double(LoopSamples) / SampleRate);
-  std::printf("RMS %.1f dBFS, peak %.2f dBFS\n", 10.0 * std::log10(sum / s.size()),
-              20.0 * std::log10(peak));
-  std::printf("seam step %.5f; steps: median %.5f, p99 %.5f, p99.9 %.5f, max %.5f\n", seam,
-              pct(0.5), pct(0.99), pct(0.999), steps.back());
+  std::printf("BPM %d, %d bars of %d beats, %d samples (%.3f s)\n", Bpm, Bars, BeatsPerBar, LoopSamples,
+              double(LoopSamples) / SampleRate);
+  std::printf("RMS %.1f dBFS, peak %.2f dBFS\n", 10.0 * std::log10(sum / s.size()), 20.0 * std::log10(peak));
+  std::printf("seam step %.5f; steps: median %.5f, p99 %.5f, p99.9 %.5f, max %.5f\n", seam, pct(0.5), pct(0.99),
+              pct(0.999), steps.back());
 }
 
 }  // namespace

@@ -18,20 +18,20 @@ using plat::Rad2Deg;
 
 namespace {
 constexpr float HalfPi = 1.5707964f;
-constexpr float PauseTime = 0.8f;         // patrol pause after each leg, at level start, after a search
-constexpr float SweepAmplitude = 0.45f;   // look-around, radians either side
-constexpr float SweepRate = 3.5f;         // look-around phase, radians per second
-constexpr float ArriveDistance = 38;      // a patrol leg ends this close to its point
-constexpr float LegLimit = 1.4f;          // ... or after this much stuck time
-constexpr float SuspicionDecay = 1.2f;    // per second while the target is out of view
+constexpr float PauseTime = 0.8f;        // patrol pause after each leg, at level start, after a search
+constexpr float SweepAmplitude = 0.45f;  // look-around, radians either side
+constexpr float SweepRate = 3.5f;        // look-around phase, radians per second
+constexpr float ArriveDistance = 38;     // a patrol leg ends this close to its point
+constexpr float LegLimit = 1.4f;         // ... or after this much stuck time
+constexpr float SuspicionDecay = 1.2f;   // per second while the target is out of view
 constexpr float SearchAfterSuspicion = 2.5f;
 constexpr float SearchAfterChase = 2;
 constexpr float SearchArrive = 25;
 constexpr float ChaseStop = 35;
-constexpr float SwatReach = 140;          // strictly closer than this
-constexpr float SwatRest = 1.1f;          // pursuit time between two swats
-constexpr float FirstSwatDelay = 1.2f;    // pursuit time before a level's first swat
-constexpr float StrikeLook = 0.5f;        // striking look after a swat starts
+constexpr float SwatReach = 140;        // strictly closer than this
+constexpr float SwatRest = 1.1f;        // pursuit time between two swats
+constexpr float FirstSwatDelay = 1.2f;  // pursuit time before a level's first swat
+constexpr float StrikeLook = 0.5f;      // striking look after a swat starts
 constexpr float ArenaMargin = 30;
 constexpr float RouteMargin = 50;
 
@@ -89,8 +89,10 @@ void ChefHenri::ResetFor(std::shared_ptr<LevelDef> level, Vec2 pos) {
   _bobTime = 0;
   _faceDir = {1, 0};
   _lookAt = pos;
-  if (_level) BuildPatrol(_level->Foods);
-  else BuildPatrol({});
+  if (_level)
+    BuildPatrol(_level->Foods);
+  else
+    BuildPatrol({});
   Calm();
 }
 
@@ -200,8 +202,10 @@ void ChefHenri::Tick(float dt) {
 
 std::string_view ChefHenri::TickPatrol(float dt, float baseSpeed) {
   if (_patrol.empty()) {
-    if (_level) BuildPatrol(_level->Foods);
-    else BuildPatrol({});
+    if (_level)
+      BuildPatrol(_level->Foods);
+    else
+      BuildPatrol({});
   }
 
   // The pause: stand and sweep the cone about the target angle.
@@ -220,8 +224,10 @@ std::string_view ChefHenri::TickPatrol(float dt, float baseSpeed) {
 
   // Four times his own step: ordinary walking counts too, so no leg lasts past the limit.
   const float moved = plat::Distance(Pos, _lastPos);
-  if (moved < 4 * baseSpeed * dt) _stuckTimer += dt;
-  else _stuckTimer = std::max(0.0f, _stuckTimer - 2 * dt);
+  if (moved < 4 * baseSpeed * dt)
+    _stuckTimer += dt;
+  else
+    _stuckTimer = std::max(0.0f, _stuckTimer - 2 * dt);
   _lastPos = Pos;
 
   if (plat::Distance(wp, Pos) >= ArriveDistance && _stuckTimer <= LegLimit) {

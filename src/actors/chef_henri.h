@@ -66,58 +66,58 @@ class ChefHenri : public plat::Behaviour {
   void UpdateEyes(float dt, std::string_view action);
 
   // Fields: the face and its timers, then the state everyone reads, then the mind's own bookkeeping.
-  GameManager* _game = nullptr;                  // the owner: roach, decoys, cover test, swat
-  plat::SpriteRenderer* _cone = nullptr;         // vision cone, a sibling of the chef's node
-  plat::SpriteRenderer* _coneEdge = nullptr;     // its sides and reach, drawn over it
-  plat::SpriteRenderer* _alertBar = nullptr;     // exclamation mark: the bar
-  plat::SpriteRenderer* _alertDot = nullptr;     // exclamation mark: the dot
-  plat::Node* _eyeRig = nullptr;                 // "Eyes": floats and tilts the whole face
-  plat::Node* _eyePair = nullptr;                // "EyePair": its vertical scale is the eye opening
-  plat::SpriteRenderer* _eyeL = nullptr;         // eye whites
+  GameManager* _game = nullptr;               // the owner: roach, decoys, cover test, swat
+  plat::SpriteRenderer* _cone = nullptr;      // vision cone, a sibling of the chef's node
+  plat::SpriteRenderer* _coneEdge = nullptr;  // its sides and reach, drawn over it
+  plat::SpriteRenderer* _alertBar = nullptr;  // exclamation mark: the bar
+  plat::SpriteRenderer* _alertDot = nullptr;  // exclamation mark: the dot
+  plat::Node* _eyeRig = nullptr;              // "Eyes": floats and tilts the whole face
+  plat::Node* _eyePair = nullptr;             // "EyePair": its vertical scale is the eye opening
+  plat::SpriteRenderer* _eyeL = nullptr;      // eye whites
   plat::SpriteRenderer* _eyeR = nullptr;
-  plat::SpriteRenderer* _pupilL = nullptr;       // pupils
+  plat::SpriteRenderer* _pupilL = nullptr;  // pupils
   plat::SpriteRenderer* _pupilR = nullptr;
-  plat::SpriteRenderer* _glintL = nullptr;       // highlights on the pupils
+  plat::SpriteRenderer* _glintL = nullptr;  // highlights on the pupils
   plat::SpriteRenderer* _glintR = nullptr;
-  plat::SpriteRenderer* _browL = nullptr;        // eyebrows, on the rig so blinks do not squash them
+  plat::SpriteRenderer* _browL = nullptr;  // eyebrows, on the rig so blinks do not squash them
   plat::SpriteRenderer* _browR = nullptr;
-  plat::SpriteRenderer* _halo = nullptr;         // glow behind the face
-  plat::SpriteRenderer* _shade = nullptr;        // dark soft ring under the halo, so it reads on wood
-  plat::SpriteRenderer* _lidL = nullptr;         // upper lids, down while he blinks or squints
+  plat::SpriteRenderer* _halo = nullptr;   // glow behind the face
+  plat::SpriteRenderer* _shade = nullptr;  // dark soft ring under the halo, so it reads on wood
+  plat::SpriteRenderer* _lidL = nullptr;   // upper lids, down while he blinks or squints
   plat::SpriteRenderer* _lidR = nullptr;
-  plat::SpriteRenderer* _shadow = nullptr;       // shadow below the chef
-  float _blinkTimer = 3;                         // seconds until the next blink
-  float _blinkTime = 0;                          // seconds left in the running blink
-  float _eyeOpen = 1;                            // current eye opening, 1 = normal
-  float _bobTime = 0;                            // phase of the face's float
-  Vec2 _faceDir{1, 0};                           // direction the eyes look
-  Vec2 _lookAt;                                  // the current target; the eyes look at it
+  plat::SpriteRenderer* _shadow = nullptr;  // shadow below the chef
+  float _blinkTimer = 3;                    // seconds until the next blink
+  float _blinkTime = 0;                     // seconds left in the running blink
+  float _eyeOpen = 1;                       // current eye opening, 1 = normal
+  float _bobTime = 0;                       // phase of the face's float
+  Vec2 _faceDir{1, 0};                      // direction the eyes look
+  Vec2 _lookAt;                             // the current target; the eyes look at it
 
  public:
-  static constexpr float EyeX = 30;              // each eye's distance from the face's centre line
-  static constexpr float EyeY = 7;               // height of the eyes in the pair
-  static constexpr float EyeFloat = 20;          // height of the face above Pos
-  static constexpr float BrowY = 36;             // height of the brows
+  static constexpr float EyeX = 30;      // each eye's distance from the face's centre line
+  static constexpr float EyeY = 7;       // height of the eyes in the pair
+  static constexpr float EyeFloat = 20;  // height of the face above Pos
+  static constexpr float BrowY = 36;     // height of the brows
 
-  Vec2 Pos;                                      // apex of the sight test
-  Vec2 Velocity;                                 // of the current step; zero while standing
-  ChefState State = ChefState::Unaware;          // current state
-  float ConeAngle = 0;                           // radians, 0 along +x, not wrapped
-  float SuspicionMeter = 0;                      // seconds in view minus decay (Suspicious only)
-  Vec2 LastKnownPos;                             // where the target was last seen; kept across levels
+  Vec2 Pos;                              // apex of the sight test
+  Vec2 Velocity;                         // of the current step; zero while standing
+  ChefState State = ChefState::Unaware;  // current state
+  float ConeAngle = 0;                   // radians, 0 along +x, not wrapped
+  float SuspicionMeter = 0;              // seconds in view minus decay (Suspicious only)
+  Vec2 LastKnownPos;                     // where the target was last seen; kept across levels
 
  private:
-  std::shared_ptr<LevelDef> _level;              // speeds, swat warning time, food placements
-  std::vector<Vec2> _patrol;                     // the patrol route
-  int32_t _patrolIndex = 0;                      // next route point, modulo the route length
-  float _pauseTimer = 0;                         // remaining look-around pause
-  float _inspectAngle = 0;                       // phase of the look-around sweep
-  float _searchTimer = 0;                        // remaining search time
-  float _stuckTimer = 0;                         // walking time counted against the current leg
-  Vec2 _lastPos;                                 // Pos at the previous patrol step
-  float _swatCooldown = 0;                       // until the next swat may start; runs in Pursuit only
-  float _attackTimer = 0;                        // striking look while positive
-  float _targetConeAngle = 0;                    // centre of the look-around sweep
-  std::string _action = "idle";                  // motion word of the last tick
-  float _alertBob = 0;                           // phase of the alert marker's bounce
+  std::shared_ptr<LevelDef> _level;  // speeds, swat warning time, food placements
+  std::vector<Vec2> _patrol;         // the patrol route
+  int32_t _patrolIndex = 0;          // next route point, modulo the route length
+  float _pauseTimer = 0;             // remaining look-around pause
+  float _inspectAngle = 0;           // phase of the look-around sweep
+  float _searchTimer = 0;            // remaining search time
+  float _stuckTimer = 0;             // walking time counted against the current leg
+  Vec2 _lastPos;                     // Pos at the previous patrol step
+  float _swatCooldown = 0;           // until the next swat may start; runs in Pursuit only
+  float _attackTimer = 0;            // striking look while positive
+  float _targetConeAngle = 0;        // centre of the look-around sweep
+  std::string _action = "idle";      // motion word of the last tick
+  float _alertBob = 0;               // phase of the alert marker's bounce
 };

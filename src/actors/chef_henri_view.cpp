@@ -14,19 +14,35 @@ namespace {
 // How each state looks; alphas are set where the colours are applied.
 struct Look {
   Color halo, eyeWhite, pupil;
-  float browAngle;      // degrees; the left brow turns by minus this
-  Color cone, marker;   // the marker is hidden while Unaware
+  float browAngle;     // degrees; the left brow turns by minus this
+  Color cone, marker;  // the marker is hidden while Unaware
 };
 
 const Look& LookOf(ChefState s) {
   static const Look looks[] = {
-      {{0.98f, 0.72f, 0.25f, 1}, {0.99f, 0.96f, 0.90f, 1}, {0.13f, 0.09f, 0.07f, 1}, 0, GameConfig::ConeUnaware,
+      {{0.98f, 0.72f, 0.25f, 1},
+       {0.99f, 0.96f, 0.90f, 1},
+       {0.13f, 0.09f, 0.07f, 1},
+       0,
+       GameConfig::ConeUnaware,
        GameConfig::Warn},
-      {{0.96f, 0.74f, 0.28f, 1}, {1, 0.97f, 0.88f, 1}, {0.22f, 0.12f, 0.06f, 1}, 8, GameConfig::ConeSuspicious,
+      {{0.96f, 0.74f, 0.28f, 1},
+       {1, 0.97f, 0.88f, 1},
+       {0.22f, 0.12f, 0.06f, 1},
+       8,
+       GameConfig::ConeSuspicious,
        GameConfig::Warn},
-      {{0.98f, 0.50f, 0.16f, 1}, {1, 0.93f, 0.80f, 1}, {0.30f, 0.09f, 0.05f, 1}, 16, GameConfig::ConeSearching,
+      {{0.98f, 0.50f, 0.16f, 1},
+       {1, 0.93f, 0.80f, 1},
+       {0.30f, 0.09f, 0.05f, 1},
+       16,
+       GameConfig::ConeSearching,
        {0.98f, 0.45f, 0.09f, 1}},
-      {{0.95f, 0.24f, 0.18f, 1}, {1, 0.74f, 0.68f, 1}, {0.48f, 0.05f, 0.04f, 1}, 26, GameConfig::ConePursuit,
+      {{0.95f, 0.24f, 0.18f, 1},
+       {1, 0.74f, 0.68f, 1},
+       {0.48f, 0.05f, 0.04f, 1},
+       26,
+       GameConfig::ConePursuit,
        GameConfig::Accent},
   };
   const int i = std::clamp(static_cast<int>(s), 0, 3);

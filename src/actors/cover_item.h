@@ -11,13 +11,13 @@ class GameManager;
 
 class CoverItem : public plat::Behaviour {
  public:
-  static constexpr float HideFactor = 0.74f;      // share of the size that blocks sight
-  static const Vec2 MinHideBox;                   // smallest blocking box
+  static constexpr float HideFactor = 0.74f;  // share of the size that blocks sight
+  static const Vec2 MinHideBox;               // smallest blocking box
 
   std::shared_ptr<CoverSpec> Spec;
-  Vec2 Size;                                      // drawing size and base of the hiding box
-  Vec2 Velocity;                                  // sliding speed
-  float PushCooldown = 0;                         // no new push while positive
+  Vec2 Size;               // drawing size and base of the hiding box
+  Vec2 Velocity;           // sliding speed
+  float PushCooldown = 0;  // no new push while positive
 
   Vec2 Pos() const { return GetNode()->WorldPosition().XY(); }
   void Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, GameManager* game);

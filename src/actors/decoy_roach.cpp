@@ -23,8 +23,14 @@ void DecoyRoach::Tick(float dt) {
   Vec2 p = Pos();
   const Rect a = GameConfig::Arena;
   bool bounced = false;
-  if (p.x < a.x + 20 || p.x > a.x + a.w - 20) { Velocity.x = -Velocity.x; bounced = true; }
-  if (p.y < a.y + 20 || p.y > a.y + a.h - 20) { Velocity.y = -Velocity.y; bounced = true; }
+  if (p.x < a.x + 20 || p.x > a.x + a.w - 20) {
+    Velocity.x = -Velocity.x;
+    bounced = true;
+  }
+  if (p.y < a.y + 20 || p.y > a.y + a.h - 20) {
+    Velocity.y = -Velocity.y;
+    bounced = true;
+  }
   if (bounced) p = GameConfig::ClampToArena(p, 20);
   self->SetWorldPosition({p.x, p.y, 0});
   self->SetWorldRotation(std::atan2(Velocity.y, Velocity.x) * plat::Rad2Deg);

@@ -7,8 +7,8 @@
 
 class DecoyRoach : public plat::Behaviour {
  public:
-  Vec2 Velocity;     // constant but for bounces
-  float Life = 0;    // seconds left
+  Vec2 Velocity;   // constant but for bounces
+  float Life = 0;  // seconds left
 
   Vec2 Pos() const { return GetNode()->WorldPosition().XY(); }
   bool Expired() const { return Life <= 0; }

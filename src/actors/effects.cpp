@@ -28,7 +28,10 @@ void Effects::Shake(float amount) { _shake = std::max(_shake, amount); }
 void Effects::Spawn(Vec2 pos, Vec2 vel, float size, Color color, float life) {
   Crumb* c = nullptr;
   for (auto& x : _crumbs)
-    if (!x.Alive) { c = &x; break; }
+    if (!x.Alive) {
+      c = &x;
+      break;
+    }
   if (!c) {
     auto* sr = Viz::Make(_root, Art::Dot(), {size, size}, 75, color, "crumb");
     _crumbs.push_back(Crumb{sr, {}, 0, 0, false});

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "game/game_config.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
-#include "game/game_config.h"
 
 struct Crumb {
   plat::Handle<plat::SpriteRenderer> Sr;  // the crumb's node, owned by the pool
@@ -23,8 +23,8 @@ class Effects : public plat::Behaviour {
   void Burst(Vec2 pos, Color color, int count, float speedMin = 40, float speedMax = 120, float size = 3);
   // Makes dead crumbs until the pool holds n, so bursts in play make no nodes.
   void Prewarm(size_t n);
-  void Shake(float amount);               // the strongest request wins; requests do not add up
-  void UpdateEffects(float dt);           // once per frame, in every game state
+  void Shake(float amount);      // the strongest request wins; requests do not add up
+  void UpdateEffects(float dt);  // once per frame, in every game state
 
   const std::vector<Crumb>& Crumbs() const { return _crumbs; }
   float ShakeAmount() const { return _shake; }

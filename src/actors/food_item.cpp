@@ -7,7 +7,7 @@
 
 namespace {
 constexpr Color CueColour{1, 0.88f, 0.45f, 0.5f};
-constexpr float TwinkleEvery = 2.6f;   // seconds between twinkles of one food
+constexpr float TwinkleEvery = 2.6f;  // seconds between twinkles of one food
 constexpr float TwinkleLength = 0.55f;
 
 // Below the picture, but never so far below a tall one that the bar floats free of it.

@@ -19,7 +19,7 @@ constexpr Vec2 RoachSize{GameConfig::RoachWidth, GameConfig::RoachHeight};
 constexpr Vec2 OutlineSize{RoachSize.x + 4, RoachSize.y + 4};
 constexpr Color HideBlue{0.22f, 0.74f, 0.97f, 1};
 constexpr Color RimLight{1, 0.86f, 0.62f, 0.5f};
-}
+}  // namespace
 
 float PlayerRoach::SignedAngleDifference(float aDeg, float bDeg) {
   float d = (bDeg - aDeg) - 360.0f * std::floor((bDeg - aDeg) / 360.0f);

@@ -18,13 +18,13 @@ class PlayerRoach : public plat::Behaviour {
     float Alpha = 0;                        // drawn opacity is 0.6 x Alpha
   };
 
-  Vec2 Pos;                  // world position: the truth for every rule
-  Vec2 Velocity;             // units per second of the last tick
-  float Angle = 0;           // facing, radians, counter-clockwise from +x, not wrapped
-  float DashCooldown = 0;    // seconds until the next dash
-  float DecoyCooldown = 0;   // seconds until the next decoy drop
-  bool IsHiding = false;     // written by the controller each tick
-  bool IsEating = false;     // written by the controller's eating rule
+  Vec2 Pos;                 // world position: the truth for every rule
+  Vec2 Velocity;            // units per second of the last tick
+  float Angle = 0;          // facing, radians, counter-clockwise from +x, not wrapped
+  float DashCooldown = 0;   // seconds until the next dash
+  float DecoyCooldown = 0;  // seconds until the next decoy drop
+  bool IsHiding = false;    // written by the controller each tick
+  bool IsEating = false;    // written by the controller's eating rule
   bool Alive = true;
 
   void Setup(plat::Node* parent, GameManager* game);

@@ -74,8 +74,10 @@ void Sfx::JoinMusic() {
   _musicPending = false;
   auto file = MusicFile();
   std::shared_ptr<plat::AudioClip> bgm = file ? LoadMusic(*file) : nullptr;
-  if (bgm) _music->SetClip(std::move(bgm));
-  else plat::Log::Warn("[Sfx] BGM clip missing");
+  if (bgm)
+    _music->SetClip(std::move(bgm));
+  else
+    plat::Log::Warn("[Sfx] BGM clip missing");
 }
 
 void Sfx::Update() {
@@ -114,8 +116,10 @@ void Sfx::StopMusic() {
 void Sfx::SetMusicMuted(bool muted) {
   _musicMuted = muted;
   if (!_music) return;
-  if (muted) _music->Pause();
-  else PlayMusic();
+  if (muted)
+    _music->Pause();
+  else
+    PlayMusic();
   plat::Prefs::SetInt("sh_music", muted ? 1 : 0);
 }
 

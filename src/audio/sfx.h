@@ -18,16 +18,16 @@
 
 class Sfx : public plat::Behaviour {
  public:
-  static constexpr int Rate = 44100;                  // samples per second of every clip
-  static constexpr uint32_t RngSeed = 7777;           // seed of the synthesis noise
+  static constexpr int Rate = 44100;         // samples per second of every clip
+  static constexpr uint32_t RngSeed = 7777;  // seed of the synthesis noise
   enum class Wave : int32_t { Square = 0, Sine = 1, Triangle = 2 };
 
-  static Sfx* Instance;                               // the one player, set by Init
+  static Sfx* Instance;  // the one player, set by Init
   using ClipTable = std::map<std::string, std::shared_ptr<plat::AudioClip>, std::less<>>;
 
   // ---- playback (sfx.cpp)
-  void Init();                                        // sources, music clip, clip table
-  static void PrefetchMusic();                        // decodes the music on a worker thread for Init
+  void Init();                  // sources, music clip, clip table
+  static void PrefetchMusic();  // decodes the music on a worker thread for Init
   // Init then leaves the music to a worker started once the first frame is out (it is first
   // heard when play begins, and would only compete with the start for the processor); it joins
   // in the frame it is ready, or at once when something wants it sooner.
@@ -36,13 +36,13 @@ class Sfx : public plat::Behaviour {
   // on the noise generator until that has run.
   static void PrefetchClips();
   void Play(std::string_view key, float volume = 1, float pitchJitter = 0.05f);
-  void PlayMusic();                                   // starts the loop unless muted or already on
+  void PlayMusic();  // starts the loop unless muted or already on
   void StopMusic();
-  void SetMusicMuted(bool muted);                     // pauses or restarts the loop; stores sh_music
-  void SetSfxMuted(bool muted);                       // stores sh_sfx
+  void SetMusicMuted(bool muted);  // pauses or restarts the loop; stores sh_music
+  void SetSfxMuted(bool muted);    // stores sh_sfx
   bool MusicMuted() const { return _musicMuted; }
   bool SfxMuted() const { return _sfxMuted; }
-  bool MusicPlaying() const;                          // the loop is sounding
+  bool MusicPlaying() const;  // the loop is sounding
 
   // ---- inspection
   std::shared_ptr<plat::AudioClip> Clip(const std::string& key) const;  // nullptr when unknown
@@ -52,32 +52,32 @@ class Sfx : public plat::Behaviour {
   const std::vector<std::string>& Played() const { return _played; }  // recent effects, newest last
 
   // ---- synthesis (sfx_synth.cpp); phases are in cycles, times in seconds
-  static float Square(float phase);                   // +0.5 / -0.5 by the sign of the sine
+  static float Square(float phase);  // +0.5 / -0.5 by the sign of the sine
   static float Sine(float phase);
-  static float Tri(float phase);                      // triangle in -1..1
-  static float Saw(float phase);                      // sawtooth in -1..1
-  static float Noise();                               // uniform in -1..1, from Rng
+  static float Tri(float phase);                                   // triangle in -1..1
+  static float Saw(float phase);                                   // sawtooth in -1..1
+  static float Noise();                                            // uniform in -1..1, from Rng
   static float Env(float local, float duration, float decayRate);  // attack, decay, release
   static float Arp(float t, std::span<const float> notes, float noteDur, float vol, float ring = 0,
-                   Wave wave = Wave::Square);         // one sample of a note sequence
+                   Wave wave = Wave::Square);  // one sample of a note sequence
   template <typename Sampler>
   static std::shared_ptr<plat::AudioClip> Make(std::string name, float duration, Sampler&& sampler);
-  void BuildClips();                                  // renders and registers the thirteen clips
-  static ClipTable Synthesize();                      // the thirteen clips, from the shared generator
-  static std::mt19937& Rng();                         // the noise generator, seeded once
+  void BuildClips();              // renders and registers the thirteen clips
+  static ClipTable Synthesize();  // the thirteen clips, from the shared generator
+  static std::mt19937& Rng();     // the noise generator, seeded once
 
  protected:
-  void Update() override;                             // a deferred music clip joins when ready
+  void Update() override;  // a deferred music clip joins when ready
   void OnDestroy() override;
 
  private:
-  plat::AudioSource* _sfx = nullptr;                  // effects, all as one-shots
-  plat::AudioSource* _music = nullptr;                // the background loop
+  plat::AudioSource* _sfx = nullptr;    // effects, all as one-shots
+  plat::AudioSource* _music = nullptr;  // the background loop
   ClipTable _clips;
-  void JoinMusic();                                   // the deferred music, waited for if need be
+  void JoinMusic();  // the deferred music, waited for if need be
   bool _musicMuted = false;
-  bool _musicPending = false;                         // deferred and not joined yet
-  int _updates = 0;                                   // frames seen while the music is pending
+  bool _musicPending = false;  // deferred and not joined yet
+  int _updates = 0;            // frames seen while the music is pending
   bool _sfxMuted = false;
   std::vector<std::string> _played;
 };

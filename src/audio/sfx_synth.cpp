@@ -21,8 +21,10 @@ constexpr std::array<float, 4> LevelupNotes{659, 880, 1046, 1318};
 
 float Coin(float t) {
   float tone = 0;
-  if (t < 0.06f) tone = 0.5f * Sfx::Square(880 * t);
-  else if (t < 0.18f) tone = 0.5f * Sfx::Square(1320 * t);
+  if (t < 0.06f)
+    tone = 0.5f * Sfx::Square(880 * t);
+  else if (t < 0.18f)
+    tone = 0.5f * Sfx::Square(1320 * t);
   return tone * Sfx::Env(t, 0.2f, 8);
 }
 

@@ -42,7 +42,10 @@ GameManager::Staging GameManager::ChooseStaging() const {
     for (float x = a.x + 34; x <= a.x + a.w - 34; x += 22) {
       bool clear = true;
       for (auto* c : Covers)
-        if (plat::Distance({x, y}, c->Pos()) < Reach(*c) + 22) { clear = false; break; }
+        if (plat::Distance({x, y}, c->Pos()) < Reach(*c) + 22) {
+          clear = false;
+          break;
+        }
       if (clear) spots.push_back({x, y});
     }
   }
@@ -53,7 +56,8 @@ GameManager::Staging GameManager::ChooseStaging() const {
     for (Vec2 e : EyeLineFor(s)) {
       float d = plat::Distance(e, s);
       if (d < 120 || d > 250 || IsBlockedByCover(e, s)) continue;
-      float score = 0.03f * std::fabs(s.x - 640) + std::fabs(d - 185) + 0.22f * plat::Distance(e, GameConfig::ChefStart);
+      float score =
+          0.03f * std::fabs(s.x - 640) + std::fabs(d - 185) + 0.22f * plat::Distance(e, GameConfig::ChefStart);
       if (score < bestScore) {
         bestScore = score;
         best = {s, e};
@@ -92,7 +96,10 @@ Vec2 GameManager::HideSpot(const CoverItem* cover) const {
       if (plat::Distance(p, c) > r - 12) continue;
       bool inside = false;
       for (auto* other : Covers)
-        if (other->Contains(p)) { inside = true; break; }
+        if (other->Contains(p)) {
+          inside = true;
+          break;
+        }
       if (!inside) return p;
     }
   }

@@ -15,8 +15,8 @@
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/render/readback.h"
-#include "platform/time.h"
 #include "platform/system/files.h"
+#include "platform/time.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +55,8 @@ bool GameManager::CaptureFolderReady(const std::string& folder, const char* what
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
       std::error_code fileEc;
-      if (IsFrameFileName(plat::PathToUtf8(it->path().filename())) && it->is_regular_file(fileEc)) fs::remove(it->path(), fileEc);
+      if (IsFrameFileName(plat::PathToUtf8(it->path().filename())) && it->is_regular_file(fileEc))
+        fs::remove(it->path(), fileEc);
     }
   }
   std::string reason = ec ? ec.message() : "";
@@ -110,7 +111,8 @@ void GameManager::MovieGrab() {
     if (!plat::Screen::ReadPixels(pixels, w, h)) return;  // a zero-sized screen writes nothing
     _movieTexW = w;
     _movieTexH = h;
-    _movieWriter->Write(_movieFrame, plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w, h);
+    _movieWriter->Write(_movieFrame, plat::PathFromUtf8(_movieDir) / FrameFileName(_movieFrame), std::move(pixels), w,
+                        h);
     ++_movieFrame;
     return;
   }
@@ -217,14 +219,22 @@ plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {
   co_await plat::EndOfFrame();
   co_await plat::EndOfFrame();
 
-  if (take == "brief") co_await TakeBrief();
-  else if (take == "eat") co_await TakeEat();
-  else if (take == "chase") co_await TakeChase();
-  else if (take == "sweep") co_await TakeSweep();
-  else if (take == "escape") co_await TakeEscape();
-  else if (take == "finale") co_await TakeFinale();
-  else if (take == "controls") co_await TakeControls();
-  else co_await TakeTitle();
+  if (take == "brief")
+    co_await TakeBrief();
+  else if (take == "eat")
+    co_await TakeEat();
+  else if (take == "chase")
+    co_await TakeChase();
+  else if (take == "sweep")
+    co_await TakeSweep();
+  else if (take == "escape")
+    co_await TakeEscape();
+  else if (take == "finale")
+    co_await TakeFinale();
+  else if (take == "controls")
+    co_await TakeControls();
+  else
+    co_await TakeTitle();
   SettleMovieFrames(0);
   _movieWriter.reset();
 

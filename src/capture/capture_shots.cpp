@@ -37,7 +37,8 @@ plat::Routine GameManager::AutoStart() {
 plat::Routine GameManager::Shot(std::string path) {
   co_await plat::EndOfFrame();
   std::string error;
-  if (!plat::Screen::CapturePng(plat::PathFromUtf8(path), &error)) plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
+  if (!plat::Screen::CapturePng(plat::PathFromUtf8(path), &error))
+    plat::Log::Warn("[Shots] Not written: " + path + ": " + error);
 }
 
 plat::Routine GameManager::PlaceInSight() {

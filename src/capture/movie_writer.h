@@ -19,14 +19,14 @@ bool WriteFrame(const std::filesystem::path& file, const std::vector<plat::Rgba8
 class MovieWriter {
  public:
   struct Result {
-    int index = 0;                 // the frame number it was written under
+    int index = 0;  // the frame number it was written under
     std::filesystem::path file;
     bool ok = false;
-    std::string error;             // why it was not written
+    std::string error;  // why it was not written
   };
 
-  ~MovieWriter();                                   // waits for every frame still being written
-  std::vector<plat::Rgba8> TakeBuffer();            // a buffer to read the next frame into
+  ~MovieWriter();                         // waits for every frame still being written
+  std::vector<plat::Rgba8> TakeBuffer();  // a buffer to read the next frame into
   void Write(int index, std::filesystem::path file, std::vector<plat::Rgba8> pixels, int w, int h);
   size_t InFlight() const { return _jobs.size(); }
   // Finished frames, oldest first; waits for the oldest while more than `keep` are still being written.
@@ -40,5 +40,5 @@ class MovieWriter {
   };
   std::deque<Job> _jobs;
   std::mutex _freeMutex;
-  std::vector<std::vector<plat::Rgba8>> _free;     // buffers whose frames are written
+  std::vector<std::vector<plat::Rgba8>> _free;  // buffers whose frames are written
 };

@@ -16,26 +16,26 @@ struct GameConfig {
   static constexpr float CanvasHeight = 720;
   static constexpr std::string_view GameTitle = "暗夜觅食记";
 
-  static constexpr float PlayerSpeed = 230;        // roach walking speed, units per second
-  static constexpr float DashDistance = 160;       // length of one dash
-  static constexpr float DashCooldown = 4;         // seconds between dashes
-  static constexpr float DecoyCooldown = 10;       // seconds between decoy drops
-  static constexpr float DecoyDuration = 4;        // life of one ghost decoy
-  static constexpr float SwatRadius = 58;          // strike radius of the swatter
-  static constexpr float GracePeriod = 0.75f;      // seconds in view before the chef pursues
-  static constexpr float EatingSpeed = 40;         // food points per second
-  static constexpr float EatRange = 45;            // eating needs a distance strictly below this
-  static constexpr float EatSnap = 1e-3f;          // a finished food's bites within this of a whole number count that number
-  static constexpr float ConeRange = 340;          // reach of the vision cone
-  static constexpr float ConeFov = 1.4137167f;     // full cone angle (81 degrees)
+  static constexpr float PlayerSpeed = 230;    // roach walking speed, units per second
+  static constexpr float DashDistance = 160;   // length of one dash
+  static constexpr float DashCooldown = 4;     // seconds between dashes
+  static constexpr float DecoyCooldown = 10;   // seconds between decoy drops
+  static constexpr float DecoyDuration = 4;    // life of one ghost decoy
+  static constexpr float SwatRadius = 58;      // strike radius of the swatter
+  static constexpr float GracePeriod = 0.75f;  // seconds in view before the chef pursues
+  static constexpr float EatingSpeed = 40;     // food points per second
+  static constexpr float EatRange = 45;        // eating needs a distance strictly below this
+  static constexpr float EatSnap = 1e-3f;  // a finished food's bites within this of a whole number count that number
+  static constexpr float ConeRange = 340;  // reach of the vision cone
+  static constexpr float ConeFov = 1.4137167f;  // full cone angle (81 degrees)
   static constexpr float RoachWidth = 48;
   static constexpr float RoachHeight = 35;
-  static constexpr float ExitRadius = 60;          // reaching the open exit wins below this
-  static constexpr float VanishIntervalMin = 26;   // shortest delay between counter sweeps
-  static constexpr float VanishIntervalMax = 34;   // longest delay between counter sweeps
-  static constexpr float VanishSafety = 4;         // points a sweep leaves above what is still needed
-  static constexpr float SwatShake = 12;           // camera shake of a strike, the strongest there is
-  static constexpr float ShakeReach = 0.5f;        // a shake moves the camera up to this share of its strength
+  static constexpr float ExitRadius = 60;         // reaching the open exit wins below this
+  static constexpr float VanishIntervalMin = 26;  // shortest delay between counter sweeps
+  static constexpr float VanishIntervalMax = 34;  // longest delay between counter sweeps
+  static constexpr float VanishSafety = 4;        // points a sweep leaves above what is still needed
+  static constexpr float SwatShake = 12;          // camera shake of a strike, the strongest there is
+  static constexpr float ShakeReach = 0.5f;       // a shake moves the camera up to this share of its strength
   // How far the backdrop reaches past the canvas on every side: more than the strongest shake moves.
   static constexpr float BackdropBleed = SwatShake * ShakeReach + 2;
 

@@ -40,8 +40,10 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
     uint32_t n = 0;
     const char* end = seed->data() + seed->size();
     auto [ptr, ec] = std::from_chars(seed->data(), end, n);
-    if (ec == std::errc() && ptr == end && !seed->empty()) o.Seed = n;
-    else o.BadSeed = *seed;
+    if (ec == std::errc() && ptr == end && !seed->empty())
+      o.Seed = n;
+    else
+      o.BadSeed = *seed;
   }
   if (auto size = value("-size")) {
     int w = 0, h = 0;
@@ -92,9 +94,12 @@ void GameManager::Start() {
   if (auto* app = plat::App::Instance()) args = app->Args();
   _options = LaunchOptions::Parse(args);
   Hud::ForceTouch = _options.Touch;
-  if (_options.ShotsDir) StartRoutine(CaptureSession(*_options.ShotsDir));
-  else if (_options.MovieDir) StartRoutine(RecordMovie(*_options.MovieDir, _options.Take));
-  else if (_options.Autoplay) StartRoutine(AutoStart());
+  if (_options.ShotsDir)
+    StartRoutine(CaptureSession(*_options.ShotsDir));
+  else if (_options.MovieDir)
+    StartRoutine(RecordMovie(*_options.MovieDir, _options.Take));
+  else if (_options.Autoplay)
+    StartRoutine(AutoStart());
 }
 
 // ---------------------------------------------------------------- the frame
@@ -219,9 +224,12 @@ void GameManager::NextLevel() { StartLevel(_levelNumber < Levels::Count() ? _lev
 void GameManager::RestartLevel() { StartLevel(_levelNumber); }
 
 void GameManager::AdvanceFromResult() {
-  if (_status == GameStatus::Victory) GoToMenu();
-  else if (_status == GameStatus::LevelComplete) NextLevel();
-  else StartLevel(_levelNumber);
+  if (_status == GameStatus::Victory)
+    GoToMenu();
+  else if (_status == GameStatus::LevelComplete)
+    NextLevel();
+  else
+    StartLevel(_levelNumber);
 }
 
 void GameManager::BeginPlay() {
@@ -231,8 +239,10 @@ void GameManager::BeginPlay() {
 }
 
 void GameManager::TogglePause() {
-  if (_status == GameStatus::Playing) SetStatus(GameStatus::Paused);
-  else if (_status == GameStatus::Paused) SetStatus(GameStatus::Playing);
+  if (_status == GameStatus::Playing)
+    SetStatus(GameStatus::Paused);
+  else if (_status == GameStatus::Paused)
+    SetStatus(GameStatus::Playing);
 }
 
 void GameManager::GoToMenu() {

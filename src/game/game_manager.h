@@ -38,15 +38,15 @@ enum class ChefState : int32_t;
 
 // What the command line asks for.
 struct LaunchOptions {
-  bool Touch = false;                    // "-touch"
-  std::optional<std::string> ShotsDir;   // "-shots DIR"
-  std::optional<std::string> MovieDir;   // "-movie DIR"
-  std::string Take = "title";            // "-take NAME"
-  bool Autoplay = false;                 // "-autoplay"
-  std::optional<uint32_t> Seed;          // "-seed N": replay a run's chance
-  std::optional<std::string> BadSeed;    // what followed "-seed" when it was not a number 0..4294967295
-  int Width = 0, Height = 0;             // "-size WxH": the window's size for this run; 0 when not given
-  std::optional<std::string> BadSize;    // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
+  bool Touch = false;                   // "-touch"
+  std::optional<std::string> ShotsDir;  // "-shots DIR"
+  std::optional<std::string> MovieDir;  // "-movie DIR"
+  std::string Take = "title";           // "-take NAME"
+  bool Autoplay = false;                // "-autoplay"
+  std::optional<uint32_t> Seed;         // "-seed N": replay a run's chance
+  std::optional<std::string> BadSeed;   // what followed "-seed" when it was not a number 0..4294967295
+  int Width = 0, Height = 0;            // "-size WxH": the window's size for this run; 0 when not given
+  std::optional<std::string> BadSize;   // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
@@ -54,26 +54,26 @@ class GameManager : public plat::Behaviour {
  public:
   // The swat warning marker.
   struct Telegraph {
-    Vec2 Pos;                             // centre of the coming strike
-    float Radius = 0;                     // strike radius
-    float Timer = 0;                      // seconds left until the strike
-    float MaxTime = 0;                    // warning time this swat started with
-    plat::Node* Root = nullptr;           // shown exactly while active
+    Vec2 Pos;                    // centre of the coming strike
+    float Radius = 0;            // strike radius
+    float Timer = 0;             // seconds left until the strike
+    float MaxTime = 0;           // warning time this swat started with
+    plat::Node* Root = nullptr;  // shown exactly while active
     plat::SpriteRenderer* Ring = nullptr;
     plat::SpriteRenderer* Fill = nullptr;
     plat::SpriteRenderer* Icon = nullptr;
   };
 
-  static constexpr float MovieFps = 30;   // movie takes: one frame is exactly 1/30 s of play
-  static constexpr float TourFps = 60;    // the screenshot tour: one frame is exactly 1/60 s of play
+  static constexpr float MovieFps = 30;                 // movie takes: one frame is exactly 1/30 s of play
+  static constexpr float TourFps = 60;                  // the screenshot tour: one frame is exactly 1/60 s of play
   static constexpr uint32_t CaptureSeed = 0x5eed1234u;  // capture runs replay the same chance every time
 
-  PlayerRoach* Player = nullptr;          // created at the first level start, reused after
-  ChefHenri* Chef = nullptr;              // likewise
-  ::Effects* Effects = nullptr;           // particles and camera shake
-  std::vector<DecoyRoach*> Decoys;        // live ghost decoys
-  std::vector<CoverItem*> Covers;         // the level's covers
-  std::vector<FoodItem*> Foods;           // the level's food, eaten ones included
+  PlayerRoach* Player = nullptr;    // created at the first level start, reused after
+  ChefHenri* Chef = nullptr;        // likewise
+  ::Effects* Effects = nullptr;     // particles and camera shake
+  std::vector<DecoyRoach*> Decoys;  // live ghost decoys
+  std::vector<CoverItem*> Covers;   // the level's covers
+  std::vector<FoodItem*> Foods;     // the level's food, eaten ones included
 
   GameStatus Status() const { return _status; }
   float FoodEaten() const { return _foodEaten; }
@@ -93,7 +93,7 @@ class GameManager : public plat::Behaviour {
   void RestartLevel();
   void GoToMenu();
   void TogglePause();
-  static int UnlockedLevel();             // stored, clamped to 1..number of levels
+  static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
 
   // Threats, called by the chef and the capture tool.
@@ -113,7 +113,7 @@ class GameManager : public plat::Behaviour {
   void SweepFood(int count);
 
   const LevelDef* Def() const { return _def.get(); }
-  LevelDef* MutableDef() { return _def.get(); }   // tests and scripted takes adjust the running level
+  LevelDef* MutableDef() { return _def.get(); }  // tests and scripted takes adjust the running level
   const Telegraph& GetTelegraph() const { return _telegraph; }
   plat::Node* EntityRoot() const { return _entityRoot; }
   plat::Node* FxRoot() const { return _fxRoot; }
@@ -128,13 +128,15 @@ class GameManager : public plat::Behaviour {
   // Capture tool helpers that are plain logic (public for tests).
   FoodItem* FoodById(const std::string& id) const;
   CoverItem* CoverById(const std::string& id) const;
-  std::vector<Vec2> EyeLineFor(Vec2 spot) const;   // candidate chef positions, in order
+  std::vector<Vec2> EyeLineFor(Vec2 spot) const;  // candidate chef positions, in order
   Vec2 HideSpot(const CoverItem* cover) const;
   Vec2 BackOffSpot() const;
   // Where StepIntoView would put the roach and the chef, with their gap.
-  struct Staging { Vec2 Spot, Eye; };
+  struct Staging {
+    Vec2 Spot, Eye;
+  };
   Staging ChooseStaging() const;
-  static const char* ChefStateName(ChefState s);           // "Unaware" ... "Pursuit"
+  static const char* ChefStateName(ChefState s);         // "Unaware" ... "Pursuit"
   static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
   static std::string FrameFileName(int frame);
   // Creates a capture folder (clearing old frames if asked) and checks that it takes files; if not,
@@ -142,7 +144,7 @@ class GameManager : public plat::Behaviour {
   static bool CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames);
   int MovieFrame() const { return _movieFrame; }
   Vec2 MovieMove() const { return _movieMove; }
-  void StartMovieForTests(std::string dir);                // movie mode without the recorder
+  void StartMovieForTests(std::string dir);  // movie mode without the recorder
 
   // Test and capture hooks on the level state.
   void SetFoodEaten(float v);
@@ -190,7 +192,6 @@ class GameManager : public plat::Behaviour {
   void WinLevel();
   void Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint);
 
-
  public:
   // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
   plat::Routine CaptureSession(std::string folder);
@@ -224,10 +225,9 @@ class GameManager : public plat::Behaviour {
   plat::Routine StepIntoView();
 
  private:
-
   GameStatus _status = GameStatus::Start;
-  float _foodEaten = 0;                  // _foodBase plus what each food has given
-  float _foodBase = 0;                   // eaten points no food accounts for (set by tests and takes)
+  float _foodEaten = 0;  // _foodBase plus what each food has given
+  float _foodBase = 0;   // eaten points no food accounts for (set by tests and takes)
   float _timeLeft = 0;
   int _score = 0;
   int _levelNumber = 1;
@@ -247,7 +247,7 @@ class GameManager : public plat::Behaviour {
   float _gulpTimer = 0;
   float _sweepTimer = 0;
   float _exitPop = 0;
-  bool _capturing = false;               // a capture run: nobody is at the window, so focus means nothing
+  bool _capturing = false;  // a capture run: nobody is at the window, so focus means nothing
   bool _movieMode = false;
   bool _movieInvuln = false;
   int _movieFrame = 0;
@@ -259,7 +259,7 @@ class GameManager : public plat::Behaviour {
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;
-  std::vector<plat::Rgba8> _movieTex;   // readback buffer, reused while the size holds
+  std::vector<plat::Rgba8> _movieTex;         // readback buffer, reused while the size holds
   std::shared_ptr<MovieWriter> _movieWriter;  // the recorder writes frames behind the game; tests write at once
   int _movieTexW = 0, _movieTexH = 0;
 };

@@ -50,8 +50,10 @@ void GameManager::TickGame(float dt, Vec2 move) {
     // Full but not out: a shortfall of 0 (or less) would read as nonsense. Built in place: the
     // frame that loses allocates nothing.
     char sub[128];
-    if (_escapeUnlocked || m <= 0) std::snprintf(sub, sizeof sub, "%s 秒内没能逃出去，晚饭保住了。", s);
-    else std::snprintf(sub, sizeof sub, "%s 秒内没吃够 %ld 分，晚饭保住了。", s, m);
+    if (_escapeUnlocked || m <= 0)
+      std::snprintf(sub, sizeof sub, "%s 秒内没能逃出去，晚饭保住了。", s);
+    else
+      std::snprintf(sub, sizeof sub, "%s 秒内没吃够 %ld 分，晚饭保住了。", s, m);
     Lose("timeout", TimeoutTitle, sub, TimeoutHint);
     return;
   }

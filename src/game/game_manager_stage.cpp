@@ -11,7 +11,6 @@
 #include "ui/hud.h"
 #include "visuals/viz.h"
 
-
 void GameManager::BuildStage() {
   plat::Node* self = GetNode();
   auto* bg = Viz::MakeArt(self, "kitchen_counter_bg", {1280, 720}, 10);
@@ -46,12 +45,15 @@ void GameManager::MakeBleed(const std::string& artName) {
   if (!tex) return;
   const float W = float(tex->Width()), H = float(tex->Height()), b = GameConfig::BackdropBleed;
   const float cw = GameConfig::CanvasWidth, ch = GameConfig::CanvasHeight;
-  struct Piece { Rect src; Vec2 size, at; };
+  struct Piece {
+    Rect src;
+    Vec2 size, at;
+  };
   const Piece pieces[] = {
-      {{0, 0, 1, H}, {b, ch}, {-b / 2, ch / 2}},          {{W - 1, 0, 1, H}, {b, ch}, {cw + b / 2, ch / 2}},
-      {{0, 0, W, 1}, {cw, b}, {cw / 2, -b / 2}},          {{0, H - 1, W, 1}, {cw, b}, {cw / 2, ch + b / 2}},
-      {{0, 0, 1, 1}, {b, b}, {-b / 2, -b / 2}},           {{W - 1, 0, 1, 1}, {b, b}, {cw + b / 2, -b / 2}},
-      {{0, H - 1, 1, 1}, {b, b}, {-b / 2, ch + b / 2}},   {{W - 1, H - 1, 1, 1}, {b, b}, {cw + b / 2, ch + b / 2}},
+      {{0, 0, 1, H}, {b, ch}, {-b / 2, ch / 2}},        {{W - 1, 0, 1, H}, {b, ch}, {cw + b / 2, ch / 2}},
+      {{0, 0, W, 1}, {cw, b}, {cw / 2, -b / 2}},        {{0, H - 1, W, 1}, {cw, b}, {cw / 2, ch + b / 2}},
+      {{0, 0, 1, 1}, {b, b}, {-b / 2, -b / 2}},         {{W - 1, 0, 1, 1}, {b, b}, {cw + b / 2, -b / 2}},
+      {{0, H - 1, 1, 1}, {b, b}, {-b / 2, ch + b / 2}}, {{W - 1, H - 1, 1, 1}, {b, b}, {cw + b / 2, ch + b / 2}},
   };
   for (const Piece& p : pieces) {
     auto sprite = plat::Sprite::Create(tex, p.src, {0.5f, 0.5f}, 1, artName + "_bleed");

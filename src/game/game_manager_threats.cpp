@@ -1,7 +1,7 @@
 // Sight blocking, detections, the swat, counter sweeps, and the end of a level.
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 #include "actors/cover_item.h"
 #include "actors/decoy_roach.h"
@@ -87,7 +87,9 @@ void GameManager::ResolveSwat() {
   }
 }
 
-float GameManager::NextSweepDelay() { return Random::Range(GameConfig::VanishIntervalMin, GameConfig::VanishIntervalMax); }
+float GameManager::NextSweepDelay() {
+  return Random::Range(GameConfig::VanishIntervalMin, GameConfig::VanishIntervalMax);
+}
 
 void GameManager::TickCounterSweep(float dt) {
   _sweepTimer -= dt;
@@ -142,7 +144,8 @@ void GameManager::WinLevel() {
   int earned = static_cast<int>(std::floor(reward));
   _score += earned;
   if (_score > BestScore()) plat::Prefs::SetInt("sh_best", _score);
-  if (UnlockedLevel() < _levelNumber + 1) plat::Prefs::SetInt("sh_unlocked", std::min(_levelNumber + 1, Levels::Count()));
+  if (UnlockedLevel() < _levelNumber + 1)
+    plat::Prefs::SetInt("sh_unlocked", std::min(_levelNumber + 1, Levels::Count()));
   plat::Prefs::Save();
   if (Player) Effects->Burst(Player->Pos, {0.99f, 0.85f, 0.30f, 1}, 18, 60, 200, 3);
   _hud->ShowResults(_stars, earned);
@@ -155,8 +158,7 @@ void GameManager::WinLevel() {
   PlaySound(last ? "victory" : "levelup", 0.9f, 0.05f);
 }
 
-void GameManager::Lose(std::string_view reason, std::string_view title, std::string_view sub,
-                       std::string_view hint) {
+void GameManager::Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint) {
   _status = GameStatus::GameOver;
   _hud->SetGameOver(title, sub, hint);
   _hud->SetStatus(GameStatus::GameOver);
@@ -174,6 +176,5 @@ void GameManager::DebugSwat() {
 void GameManager::DebugSweep() { SweepFood(2); }
 
 void GameManager::DebugTimeout() {
-  if (_status == GameStatus::Playing)
-    Lose("timeout", TimeoutTitle, "60 秒内没吃够目标分数，晚饭保住了。", TimeoutHint);
+  if (_status == GameStatus::Playing) Lose("timeout", TimeoutTitle, "60 秒内没吃够目标分数，晚饭保住了。", TimeoutHint);
 }

@@ -34,8 +34,12 @@ std::shared_ptr<CoverSpec> Levels::RiceBowl() { return Cover("c_rice", CoverType
 std::shared_ptr<CoverSpec> Levels::OilBowl() { return Cover("c_oil", CoverType::OilBowl, 1060, 501, {56, 55}); }
 std::shared_ptr<CoverSpec> Levels::Seasoning() { return Cover("c_season", CoverType::Seasoning, 852, 441, {108, 50}); }
 
-std::shared_ptr<FoodSpec> Levels::EggBasket(int p) { return Food("f_basket", FoodType::EggBasket, 430, 408, {196, 197}, p); }
-std::shared_ptr<FoodSpec> Levels::PotatoPile(int p) { return Food("f_potato", FoodType::Potato, 292, 496, {187, 131}, p); }
+std::shared_ptr<FoodSpec> Levels::EggBasket(int p) {
+  return Food("f_basket", FoodType::EggBasket, 430, 408, {196, 197}, p);
+}
+std::shared_ptr<FoodSpec> Levels::PotatoPile(int p) {
+  return Food("f_potato", FoodType::Potato, 292, 496, {187, 131}, p);
+}
 std::shared_ptr<FoodSpec> Levels::EggPair(int p) { return Food("f_eggpair", FoodType::EggPair, 369, 600, {35, 74}, p); }
 std::shared_ptr<FoodSpec> Levels::Tofu(int p) { return Food("f_tofu", FoodType::Tofu, 449, 615, {81, 76}, p); }
 std::shared_ptr<FoodSpec> Levels::Egg(int p) { return Food("f_egg", FoodType::Egg, 462, 543, {32, 26}, p); }
@@ -95,7 +99,10 @@ std::shared_ptr<LevelDef> Levels::Get(int32_t number) {
   const auto& all = All();
   std::shared_ptr<LevelDef> source = all.front();
   for (const auto& d : all)
-    if (d->Number == number) { source = d; break; }
+    if (d->Number == number) {
+      source = d;
+      break;
+    }
   auto copy = source->Copy();
   MirrorToWorldSpace(*copy);
   return copy;

@@ -10,19 +10,26 @@
 
 enum class FoodType : int32_t { Chili = 0, EggPair = 1, Potato = 2, Greens = 3, Tofu = 4, EggBasket = 5, Egg = 6 };
 enum class CoverType : int32_t {
-  ChiliBowl = 0, RiceBowl = 1, SaltBowl = 2, OilBowl = 3, CuttingBoard = 4, Bottles = 5, StoveWok = 6, Seasoning = 7
+  ChiliBowl = 0,
+  RiceBowl = 1,
+  SaltBowl = 2,
+  OilBowl = 3,
+  CuttingBoard = 4,
+  Bottles = 5,
+  StoveWok = 6,
+  Seasoning = 7
 };
 
 struct FoodSpec {
-  std::string Id;     // stable id; the node is "Food_" + Id
+  std::string Id;  // stable id; the node is "Food_" + Id
   FoodType Type{};
-  Vec2 Pos;           // centre
-  Vec2 Size;          // full sprite size
+  Vec2 Pos;   // centre
+  Vec2 Size;  // full sprite size
   int32_t Points = 0;
 };
 
 struct CoverSpec {
-  std::string Id;     // the node is "Cover_" + Id
+  std::string Id;  // the node is "Cover_" + Id
   CoverType Type{};
   Vec2 Pos;
   Vec2 Size;

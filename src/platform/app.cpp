@@ -95,7 +95,8 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   _args = std::move(args);
   // The icon decodes while SDL makes the window and the renderer.
   std::future<Icon> icon;
-  if (auto file = Resources::Find("Icon/midnight-forage", {".png"})) icon = RunAsync([file = *file] { return DecodeIcon(file); });
+  if (auto file = Resources::Find("Icon/midnight-forage", {".png"}))
+    icon = RunAsync([file = *file] { return DecodeIcon(file); });
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!InitVideo()) return false;
   _sdlUp = true;
@@ -105,9 +106,10 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   SDL_Rect usable{};
   if (!_rememberWindow || HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const WindowSize size = AskedSize(config, usable.w, usable.h);
-  Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                             wflags);
+  Uint32 wflags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  _window =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, wflags);
   if (!_window) {
     std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -142,8 +144,8 @@ bool App::SetWindowIcon(const std::filesystem::path& png) { return ApplyIcon(Dec
 
 bool App::ApplyIcon(Icon icon) {
   if (!_window || icon.pixels.empty()) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.w, icon.h, 32, icon.w * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.w, icon.h, 32, icon.w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   SDL_SetWindowIcon(_window, surface);
   SDL_FreeSurface(surface);
@@ -300,9 +302,8 @@ void App::Draw() {
 // uploaded, same output, nobody reading it back, and the last shown less than a second ago.
 bool App::FrameNeedsShowing(float realSeconds) {
   const size_t uploads = Texture::Uploads();
-  const bool changed = !FrameRecord::SameAsLast() || uploads != _shownUploads || _outW != _shownW ||
-                       _outH != _shownH || _scene->Routines().HasEndOfFrameWaits() ||
-                       _sinceShown + realSeconds >= MaxSecondsUnshown;
+  const bool changed = !FrameRecord::SameAsLast() || uploads != _shownUploads || _outW != _shownW || _outH != _shownH ||
+                       _scene->Routines().HasEndOfFrameWaits() || _sinceShown + realSeconds >= MaxSecondsUnshown;
   _sinceShown = changed ? 0 : _sinceShown + realSeconds;
   _shownUploads = uploads;
   _shownW = _outW;
@@ -323,8 +324,10 @@ void App::Frame(float realSeconds, bool draw) {
   if (draw && _renderer) {
     Draw();
     show = FrameNeedsShowing(realSeconds);
-    if (show) FrameRecord::Submit();
-    else FrameRecord::Drop();
+    if (show)
+      FrameRecord::Submit();
+    else
+      FrameRecord::Drop();
   }
   _frameShown = show;
   _scene->ResumeEndOfFrame();

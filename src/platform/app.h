@@ -17,9 +17,9 @@ namespace plat {
 struct AppConfig {
   std::string title = "app";
   int width = 1280, height = 720;
-  bool hidden = false;            // tests: no visible window
+  bool hidden = false;  // tests: no visible window
   bool vsync = true;
-  bool rememberWindow = false;    // the player's window: restore and store its size and fullscreen in the prefs
+  bool rememberWindow = false;      // the player's window: restore and store its size and fullscreen in the prefs
   int minWidth = 0, minHeight = 0;  // the smallest window the player may make (0: no limit)
 };
 
@@ -44,25 +44,25 @@ class App {
   // pictures can be decoded at the right detail meanwhile): its asked or remembered height at one
   // pixel per point; 0 when that cannot be told (full screen, a page).
   static int ExpectedOutputHeight(const AppConfig& config);
-  int Run();                                   // frames until Quit; returns the exit code
+  int Run();                                        // frames until Quit; returns the exit code
   void Frame(float realSeconds, bool draw = true);  // one whole frame with this much real time
   void Quit(int code = 0);
   bool QuitRequested() const { return _quit; }
   int ExitCode() const { return _exitCode; }
 
   Scene& GetScene() { return *_scene; }
-  void ResetScene();                           // tests: a fresh, empty scene
+  void ResetScene();  // tests: a fresh, empty scene
   SDL_Window* Window() const { return _window; }
   SDL_Renderer* Renderer() const { return _renderer; }
-  int OutputWidth() const { return _outW; }    // drawable size in pixels (high-DPI aware)
+  int OutputWidth() const { return _outW; }  // drawable size in pixels (high-DPI aware)
   int OutputHeight() const { return _outH; }
   // Whether the last frame was drawn and presented: one that repeats the frame shown before
   // (same draw calls, nothing uploaded, nobody reading it back) is skipped, up to a second.
   bool FrameShown() const { return _frameShown; }
-  void SetWindowSize(int w, int h);            // logical window size; output size follows
-  int WindowWidth() const { return _winW; }    // logical window size (layout units of the OS)
+  void SetWindowSize(int w, int h);          // logical window size; output size follows
+  int WindowWidth() const { return _winW; }  // logical window size (layout units of the OS)
   int WindowHeight() const { return _winH; }
-  float PixelRatio() const;                    // output pixels per logical window unit (2 on a 2x screen)
+  float PixelRatio() const;  // output pixels per logical window unit (2 on a 2x screen)
   // Output pixels per inch of the window's display as SDL reports it; 0 when unknown or implausible.
   float DisplayDpi() const;
   const std::vector<std::string>& Args() const { return _args; }
@@ -76,25 +76,25 @@ class App {
   void SetTargetFrameRate(int fps) { _targetFps = fps; }
   int TargetFrameRate() const { return _targetFps; }
   void SetVSync(bool on);
-  void SetFullscreen(bool on);                 // desktop fullscreen on the window's own display
+  void SetFullscreen(bool on);  // desktop fullscreen on the window's own display
   bool IsFullscreen() const;
-  void SetCursorAutoHide(bool on);             // hide the pointer after a second without mouse movement
+  void SetCursorAutoHide(bool on);  // hide the pointer after a second without mouse movement
   static constexpr float CursorHideSeconds = 1.0f;
 
   using DrawPass = std::function<void(SDL_Renderer*, int w, int h)>;
-  int AddDrawPass(int order, DrawPass pass);   // drawn in ascending order; returns an id
+  int AddDrawPass(int order, DrawPass pass);  // drawn in ascending order; returns an id
   void RemoveDrawPass(int id);
   using EventHandler = std::function<void(const SDL_Event&)>;
   int AddEventHandler(EventHandler handler);
   void RemoveEventHandler(int id);
 
  private:
-  bool ApplyIcon(Icon icon);                   // false when it holds no pixels
+  bool ApplyIcon(Icon icon);  // false when it holds no pixels
   void PollEvents();
   void Draw();
   bool FrameNeedsShowing(float realSeconds);
   void RefreshOutputSize();
-  bool HandleWindowKey(const SDL_Event& e);    // F11 and Alt+Enter; true when the event is used up
+  bool HandleWindowKey(const SDL_Event& e);  // F11 and Alt+Enter; true when the event is used up
   void RememberSize(const SDL_Event& e);
   void ApplyCursor();
 
@@ -102,23 +102,29 @@ class App {
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<Scene> _scene;
   std::vector<std::string> _args;
-  struct Pass { int id, order; DrawPass fn; };
+  struct Pass {
+    int id, order;
+    DrawPass fn;
+  };
   std::vector<Pass> _passes;
-  struct Handler { int id; EventHandler fn; };
+  struct Handler {
+    int id;
+    EventHandler fn;
+  };
   std::vector<Handler> _handlers;
   int _nextId = 1;
   int _outW = 0, _outH = 0;
   int _winW = 0, _winH = 0;
-  mutable float _dpi = -1;                     // -1: ask SDL again (the window may have changed display)
+  mutable float _dpi = -1;  // -1: ask SDL again (the window may have changed display)
   int _targetFps = 60;
   bool _quit = false;
   int _exitCode = 0;
   bool _sdlUp = false;
   bool _rememberWindow = false;
-  int _swallowKeyUp = -1;                      // the scancode of a window key whose release is ours too
+  int _swallowKeyUp = -1;  // the scancode of a window key whose release is ours too
   bool _cursorAutoHide = false;
   bool _cursorHidden = false;
-  float _stillSeconds = 0;                     // real time since the mouse last moved
+  float _stillSeconds = 0;  // real time since the mouse last moved
   // The last frame shown: a frame that repeats it is not drawn again (see FrameNeedsShowing).
   static constexpr float MaxSecondsUnshown = 1.0f;
   float _sinceShown = 0;

@@ -10,11 +10,11 @@ class Camera : public Component {
  public:
   Camera();
   ~Camera() override;
-  static Camera* Main();                 // the first enabled camera, or nullptr
+  static Camera* Main();  // the first enabled camera, or nullptr
 
-  float orthographicSize = 5;            // half the visible height in world units
+  float orthographicSize = 5;  // half the visible height in world units
   Color clearColor = Color::Black();
-  Rect viewport{0, 0, 1, 1};             // normalised, origin bottom left
+  Rect viewport{0, 0, 1, 1};  // normalised, origin bottom left
 
   // The viewport in window pixels (origin top left), for a window of w x h pixels.
   Rect PixelRect(int w, int h) const;

@@ -7,10 +7,10 @@
 namespace plat {
 
 struct Host {
-  static bool HasDisplay();     // somewhere to show a window (else SDL draws offscreen)
-  static bool TouchFirst();     // the main pointer is a finger: phones and tablets
-  static bool WindowIsPage();   // the window is a page's canvas: it follows the page, no size to remember
-  static void Persist();        // a settings file was just written: make it outlive the session
+  static bool HasDisplay();    // somewhere to show a window (else SDL draws offscreen)
+  static bool TouchFirst();    // the main pointer is a finger: phones and tablets
+  static bool WindowIsPage();  // the window is a page's canvas: it follows the page, no size to remember
+  static void Persist();       // a settings file was just written: make it outlive the session
   // Hands the frame loop to the host when the host drives frames (the browser's animation
   // frames): frame(realSeconds) then runs once per display frame and this never returns. False
   // when the caller runs its own loop.

@@ -21,10 +21,12 @@ void OnAnimationFrame() {
   // No exit to save at: a change (progress, a mute switch) is stored in the frame it happens.
   Prefs::SaveIfDirty();
   // For the page and its benchmarks: when the first frame was done; each frame's start and work.
-  EM_ASM({
-    if (!Module.mfFirstFrameAt) Module.mfFirstFrameAt = performance.now();
-    if (Module.mfFrameTimes) Module.mfFrameTimes.push([$0, $1]);
-  }, now, emscripten_get_now() - now);
+  EM_ASM(
+      {
+        if (!Module.mfFirstFrameAt) Module.mfFirstFrameAt = performance.now();
+        if (Module.mfFrameTimes) Module.mfFrameTimes.push([ $0, $1 ]);
+      },
+      now, emscripten_get_now() - now);
 }
 }  // namespace
 
@@ -33,19 +35,23 @@ bool Host::HasDisplay() { return true; }  // the page's canvas
 // Asked every frame by the layout; the device's main pointer does not change while the page runs.
 bool Host::TouchFirst() {
   static const bool coarse =
-      EM_ASM_INT({ return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+      EM_ASM_INT({ return typeof matchMedia == = 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
   return coarse;
 }
 
 bool Host::WindowIsPage() { return true; }
 
 void Host::Persist() {
-  EM_ASM({ if (Module.mfPersist) Module.mfPersist(); });
+  EM_ASM({
+    if (Module.mfPersist) Module.mfPersist();
+  });
 }
 
 bool Host::TakeFrameLoop(std::function<void(float)> frame) {
   g_frame = std::move(frame);
-  EM_ASM({ if (Module.mfRunning) Module.mfRunning(); });
+  EM_ASM({
+    if (Module.mfRunning) Module.mfRunning();
+  });
   emscripten_set_main_loop(OnAnimationFrame, 0, 1);  // 0: the browser's animation frames
   return true;
 }

@@ -23,7 +23,7 @@ struct Pad {
 
 struct State {
   std::array<bool, KeyCount> held{}, down{}, up{};
-  PadButtons padHeld{}, padDown{};     // every pad together, injection included
+  PadButtons padHeld{}, padDown{};  // every pad together, injection included
   PadButtons injectedHeld{};
   std::vector<Pad> pads;
   bool injectedPad = false;
@@ -113,7 +113,10 @@ void AddPad(int deviceIndex) {
   if (!c) return;
   SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
   for (const Pad& p : g.pads)
-    if (p.id == id) { SDL_GameControllerClose(c); return; }  // already open
+    if (p.id == id) {
+      SDL_GameControllerClose(c);
+      return;
+    }  // already open
   g.pads.push_back({c, id, {}});
 }
 
@@ -182,12 +185,21 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND: g.background = false; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: g.unfocused = true; LoseFocus(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          g.unfocused = true;
+          LoseFocus();
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: g.unfocused = false; break;
-        case SDL_WINDOWEVENT_MINIMIZED: g.minimized = true; LoseFocus(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          g.minimized = true;
+          LoseFocus();
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: g.minimized = false; break;
-        case SDL_WINDOWEVENT_HIDDEN: g.hidden = true; LoseFocus(); break;  // all a browser tab sends
+        case SDL_WINDOWEVENT_HIDDEN:
+          g.hidden = true;
+          LoseFocus();
+          break;  // all a browser tab sends
         case SDL_WINDOWEVENT_SHOWN: g.hidden = false; break;
         default: break;
       }

@@ -10,10 +10,10 @@ namespace plat {
 enum class LogLevel { Info, Warning };
 
 struct Log {
-  static void Info(std::string_view message);     // "[info] message"
-  static void Warn(std::string_view message);     // "[warn] message"
+  static void Info(std::string_view message);  // "[info] message"
+  static void Warn(std::string_view message);  // "[warn] message"
   static void Write(LogLevel level, std::string_view message);
-  static void SetQuiet(bool quiet);                // stop echoing to stderr (captures still record)
+  static void SetQuiet(bool quiet);  // stop echoing to stderr (captures still record)
 };
 
 // While alive, records every logged line (message text only, no level prefix).

@@ -36,7 +36,10 @@ class Handle {
  public:
   Handle() = default;
   Handle(const T* obj) {  // NOLINT: implicit on purpose, like a pointer
-    if (obj) { _slot = obj->Slot(); _generation = obj->Generation(); }
+    if (obj) {
+      _slot = obj->Slot();
+      _generation = obj->Generation();
+    }
   }
   T* Get() const {
     if (_generation == 0) return nullptr;

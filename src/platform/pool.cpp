@@ -6,8 +6,8 @@
 namespace plat {
 namespace {
 
-constexpr std::size_t Granule = 16;         // class k holds blocks of (k + 1) * Granule bytes
-constexpr std::size_t Classes = 128;        // up to 2 KB; larger blocks go straight to the heap
+constexpr std::size_t Granule = 16;   // class k holds blocks of (k + 1) * Granule bytes
+constexpr std::size_t Classes = 128;  // up to 2 KB; larger blocks go straight to the heap
 
 struct FreeBlock {
   FreeBlock* next;

@@ -25,7 +25,9 @@ struct PoolAllocator {
   T* allocate(std::size_t n) { return static_cast<T*>(Pool::Allocate(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { Pool::Free(p, n * sizeof(T)); }
   template <typename U>
-  bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 }  // namespace plat

@@ -22,8 +22,8 @@ constexpr size_t MaxKeyLength = 64;
 
 struct Store {
   std::filesystem::path path;
-  std::filesystem::path tmp;   // path + ".tmp", written first and renamed over it
-  std::string text;            // the file being written, kept so a save in play allocates nothing
+  std::filesystem::path tmp;  // path + ".tmp", written first and renamed over it
+  std::string text;           // the file being written, kept so a save in play allocates nothing
   std::map<std::string, int, std::less<>> values;
   bool loaded = false;
   bool dirty = false;

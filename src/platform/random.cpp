@@ -33,7 +33,10 @@ uint32_t SplitMix(uint64_t& x) {
 }
 
 struct AutoSeed {
-  AutoSeed() { Random::Seed(0x5eed1234u); g_draws = 0; }
+  AutoSeed() {
+    Random::Seed(0x5eed1234u);
+    g_draws = 0;
+  }
 } g_autoSeed;
 
 // 24 random bits mapped onto [0, 1], both ends reachable.

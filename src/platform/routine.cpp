@@ -43,9 +43,12 @@ void RoutineScheduler::ResumeMatching(bool endOfFrame, double now, unsigned long
         case WaitKind::EndOfFrame: break;
       }
     }
-    if (due) _ready.push_back(std::move(w));
-    else if (keep != i) _waits[keep++] = std::move(w);
-    else ++keep;
+    if (due)
+      _ready.push_back(std::move(w));
+    else if (keep != i)
+      _waits[keep++] = std::move(w);
+    else
+      ++keep;
   }
   _waits.resize(keep);
   // Copy out: resuming may add waits or cancel owners.
@@ -81,11 +84,12 @@ void RoutineFailed(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
     what = e.what();
-  } catch (...) {
-  }
+  } catch (...) {}
   std::fprintf(stderr, "midnight-forage: stopped by an error: %s\n", what.c_str());
-  if (App* app = App::Instance()) app->Quit(1);
-  else std::exit(1);
+  if (App* app = App::Instance())
+    app->Quit(1);
+  else
+    std::exit(1);
 }
 
 RoutineScheduler* CurrentScheduler() { return &Scene::Current()->Routines(); }

@@ -39,7 +39,7 @@ class Routine {
   struct promise_type {
     co::coroutine_handle<> continuation;  // the routine awaiting this one
     Behaviour* owner = nullptr;
-    std::exception_ptr error;              // rethrown in the awaiting routine
+    std::exception_ptr error;  // rethrown in the awaiting routine
     // Routine frames are made and freed all through play: their storage is recycled.
     static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
@@ -77,7 +77,11 @@ class Routine {
   ~Routine();
 
   bool Done() const { return !_h || _h.done(); }
-  Handle Release() { auto h = _h; _h = {}; return h; }
+  Handle Release() {
+    auto h = _h;
+    _h = {};
+    return h;
+  }
   Handle Get() const { return _h; }
 
   // Awaiting a routine runs it until it ends, then resumes the awaiting one.
@@ -109,16 +113,16 @@ class RoutineScheduler {
     co::coroutine_handle<> handle;
     Behaviour* owner;
     WaitKind kind;
-    double until;                       // game time, for Seconds
-    std::function<bool()> predicate;    // for Until
-    unsigned long long frame;           // frame it was queued in
+    double until;                     // game time, for Seconds
+    std::function<bool()> predicate;  // for Until
+    unsigned long long frame;         // frame it was queued in
   };
   void Add(Wait w) { _waits.push_back(std::move(w)); }
   void ResumeFrameWaits(double now, unsigned long long frame);  // Seconds, NextFrame, Until
   void ResumeEndOfFrame(unsigned long long frame);
   void CancelOwner(const Behaviour* owner);
   size_t Pending() const { return _waits.size(); }
-  bool HasEndOfFrameWaits() const;                 // someone will read this frame back
+  bool HasEndOfFrameWaits() const;  // someone will read this frame back
 
  private:
   void ResumeMatching(bool endOfFrame, double now, unsigned long long frame);
@@ -137,8 +141,10 @@ struct WaitAwaiter {
   double seconds = 0;
   std::function<bool()> predicate;
   bool await_ready() const {
-    if constexpr (K == WaitKind::Until) return !predicate || predicate();
-    else return false;
+    if constexpr (K == WaitKind::Until)
+      return !predicate || predicate();
+    else
+      return false;
   }
   void await_suspend(co::coroutine_handle<Routine::promise_type> h) {
     CurrentScheduler()->Add({h, h.promise().owner, K, CurrentTime() + seconds, predicate, CurrentFrame()});

@@ -16,8 +16,10 @@ void Component::SetEnabled(bool enabled) {
   bool nodeActive = _node && _node->ActiveInHierarchy();
   _enabled = enabled;
   if (!nodeActive) return;
-  if (enabled) OnEnable();
-  else OnDisable();
+  if (enabled)
+    OnEnable();
+  else
+    OnDisable();
 }
 
 bool Component::ActiveAndEnabled() const { return _enabled && _node && _node->ActiveInHierarchy(); }
@@ -107,7 +109,10 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   } else {
     auto& roots = scene->_roots;
     auto it = std::find_if(roots.begin(), roots.end(), [this](const auto& r) { return r.get() == this; });
-    if (it != roots.end()) { self = std::move(*it); roots.erase(it); }
+    if (it != roots.end()) {
+      self = std::move(*it);
+      roots.erase(it);
+    }
   }
   if (!self) return;
   if (parent) {
@@ -136,8 +141,10 @@ void Node::SetSiblingIndex(size_t index) {
   auto& v = _parent->_children;
   const size_t from = SiblingIndex();
   const size_t to = std::min(index, v.size() - 1);
-  if (from < to) std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
-  else if (to < from) std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+  if (from < to)
+    std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+  else if (to < from)
+    std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
 }
 
 void Node::MarkDirty() {
@@ -146,9 +153,18 @@ void Node::MarkDirty() {
   for (auto& c : _children) c->MarkDirty();
 }
 
-void Node::SetLocalPosition(Vec3 p) { _localPos = p; MarkDirty(); }
-void Node::SetLocalRotation(float degrees) { _localRot = degrees; MarkDirty(); }
-void Node::SetLocalScale(Vec3 s) { _localScale = s; MarkDirty(); }
+void Node::SetLocalPosition(Vec3 p) {
+  _localPos = p;
+  MarkDirty();
+}
+void Node::SetLocalRotation(float degrees) {
+  _localRot = degrees;
+  MarkDirty();
+}
+void Node::SetLocalScale(Vec3 s) {
+  _localScale = s;
+  MarkDirty();
+}
 
 const Affine2& Node::WorldMatrix() const {
   if (!_dirty) return _world;
@@ -170,7 +186,10 @@ Vec3 Node::WorldPosition() const {
 }
 
 void Node::SetWorldPosition(Vec3 p) {
-  if (!_parent) { SetLocalPosition(p); return; }
+  if (!_parent) {
+    SetLocalPosition(p);
+    return;
+  }
   const Affine2& pm = _parent->WorldMatrix();
   Vec2 local = pm.Inverse().Apply(p.XY());
   SetLocalPosition({local.x, local.y, p.z - _parent->_worldZ});
@@ -202,8 +221,10 @@ void Node::NotifyActiveChange(bool wasActive, bool isActive) {
   // Only this subtree's nodes that are themselves active change their state.
   for (auto& c : _components) {
     if (!c->_enabled) continue;
-    if (isActive) c->OnEnable();
-    else c->OnDisable();
+    if (isActive)
+      c->OnEnable();
+    else
+      c->OnDisable();
   }
   for (auto& ch : _children)
     if (ch->_activeSelf) ch->NotifyActiveChange(wasActive, isActive);
@@ -262,7 +283,10 @@ void Scene::StartAndUpdate() {
   for (size_t i = 0; i < starting.size(); ++i) {
     Component* c = starting[i];
     if (!c) continue;
-    if (!c->ActiveAndEnabled()) { _starting.push_back(c); continue; }
+    if (!c->ActiveAndEnabled()) {
+      _starting.push_back(c);
+      continue;
+    }
     c->_started = true;
     if (c->_isBehaviour) _updatables.push_back(c);
     c->Start();

@@ -30,15 +30,15 @@ class Component : public Object {
   Node* GetNode() const { return _node; }
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
-  bool ActiveAndEnabled() const;              // enabled and its node active in the hierarchy
+  bool ActiveAndEnabled() const;  // enabled and its node active in the hierarchy
 
  protected:
-  virtual void Awake() {}                     // right after being attached
-  virtual void Start() {}                     // once, before the first Update
-  virtual void Update() {}                    // every frame while active and enabled
-  virtual void OnEnable() {}                  // becomes active and enabled
-  virtual void OnDisable() {}                 // stops being active and enabled
-  virtual void OnDestroy() {}                 // just before it is freed
+  virtual void Awake() {}      // right after being attached
+  virtual void Start() {}      // once, before the first Update
+  virtual void Update() {}     // every frame while active and enabled
+  virtual void OnEnable() {}   // becomes active and enabled
+  virtual void OnDisable() {}  // stops being active and enabled
+  virtual void OnDestroy() {}  // just before it is freed
 
  private:
   friend class Node;
@@ -80,19 +80,19 @@ class Node : public Object {
   Node* CreateChild(std::string name);
   // Place among the parent's children (later siblings draw over earlier ones on a canvas).
   size_t SiblingIndex() const;
-  void SetSiblingIndex(size_t index);   // clamped to the last place
+  void SetSiblingIndex(size_t index);  // clamped to the last place
 
   Vec3 LocalPosition() const { return _localPos; }
   void SetLocalPosition(Vec3 p);
-  float LocalRotation() const { return _localRot; }      // degrees about z
+  float LocalRotation() const { return _localRot; }  // degrees about z
   void SetLocalRotation(float degrees);
   Vec3 LocalScale() const { return _localScale; }
   void SetLocalScale(Vec3 s);
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 p);
-  float WorldRotation() const;                            // degrees about z
+  float WorldRotation() const;  // degrees about z
   void SetWorldRotation(float degrees);
-  const Affine2& WorldMatrix() const;                     // local to world
+  const Affine2& WorldMatrix() const;  // local to world
 
   bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const;
@@ -104,7 +104,7 @@ class Node : public Object {
   T* GetComponent() const;
   size_t ComponentCount() const { return _components.size(); }
 
-  void Destroy();                                         // at the end of the frame, children first
+  void Destroy();  // at the end of the frame, children first
   bool IsDestroyed() const { return _destroyQueued; }
 
  private:
@@ -142,13 +142,13 @@ class Scene {
   Node* Root(size_t i) const { return i < _roots.size() ? _roots[i].get() : nullptr; }
 
   // Phases of one frame, called by the app in this order.
-  void StartAndUpdate();          // Start new components, then Update all in creation order
-  void ResumeRoutines();          // seconds, next frame and condition waits
-  void ResumeEndOfFrame();        // end-of-frame waits
-  void FlushDestroyed();          // frees queued nodes, children first
-  void Clear();                   // destroys everything now (shutdown and tests)
+  void StartAndUpdate();    // Start new components, then Update all in creation order
+  void ResumeRoutines();    // seconds, next frame and condition waits
+  void ResumeEndOfFrame();  // end-of-frame waits
+  void FlushDestroyed();    // frees queued nodes, children first
+  void Clear();             // destroys everything now (shutdown and tests)
 
-  size_t NodeCount() const;       // every live node in the tree
+  size_t NodeCount() const;  // every live node in the tree
   RoutineScheduler& Routines() { return _scheduler; }
 
  private:
@@ -160,11 +160,11 @@ class Scene {
   void DestroyNow(Node* n);
 
   std::vector<std::unique_ptr<Node>> _roots;
-  std::vector<Component*> _updatables;   // creation order; nulls compacted after the loop
+  std::vector<Component*> _updatables;  // creation order; nulls compacted after the loop
   std::vector<Component*> _starting;
   std::vector<Component*> _startBuffer;  // swapped with _starting each frame, so neither reallocates
   std::vector<Node*> _destroyQueue;
-  std::vector<Handle<Node>> _flushing;   // the queue being flushed, kept so flushing never allocates
+  std::vector<Handle<Node>> _flushing;  // the queue being flushed, kept so flushing never allocates
   RoutineScheduler _scheduler;
   int _walking = 0;
   Scene* _previous = nullptr;

@@ -6,9 +6,9 @@
 namespace plat {
 
 struct Time {
-  static float DeltaTime();           // scaled seconds of this frame
-  static float UnscaledDeltaTime();   // real (or capture-step) seconds of this frame
-  static double Now();                // scaled game time since start
+  static float DeltaTime();          // scaled seconds of this frame
+  static float UnscaledDeltaTime();  // real (or capture-step) seconds of this frame
+  static double Now();               // scaled game time since start
   static double UnscaledNow();
   static uint64_t FrameCount();
   static float TimeScale();

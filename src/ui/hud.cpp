@@ -103,8 +103,8 @@ void Hud::LiftOffScene(plat::Label* label, float alpha, float distance) {
   outline->effectDistance = {distance, -distance};
 }
 
-plat::Button* Hud::MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h,
-                              Color bg, Color fg, std::function<void()> onClick, float fontSize) {
+plat::Button* Hud::MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
+                              Color fg, std::function<void()> onClick, float fontSize) {
   plat::RectTransform* rt = Node(parent, "btn_" + text, x, y, w, h);
   auto* img = rt->GetNode()->AddComponent<plat::Image>();
   img->color = bg;
@@ -211,8 +211,8 @@ HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, 
     Confirm();
     if (onClick) onClick();
   };
-  plat::Label* cap = Label(parent, caption, 13, tint.WithAlpha(0.95f), x, y + 90, 88, 18,
-                           plat::TextAlign::MiddleCenter, true);
+  plat::Label* cap =
+      Label(parent, caption, 13, tint.WithAlpha(0.95f), x, y + 90, 88, 18, plat::TextAlign::MiddleCenter, true);
   LiftOffScene(cap, 0.7f, 0.75f);
   return b;
 }

@@ -37,21 +37,21 @@ class RectTransform;
 
 // One touch skill button's parts, made by Hud::SkillButton and refreshed by Hud::UpdateSkillButton.
 struct SkillButton {
-  plat::RectTransform* Root = nullptr;   // the 88 x 88 button
-  plat::Image* Glow = nullptr;           // soft disc behind it
-  plat::Image* Rim = nullptr;            // coloured ring
-  plat::Image* Face = nullptr;           // coloured face
-  plat::Image* Pie = nullptr;            // dark cooldown wedge
-  plat::Label* CooldownText = nullptr;   // seconds left
-  plat::Image* DigitsBack = nullptr;     // dark disc behind the seconds, so they read over the icon
-  Color Tint;                            // the skill's colour
-  float Phase = 0;                       // clock of the ready pulse
+  plat::RectTransform* Root = nullptr;  // the 88 x 88 button
+  plat::Image* Glow = nullptr;          // soft disc behind it
+  plat::Image* Rim = nullptr;           // coloured ring
+  plat::Image* Face = nullptr;          // coloured face
+  plat::Image* Pie = nullptr;           // dark cooldown wedge
+  plat::Label* CooldownText = nullptr;  // seconds left
+  plat::Image* DigitsBack = nullptr;    // dark disc behind the seconds, so they read over the icon
+  Color Tint;                           // the skill's colour
+  float Phase = 0;                      // clock of the ready pulse
 };
 
 class Hud : public plat::Behaviour {
  public:
-  static Hud* Instance;                  // the one interface, set by Build
-  static bool ForceTouch;                // "-touch": touch controls on any platform
+  static Hud* Instance;    // the one interface, set by Build
+  static bool ForceTouch;  // "-touch": touch controls on any platform
 
   void Build(GameManager* game);
 
@@ -77,10 +77,10 @@ class Hud : public plat::Behaviour {
   void SkillIcon(plat::Node* parent, std::string_view kind, Color tint);
 
   // ---- screens (hud_screens.cpp)
-  void SetStatus(GameStatus status);     // shows exactly that state's screens
+  void SetStatus(GameStatus status);  // shows exactly that state's screens
   void ShowBriefing(const LevelDef& def);
-  void ShowHowTo();                      // the briefing card with the how-to text, still in Start
-  void LeaveHowTo();                     // back to the start screen
+  void ShowHowTo();   // the briefing card with the how-to text, still in Start
+  void LeaveHowTo();  // back to the start screen
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
@@ -90,7 +90,7 @@ class Hud : public plat::Behaviour {
   // ---- in play (hud_play.cpp)
   void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
                  float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
-  void TickInput();                      // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
+  void TickInput();  // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
   Vec2 MoveAxis() const { return _moveAxis; }
   bool DashPressed() const { return _dashPressed; }
   bool DecoyPressed() const { return _decoyPressed; }
@@ -111,18 +111,18 @@ class Hud : public plat::Behaviour {
   void FitScreen(Rect viewport);
   void FitScreen(const ScreenMetrics& metrics, Rect viewport);
   const ScreenFit& Fit() const { return _fit; }
-  bool TurnCardShown() const;            // upright: the card asking to turn the device covers all
+  bool TurnCardShown() const;  // upright: the card asking to turn the device covers all
 
   // ---- motion (hud_motion.cpp)
   static constexpr float IntroSeconds = 0.25f;  // a card's fade and scale in, unscaled time
-  bool Animating() const;                // something on the interface moves this frame
+  bool Animating() const;                       // something on the interface moves this frame
 
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
   bool BriefingIsHowTo() const { return _briefingIsHowTo; }
   plat::Canvas* GetCanvas() const { return _canvas; }
   plat::Font* GetFont() const { return _font; }
-  plat::Button* Focused() const { return _focused; }   // the menu button with the focus ring, if shown
+  plat::Button* Focused() const { return _focused; }  // the menu button with the focus ring, if shown
   const std::string& BestText() const;
   const std::string& OverTitle() const;
   const std::string& OverSub() const;
@@ -145,27 +145,27 @@ class Hud : public plat::Behaviour {
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void BuildTurnCard(plat::Node* canvas);
-  void RefreshTurnNote();                // the turn card's last line, by whether a level is under way
+  void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
   void ApplyFit();
   void LayoutTopBar();
   plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
-  void RefreshContinue();                // the continue button names the stored level, shown once there is progress
+  void RefreshContinue();  // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
-  struct Intro {                         // one full-screen panel and its card
+  struct Intro {  // one full-screen panel and its card
     plat::Node* Panel = nullptr;
     plat::RectTransform* Card = nullptr;
     plat::CanvasGroup* Group = nullptr;
-    float T = -1;                        // seconds since it was shown; -1 when hidden or never shown
+    float T = -1;  // seconds since it was shown; -1 when hidden or never shown
   };
-  struct StarRow {                       // the stars of a result card, one label each
-    plat::Label* Whole = nullptr;        // the row as one text, kept for its content, not drawn
+  struct StarRow {                 // the stars of a result card, one label each
+    plat::Label* Whole = nullptr;  // the row as one text, kept for its content, not drawn
     plat::Label* Stars[3] = {};
     int Earned = 0;
   };
-  struct Count {                         // a score that counts up on its card
+  struct Count {  // a score that counts up on its card
     plat::Label* Text = nullptr;
     std::string Prefix;
     int Target = 0;
@@ -190,7 +190,7 @@ class Hud : public plat::Behaviour {
     plat::RectTransform* Wisps[3] = {};
     plat::Image* WispImages[3] = {};
     float T = 0;
-    float Unshown = 0;                   // time not stepped yet: the pose moves 30 times a second
+    float Unshown = 0;  // time not stepped yet: the pose moves 30 times a second
     bool Posed = false;
   } _life;
 
@@ -235,34 +235,34 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
-  plat::Button* _continue = nullptr;     // "继续  第 N 关"
-  plat::Label* _goLabel = nullptr;       // the briefing button's text: "出发！" or "返回"
+  plat::Button* _continue = nullptr;  // "继续  第 N 关"
+  plat::Label* _goLabel = nullptr;    // the briefing button's text: "出发！" or "返回"
   plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
-  size_t _topBarPlace = 0;               // the top bar's place among the canvas children when not paused
+  size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
   plat::Button *_startButton = nullptr, *_goButton = nullptr, *_resumeButton = nullptr, *_nextButton = nullptr,
                *_victoryMenuButton = nullptr, *_retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
-  bool _stickHeld = false;               // the stick is out of its dead zone (one step per push)
-  uint64_t _focusSince = 0;              // frame the current menu took the focus
+  bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)
+  uint64_t _focusSince = 0;  // frame the current menu took the focus
 
   // Screen shape (hud_layout.cpp).
-  struct BarSlot {                       // one piece of the top bar's row
+  struct BarSlot {  // one piece of the top bar's row
     plat::RectTransform* Chip = nullptr;
     plat::Label* Text = nullptr;
-    float Gap = 0, Width = 0;            // units before it, and its reference width
-    float Pad = 0;                       // units its label needs beside the text
-    bool Flexible = false;               // gives up width when others must grow
-    std::vector<std::string> Samples;    // the widest texts it shows
-    float Height = 0;                    // the reference height of a box that grows to fit its text; 0 keeps it
-    float MaxHeight = 0;                 // how tall it may grow, units
-    std::string Full, Compact;           // a text shown only where it fits, and the one shown where it does not
+    float Gap = 0, Width = 0;          // units before it, and its reference width
+    float Pad = 0;                     // units its label needs beside the text
+    bool Flexible = false;             // gives up width when others must grow
+    std::vector<std::string> Samples;  // the widest texts it shows
+    float Height = 0;                  // the reference height of a box that grows to fit its text; 0 keeps it
+    float MaxHeight = 0;               // how tall it may grow, units
+    std::string Full, Compact;         // a text shown only where it fits, and the one shown where it does not
   };
   std::vector<BarSlot> _barSlots;
   plat::RectTransform *_topBar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr;
-  float _feastWidth = 246;               // the fill's full width, units
-  float _feastRatio = 0;                 // the share of it filled
+  float _feastWidth = 246;  // the fill's full width, units
+  float _feastRatio = 0;    // the share of it filled
   plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
   std::vector<plat::RectTransform*> _cards;
   plat::Node* _turnCard = nullptr;

@@ -122,10 +122,14 @@ void Hud::TickFocus() {
   if (!_focused) return;
 
   Vec2 dir;
-  if (Input::GetKeyDown(Key::Up) || Input::GetButtonDown(PadButton::DpadUp)) dir = {0, 1};
-  else if (Input::GetKeyDown(Key::Down) || Input::GetButtonDown(PadButton::DpadDown)) dir = {0, -1};
-  else if (Input::GetKeyDown(Key::Left) || Input::GetButtonDown(PadButton::DpadLeft)) dir = {-1, 0};
-  else if (Input::GetKeyDown(Key::Right) || Input::GetButtonDown(PadButton::DpadRight)) dir = {1, 0};
+  if (Input::GetKeyDown(Key::Up) || Input::GetButtonDown(PadButton::DpadUp))
+    dir = {0, 1};
+  else if (Input::GetKeyDown(Key::Down) || Input::GetButtonDown(PadButton::DpadDown))
+    dir = {0, -1};
+  else if (Input::GetKeyDown(Key::Left) || Input::GetButtonDown(PadButton::DpadLeft))
+    dir = {-1, 0};
+  else if (Input::GetKeyDown(Key::Right) || Input::GetButtonDown(PadButton::DpadRight))
+    dir = {1, 0};
   Vec2 stick = Input::GamepadPresent() ? Input::LeftStick() : Vec2{};
   float pushed = std::max(std::fabs(stick.x), std::fabs(stick.y));
   if (_stickHeld && pushed < StickRelease) _stickHeld = false;

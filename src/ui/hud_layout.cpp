@@ -13,10 +13,10 @@
 namespace {
 using plat::TextAlign;
 
-constexpr float BarRowCentre = 29;   // units from the bar's top: where every chip centres
-constexpr float BarRowMax = 38;      // a chip that grows for its text stops at the row's height
-constexpr float BarEndGap = 10;      // units after the last glyph button
-constexpr float FeastCentre = 18;    // units from the feast box's top to its bar's centre
+constexpr float BarRowCentre = 29;  // units from the bar's top: where every chip centres
+constexpr float BarRowMax = 38;     // a chip that grows for its text stops at the row's height
+constexpr float BarEndGap = 10;     // units after the last glyph button
+constexpr float FeastCentre = 18;   // units from the feast box's top to its bar's centre
 }  // namespace
 
 plat::RectTransform* Hud::Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size) {

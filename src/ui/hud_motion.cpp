@@ -11,11 +11,11 @@
 
 namespace {
 constexpr float Pi = 3.14159265f;
-constexpr float PopFirst = 0.3f;     // the first star pops this long after its card appears
-constexpr float PopGap = 0.2f;       // then one every this long
+constexpr float PopFirst = 0.3f;  // the first star pops this long after its card appears
+constexpr float PopGap = 0.2f;    // then one every this long
 constexpr float PopLength = 0.3f;
 constexpr float CountFrom = 0.3f, CountTo = 1.0f;  // the score counts up between these times
-constexpr float MotionEnd = 1.0f;    // by then every result card stands still
+constexpr float MotionEnd = 1.0f;                  // by then every result card stands still
 
 float EaseOut(float u) {
   u = plat::Clamp01(u);
@@ -84,8 +84,8 @@ void Hud::BuildStarRow(StarRow& row, plat::Node* card, float width, float y, flo
   const float spacing = 1.3f * size;
   for (int i = 0; i < 3; ++i) {
     plat::RectTransform* rt = Centred(card, "star", width / 2 + (i - 1) * spacing, y + h / 2, 1.4f * size, h);
-    row.Stars[i] = Label(rt->GetNode(), "★", size, {1, 0.85f, 0.2f, 1}, 0, 0, 1.4f * size, h,
-                         plat::TextAlign::MiddleCenter, true);
+    row.Stars[i] =
+        Label(rt->GetNode(), "★", size, {1, 0.85f, 0.2f, 1}, 0, 0, 1.4f * size, h, plat::TextAlign::MiddleCenter, true);
   }
 }
 

@@ -25,7 +25,7 @@ const Color DashTextReady{0.49f, 0.83f, 0.99f, 1};
 const Color GhostReady{0.3f, 0.18f, 0.02f, 1};
 const Color GhostTextReady{0.99f, 0.85f, 0.45f, 1};
 const Color MutedGlyph{0.5f, 0.45f, 0.42f, 1};
-constexpr float DashCooldown = 4;    // seconds; the HUD shows ratio x this
+constexpr float DashCooldown = 4;  // seconds; the HUD shows ratio x this
 constexpr float DecoyCooldown = 10;
 constexpr float ToastSeconds = 2.6f;
 
@@ -67,7 +67,8 @@ void Hud::BuildTopBar(plat::Node* canvas) {
                      TextAlign::MiddleLeft, true);
   FillChip(_levelText, 12, -2);
   std::vector<std::string> names;
-  for (int n = 1; n <= Levels::Count(); ++n) names.push_back("第 " + std::to_string(n) + " 关  " + Levels::Get(n)->Name);
+  for (int n = 1; n <= Levels::Count(); ++n)
+    names.push_back("第 " + std::to_string(n) + " 关  " + Levels::Get(n)->Name);
   slot(level, _levelText, 14, 20, true, names);
 
   plat::RectTransform* timer = Node(b, "TimerChip", 322, 10, 96, 38);
@@ -98,12 +99,14 @@ void Hud::BuildTopBar(plat::Node* canvas) {
 
   plat::RectTransform* score = Node(b, "ScoreBox", 900, 10, 190, 38);
   Box(score, ChipBg);
-  _scoreText = Label(score->GetNode(), "得分 0", 18, {0.98f, 0.8f, 0.18f, 1}, 0, 0, 190, 38, TextAlign::MiddleCenter, true);
+  _scoreText =
+      Label(score->GetNode(), "得分 0", 18, {0.98f, 0.8f, 0.18f, 1}, 0, 0, 190, 38, TextAlign::MiddleCenter, true);
   FillChip(_scoreText, 0, 0);
   slot(score, _scoreText, 20, 16, true, {"得分 00000"});
 
-  plat::Button* menu = MakeButton(b, "菜单", 1104, 10, 92, 38, {0.85f, 0.5f, 0.05f, 1}, {0.08f, 0.06f, 0.04f, 1},
-                                  [this] { _game->TogglePause(); }, 16);
+  plat::Button* menu = MakeButton(
+      b, "菜单", 1104, 10, 92, 38, {0.85f, 0.5f, 0.05f, 1}, {0.08f, 0.06f, 0.04f, 1}, [this] { _game->TogglePause(); },
+      16);
   slot(menu->GetNode()->GetComponent<plat::RectTransform>(),
        menu->GetNode()->FindChild("label")->GetComponent<plat::Label>(), 14, 12, false, {"菜单"});
 
@@ -117,7 +120,8 @@ void Hud::BuildTopBar(plat::Node* canvas) {
     auto* button = rt->GetNode()->AddComponent<plat::Button>();
     button->targetGraphic = bg;
     button->AddOnClick(std::move(onClick));
-    plat::Label* label = Label(rt->GetNode(), full, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
+    plat::Label* label =
+        Label(rt->GetNode(), full, 15, GameConfig::TextAmber, 0, 0, 30, 38, TextAlign::MiddleCenter, true);
     FillChip(label, 0, 0);
     slot(rt, label, gap, 6, false, {full}, 38);
     _barSlots.back().MaxHeight = 54;
@@ -211,14 +215,16 @@ void Hud::UpdateHud(float foodProgress, float foodQuota, int level, float timeLe
       _feastLabel->color = Color::White();
     }
   }
-  auto badge = [&](plat::Image* bg, plat::Label* text, float ratio, float cooldown, const char* name,
-                   const char* key, Color readyBg, Color readyText) {
+  auto badge = [&](plat::Image* bg, plat::Label* text, float ratio, float cooldown, const char* name, const char* key,
+                   Color readyBg, Color readyText) {
     bool cooling = ratio > 0;
     if (bg) bg->color = cooling ? BadgeCooling : readyBg;
     if (!text) return;
     text->color = cooling ? BadgeTextCooling : readyText;
-    if (cooling) std::snprintf(buf, sizeof buf, "%s %.1f 秒", name, OneDecimal(ratio * cooldown));
-    else std::snprintf(buf, sizeof buf, "%s %s", name, key);
+    if (cooling)
+      std::snprintf(buf, sizeof buf, "%s %.1f 秒", name, OneDecimal(ratio * cooldown));
+    else
+      std::snprintf(buf, sizeof buf, "%s %s", name, key);
     text->SetText(buf);
   };
   badge(_dashBadge, _dashText, dashRatio, DashCooldown, "闪现", "[空格]", DashReady, DashTextReady);

@@ -49,12 +49,14 @@ void Hud::BuildStartScreen(plat::Node* canvas) {
   Label(c, "潜行 · 偷吃 · 逃出生天", 18, {0.99f, 0.85f, 0.55f, 1}, 0, 88, 620, 26, TextAlign::MiddleCenter, false);
   Label(c, "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！", 16,
         {0.96f, 0.85f, 0.7f, 1}, 40, 124, 540, 70, TextAlign::UpperCenter, false);
-  _startButton =
-      MakeButton(c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
-  MakeButton(c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
+  _startButton = MakeButton(
+      c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
+  MakeButton(
+      c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
   // Its label and presence follow the stored progress each time the start screen is shown.
-  _continue = MakeButton(c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
-                         [this] { _game->ContinueFromSave(); }, 16);
+  _continue = MakeButton(
+      c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
+      [this] { _game->ContinueFromSave(); }, 16);
   _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
   _controlsLine = Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0,
                         424, 620, 24, TextAlign::MiddleCenter, false);
@@ -69,7 +71,8 @@ void Hud::BuildBriefing(plat::Node* canvas) {
   _briefLevel = Label(c, "第 1 关", 16, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 700, 24, TextAlign::MiddleCenter, true);
   _briefName = Label(c, "台面早餐", 32, {0.99f, 0.85f, 0.55f, 1}, 0, 54, 700, 46, TextAlign::MiddleCenter, true);
   _briefDesc = Label(c, "", BriefSize, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
-  _goButton = MakeButton(c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
+  _goButton = MakeButton(
+      c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
   _goLabel = LabelOn(_goButton);
 }
 
@@ -79,15 +82,19 @@ void Hud::BuildPause(plat::Node* canvas) {
   Box(card, {0.165f, 0.102f, 0.067f, 0.99f});
   plat::Node* c = card->GetNode();
   Label(c, "已暂停", 32, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 460, 44, TextAlign::MiddleCenter, true);
-  _resumeButton =
-      MakeButton(c, "继续游戏", 110, 92, 240, 50, PrimaryBg, PrimaryFg, [this] { _game->TogglePause(); }, 20);
-  MakeButton(c, "重玩本关", 110, 154, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->RestartLevel(); }, 16);
-  MakeButton(c, "返回主菜单", 110, 210, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 16);
+  _resumeButton = MakeButton(
+      c, "继续游戏", 110, 92, 240, 50, PrimaryBg, PrimaryFg, [this] { _game->TogglePause(); }, 20);
+  MakeButton(
+      c, "重玩本关", 110, 154, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->RestartLevel(); }, 16);
+  MakeButton(
+      c, "返回主菜单", 110, 210, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 16);
   Label(c, "音频", 13, {0.8f, 0.7f, 0.6f, 1}, 110, 268, 240, 22, TextAlign::MiddleCenter, false);
   const Color audioBg{0.16f, 0.24f, 0.3f, 1};
   // Each says what it controls and whether that is on; RefreshMuteLabels keeps the word current.
-  plat::Button* music = MakeButton(c, "音乐：开", 110, 292, 116, 38, audioBg, Color::White(), [this] { ToggleMusic(); }, 11);
-  plat::Button* sfx = MakeButton(c, "音效：开", 234, 292, 116, 38, audioBg, Color::White(), [this] { ToggleSfx(); }, 11);
+  plat::Button* music = MakeButton(
+      c, "音乐：开", 110, 292, 116, 38, audioBg, Color::White(), [this] { ToggleMusic(); }, 11);
+  plat::Button* sfx = MakeButton(
+      c, "音效：开", 234, 292, 116, 38, audioBg, Color::White(), [this] { ToggleSfx(); }, 11);
   music->GetNode()->SetName("btn_音乐");
   sfx->GetNode()->SetName("btn_音效");
   _pauseMusicLabel = LabelOn(music);
@@ -103,10 +110,12 @@ void Hud::BuildLevelComplete(plat::Node* canvas) {
   Label(c, "过关！", 34, {0.99f, 0.85f, 0.3f, 1}, 0, 26, 560, 46, TextAlign::MiddleCenter, true);
   _completeStars = Label(c, "★ ★ ★", 46, {1, 0.85f, 0.2f, 1}, 0, 78, 560, 60, TextAlign::MiddleCenter, true);
   _completeScore = Label(c, "得分 +0", 22, Color::White(), 0, 148, 560, 32, TextAlign::MiddleCenter, true);
-  Label(c, "下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, 0, 188, 560, 24,
-        TextAlign::MiddleCenter, false);
-  _nextButton = MakeButton(c, "下一关", 160, 268, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->NextLevel(); }, 20);
-  MakeButton(c, "主菜单", 160, 332, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
+  Label(c, "下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, 0, 188, 560, 24, TextAlign::MiddleCenter,
+        false);
+  _nextButton = MakeButton(
+      c, "下一关", 160, 268, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->NextLevel(); }, 20);
+  MakeButton(
+      c, "主菜单", 160, 332, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
 }
 
 void Hud::BuildVictory(plat::Node* canvas) {
@@ -117,11 +126,12 @@ void Hud::BuildVictory(plat::Node* canvas) {
   Label(c, "厨房已被攻陷！", 32, {1, 0.85f, 0.2f, 1}, 0, 26, 600, 48, TextAlign::MiddleCenter, true);
   _victoryStars = Label(c, "★ ★ ★", 48, {1, 0.85f, 0.2f, 1}, 0, 80, 600, 62, TextAlign::MiddleCenter, true);
   _victoryScore = Label(c, "总分  0", 24, Color::White(), 0, 154, 600, 34, TextAlign::MiddleCenter, true);
-  Label(c, "亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, 0, 196, 600, 24,
-        TextAlign::MiddleCenter, false);
-  MakeButton(c, "再玩一次", 180, 276, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 20);
-  _victoryMenuButton =
-      MakeButton(c, "主菜单", 180, 342, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
+  Label(c, "亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, 0, 196, 600, 24, TextAlign::MiddleCenter,
+        false);
+  MakeButton(
+      c, "再玩一次", 180, 276, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 20);
+  _victoryMenuButton = MakeButton(
+      c, "主菜单", 180, 342, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
 }
 
 void Hud::BuildGameOver(plat::Node* canvas) {
@@ -130,14 +140,15 @@ void Hud::BuildGameOver(plat::Node* canvas) {
   Box(card, {0.18f, 0.07f, 0.06f, 0.99f});
   plat::Node* c = card->GetNode();
   _overTitle = Label(c, "被拍扁了！", 38, {1, 0.45f, 0.4f, 1}, 0, 30, 560, 54, TextAlign::MiddleCenter, true);
-  _overSub = Label(c, "这场抢劫到此为止……暂时。", 16, {0.95f, 0.82f, 0.75f, 1}, 0, 96, 560, 26,
-                   TextAlign::MiddleCenter, false);
+  _overSub = Label(c, "这场抢劫到此为止……暂时。", 16, {0.95f, 0.82f, 0.75f, 1}, 0, 96, 560, 26, TextAlign::MiddleCenter,
+                   false);
   _overHint = Label(c, "提示：让锅挡在你和亨利的视线之间。", 14, {0.85f, 0.72f, 0.66f, 1}, 0, 128, 560, 24,
                     TextAlign::MiddleCenter, false);
-  _retryButton =
-      MakeButton(c, "再试一次", 160, 190, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->RestartLevel(); }, 20);
-  MakeButton(c, "主菜单", 160, 258, 240, 42, {0.24f, 0.13f, 0.1f, 1}, {0.99f, 0.85f, 0.8f, 1},
-             [this] { _game->GoToMenu(); }, 14);
+  _retryButton = MakeButton(
+      c, "再试一次", 160, 190, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->RestartLevel(); }, 20);
+  MakeButton(
+      c, "主菜单", 160, 258, 240, 42, {0.24f, 0.13f, 0.1f, 1}, {0.99f, 0.85f, 0.8f, 1}, [this] { _game->GoToMenu(); },
+      14);
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -155,7 +166,8 @@ void Hud::RefreshContinue() {
   // no empty band.
   const float lift = shown ? 0 : 56;
   auto place = [lift](plat::Label* l, float y) {
-    if (auto* rt = l ? l->GetNode()->GetComponent<plat::RectTransform>() : nullptr) rt->anchoredPosition.y = -(y - lift);
+    if (auto* rt = l ? l->GetNode()->GetComponent<plat::RectTransform>() : nullptr)
+      rt->anchoredPosition.y = -(y - lift);
   };
   place(_bestText, 396);
   place(_controlsLine, 424);
@@ -188,8 +200,10 @@ void Hud::PlaceTopBar(bool overPause) {
   // panels cover it as built.
   if (!_hudRoot || !_pauseMenu) return;
   const size_t bar = _hudRoot->SiblingIndex(), pause = _pauseMenu->SiblingIndex();
-  if (overPause && bar < pause) _hudRoot->SetSiblingIndex(pause);
-  else if (!overPause && bar > pause) _hudRoot->SetSiblingIndex(_topBarPlace);
+  if (overPause && bar < pause)
+    _hudRoot->SetSiblingIndex(pause);
+  else if (!overPause && bar > pause)
+    _hudRoot->SetSiblingIndex(_topBarPlace);
 }
 
 void Hud::ShowBriefing(const LevelDef& def) {
@@ -199,12 +213,13 @@ void Hud::ShowBriefing(const LevelDef& def) {
   long seconds = std::lrint(def.TimeLimit);
   std::string target = std::to_string(def.TargetFood);
   if (_briefLevel)
-    _briefLevel->SetText("第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) + " 秒   ·   目标 " +
-                         target + " 分");
+    _briefLevel->SetText("第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) +
+                         " 秒   ·   目标 " + target + " 分");
   if (_briefName) _briefName->SetText(def.Name);
   if (_briefDesc) {
     _briefDesc->SetFontSize(BriefSize);
-    _briefDesc->SetText(def.Description + "\n\n<size=13>吃够 " + target + " 分，右下角才会裂开出口；超时视为失败。</size>");
+    _briefDesc->SetText(def.Description + "\n\n<size=13>吃够 " + target +
+                        " 分，右下角才会裂开出口；超时视为失败。</size>");
   }
 }
 

@@ -37,8 +37,8 @@ class HoldButton : public plat::Behaviour, public plat::PointerHandler {
 
 class SkillTap : public plat::Behaviour, public plat::PointerHandler {
  public:
-  plat::RectTransform* Target = nullptr;      // shrinks while pressed
-  std::function<void()> OnTap;                // once per completed tap
+  plat::RectTransform* Target = nullptr;  // shrinks while pressed
+  std::function<void()> OnTap;            // once per completed tap
 
   uint32_t HandledPointerEvents() const override {
     return plat::PointerDownBit | plat::PointerUpBit | plat::PointerExitBit;
@@ -54,5 +54,5 @@ class SkillTap : public plat::Behaviour, public plat::PointerHandler {
  private:
   void Cancel();
   void SetScale(float s);
-  bool _down = false;                         // a press began here and has not ended or left
+  bool _down = false;  // a press began here and has not ended or left
 };

@@ -254,7 +254,9 @@ void PaintDisc(std::vector<plat::Rgba8>& px) {
   PaintAlpha(size, size, px, [=](float dx, float dy) { return a * (1 - std::sqrt(dx * dx + dy * dy) / a); });
 }
 
-void PaintSolid(std::vector<plat::Rgba8>& px) { PaintAlpha(8, 8, px, [](float, float) { return 1.0f; }); }
+void PaintSolid(std::vector<plat::Rgba8>& px) {
+  PaintAlpha(8, 8, px, [](float, float) { return 1.0f; });
+}
 
 enum Kind : int { ConeKind, ConeEdgeKind, RingKind, GlowKind, DotKind, WhiteKind, RimKind, KindCount };
 
@@ -277,7 +279,7 @@ constexpr Recipe Recipes[KindCount] = {
 struct Procedurals {
   SpritePtr sprites[KindCount];
   std::future<std::vector<plat::Rgba8>> painted[KindCount];  // from PaintAhead, until BuildProcedural
-  std::future<void> painter;                                // joined at exit
+  std::future<void> painter;                                 // joined at exit
 };
 Procedurals& Proc() {
   static Procedurals p;
@@ -289,8 +291,10 @@ Procedurals& Proc() {
 SpritePtr MakeProcedural(int kind) {
   const Recipe& r = Recipes[kind];
   std::vector<plat::Rgba8> pixels;
-  if (auto& ahead = Proc().painted[kind]; ahead.valid()) pixels = ahead.get();
-  else r.paint(pixels);
+  if (auto& ahead = Proc().painted[kind]; ahead.valid())
+    pixels = ahead.get();
+  else
+    r.paint(pixels);
   auto tex = plat::Texture::FromPixels(r.size, r.size, std::move(pixels), r.name, r.filter);
   tex->SetRemake([paint = r.paint](std::vector<plat::Rgba8>& out) {
     paint(out);

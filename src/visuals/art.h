@@ -13,20 +13,20 @@ using SpritePtr = std::shared_ptr<plat::Sprite>;
 using TexturePtr = std::shared_ptr<plat::Texture>;
 
 struct Art {
-  static TexturePtr Tex(const std::string& name);           // "Art/" + name, cached
-  static SpritePtr Single(const std::string& name);         // whole-image sprite, cached
+  static TexturePtr Tex(const std::string& name);    // "Art/" + name, cached
+  static SpritePtr Single(const std::string& name);  // whole-image sprite, cached
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
-  static void BuildProcedural();                            // makes the seven sprites below
+  static void BuildProcedural();  // makes the seven sprites below
   // Decodes every picture in Art/ on worker threads, at the detail an output this many pixels
   // high wants (0: not known yet, full detail).
   static void Prefetch(int outputHeight);
-  static void PaintAhead();                                 // paints the seven sprites on a worker thread
+  static void PaintAhead();  // paints the seven sprites on a worker thread
 
-  static const SpritePtr& Cone();   // vision cone fan, 680 x 680
+  static const SpritePtr& Cone();      // vision cone fan, 680 x 680
   static const SpritePtr& ConeEdge();  // the fan's two sides and far arc as soft lines, 680 x 680
-  static const SpritePtr& Ring();   // dashed warning ring, 256 x 256
-  static const SpritePtr& Glow();   // soft circular glow, 128 x 128
-  static const SpritePtr& Dot();    // anti-aliased disc, 32 x 32
-  static const SpritePtr& White();  // solid white square, 8 x 8
-  static const SpritePtr& Rim();    // thin interface rim, 256 x 256
+  static const SpritePtr& Ring();      // dashed warning ring, 256 x 256
+  static const SpritePtr& Glow();      // soft circular glow, 128 x 128
+  static const SpritePtr& Dot();       // anti-aliased disc, 32 x 32
+  static const SpritePtr& White();     // solid white square, 8 x 8
+  static const SpritePtr& Rim();       // thin interface rim, 256 x 256
 };

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/sprite_renderer.h"
 #include "game/game_config.h"
+#include "platform/render/sprite_renderer.h"
 #include "visuals/art.h"
 
 struct Viz {

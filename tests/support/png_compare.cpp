@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   int largest = 0;
   long over = 0;
   for (size_t i = 0; i < a.size(); ++i) {
-    int d = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b),
-                      std::abs(a[i].a - b[i].a)});
+    int d = std::max(
+        {std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b), std::abs(a[i].a - b[i].a)});
     largest = std::max(largest, d);
     over += d > tolerance;
   }

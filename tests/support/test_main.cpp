@@ -1,10 +1,10 @@
 // Every test binary runs headless and keeps its files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/host.h"
 

@@ -29,7 +29,6 @@ struct Pcm {
   int rate = 0;
 };
 
-
 // Floats to 16 bits; non-finite samples (a damaged stream) become silence, since one NaN in the
 // mix would silence every voice playing with it.
 int16_t Quantise(float v) { return std::isfinite(v) ? int16_t(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f)) : 0; }
@@ -91,8 +90,7 @@ std::optional<Pcm> DecodeOgg(const std::filesystem::path& file) {
 }
 
 // Any SDL-readable layout to mono float at AudioClip::Rate.
-std::optional<std::vector<float>> ToMono(const void* data, int bytes, SDL_AudioFormat format, int channels,
-                                         int rate) {
+std::optional<std::vector<float>> ToMono(const void* data, int bytes, SDL_AudioFormat format, int channels, int rate) {
   // Rates outside what any recording uses come from damaged headers: at 1 Hz the silent tail
   // below alone would resample to gigabytes, and near 10 MHz SDL's filter size overflows.
   constexpr int MinRate = 1000, MaxRate = 384000;
@@ -198,8 +196,10 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   const std::string ext = LowerExtension(file);
   std::optional<std::vector<int16_t>> samples;
-  if (ext == ".ogg") samples = LoadOgg(file);
-  else if (ext == ".wav") samples = LoadWav(file);
+  if (ext == ".ogg")
+    samples = LoadOgg(file);
+  else if (ext == ".wav")
+    samples = LoadWav(file);
   if (!samples) {
     Log::Warn("[Audio] Cannot decode " + PathToUtf8(file));
     return nullptr;

@@ -27,15 +27,17 @@ class AudioClip {
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
-  const std::string& Name() const { return _name; }           // clip name
+  const std::string& Name() const { return _name; }  // clip name
   int SampleCount() const { return static_cast<int>(_samples.size() + _samples16.size()); }
-  int Channels() const { return 1; }                          // always mono
-  int Frequency() const { return Rate; }                      // samples per second
-  float Length() const { return float(SampleCount()) / Rate; }  // seconds
-  const float* Data() const { return _samples.data(); }      // SampleCount() floats; nullptr when 16-bit
-  const int16_t* Data16() const { return _samples16.data(); }  // SampleCount() samples; nullptr when float
+  int Channels() const { return 1; }                              // always mono
+  int Frequency() const { return Rate; }                          // samples per second
+  float Length() const { return float(SampleCount()) / Rate; }    // seconds
+  const float* Data() const { return _samples.data(); }           // SampleCount() floats; nullptr when 16-bit
+  const int16_t* Data16() const { return _samples16.data(); }     // SampleCount() samples; nullptr when float
   const std::vector<float>& Samples() const { return _samples; }  // empty when 16-bit
-  float Sample(int i) const { return _samples16.empty() ? _samples[size_t(i)] : float(_samples16[size_t(i)]) / 32768.0f; }
+  float Sample(int i) const {
+    return _samples16.empty() ? _samples[size_t(i)] : float(_samples16[size_t(i)]) / 32768.0f;
+  }
 
  private:
   friend class Mixer;

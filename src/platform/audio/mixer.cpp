@@ -10,7 +10,7 @@
 namespace plat {
 
 namespace {
-constexpr uint64_t One = uint64_t(1) << 32;      // 1.0 in 32.32 fixed point
+constexpr uint64_t One = uint64_t(1) << 32;  // 1.0 in 32.32 fixed point
 constexpr uint64_t FracMask = One - 1;
 constexpr float FracScale = 1.0f / 4294967296.0f;
 }  // namespace
@@ -72,9 +72,7 @@ void Mixer::PlayOneShot(int slot, const std::shared_ptr<AudioClip>& clip, float 
   Submit(c);
 }
 
-void Mixer::StopSlot(int slot) {
-  Submit(Command(Op::Stop, slot));
-}
+void Mixer::StopSlot(int slot) { Submit(Command(Op::Stop, slot)); }
 
 bool Mixer::MainFinished(int slot, uint32_t gen) const {
   return _finished[slot].load(std::memory_order_acquire) == gen;
@@ -175,9 +173,7 @@ void Mixer::MixBlock(float* out, int frames) {
 
 void Mixer::Apply(const Command& c) {
   switch (c.op) {
-    case Op::Params:
-      _params[c.slot] = SlotParams{c.volume, c.pitch, c.loop, c.paused};
-      return;
+    case Op::Params: _params[c.slot] = SlotParams{c.volume, c.pitch, c.loop, c.paused}; return;
     case Op::Stop:
       for (Voice& v : _voices)
         if (v.clip && v.slot == c.slot) EndVoice(v);
@@ -186,8 +182,7 @@ void Mixer::Apply(const Command& c) {
       for (Voice& v : _voices)
         if (v.clip && v.slot == c.slot && v.main) EndVoice(v);
       break;
-    case Op::OneShot:
-      break;
+    case Op::OneShot: break;
   }
   Voice* v = c.clip->SampleCount() > 0 ? FreeVoice() : nullptr;
   if (!v) {  // nothing to play or no room: it ends before it starts

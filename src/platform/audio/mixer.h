@@ -20,8 +20,8 @@ namespace plat {
 class Mixer {
  public:
   static constexpr int Rate = AudioClip::Rate;
-  static constexpr int MaxVoices = 32;     // one-shots beyond this steal the oldest one-shot
-  static constexpr int MaxSources = 64;    // sources beyond this stay silent
+  static constexpr int MaxVoices = 32;   // one-shots beyond this steal the oldest one-shot
+  static constexpr int MaxSources = 64;  // sources beyond this stay silent
   static constexpr float MaxPitch = 8.0f;
 
   // The process-wide mixer; never destroyed, so a running audio thread cannot outlive it.
@@ -57,16 +57,16 @@ class Mixer {
     bool loop = false, paused = false;
   };
   struct Voice {
-    AudioClip* clip = nullptr;  // nullptr = free
-    const float* data = nullptr;      // one of these two holds the samples
+    AudioClip* clip = nullptr;    // nullptr = free
+    const float* data = nullptr;  // one of these two holds the samples
     const int16_t* data16 = nullptr;
-    uint64_t length = 0;        // samples
-    uint64_t pos = 0;           // 32.32 fixed point sample position
+    uint64_t length = 0;  // samples
+    uint64_t pos = 0;     // 32.32 fixed point sample position
     float scale = 1;
     int16_t slot = 0;
-    bool main = false;          // the source's own clip (Play) rather than a one-shot
+    bool main = false;  // the source's own clip (Play) rather than a one-shot
     uint32_t gen = 0;
-    uint64_t serial = 0;        // start order, for stealing the oldest
+    uint64_t serial = 0;  // start order, for stealing the oldest
   };
   static constexpr uint32_t QueueSize = 1024;  // power of two
   static constexpr int ScratchFrames = 1024;

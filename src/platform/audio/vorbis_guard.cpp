@@ -157,7 +157,7 @@ bool CodebooksFit(const Bytes& setup) {
     if (uint64_t(entries) * dims > MaxLookupProduct) return false;
     in.Skip(64);  // minimum and delta
     const uint32_t valueBits = in.Read(4) + 1;
-    in.Skip(1);   // sequence flag
+    in.Skip(1);  // sequence flag
     int64_t values = int64_t(entries) * dims;
     if (lookup == 1) {
       const std::optional<int> v = Lookup1Values(int(entries), int(dims));

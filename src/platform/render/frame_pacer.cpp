@@ -15,15 +15,15 @@ using DeleteSyncFn = void (*)(Sync sync);
 constexpr unsigned SyncGpuCommandsComplete = 0x9117;  // GL_SYNC_GPU_COMMANDS_COMPLETE
 constexpr unsigned SyncFlushCommandsBit = 0x1;        // GL_SYNC_FLUSH_COMMANDS_BIT
 constexpr uint64_t WaitLimitNs = 1'000'000'000;       // a stuck driver must not hang the game
-constexpr int InFlight = 3;                           // frames queued behind the newest; a short queue keeps the rasteriser busy
+constexpr int InFlight = 3;  // frames queued behind the newest; a short queue keeps the rasteriser busy
 
 struct State {
-  SDL_Renderer* renderer = nullptr;   // the one the decision below was made for
+  SDL_Renderer* renderer = nullptr;  // the one the decision below was made for
   bool active = false;
   FenceSyncFn fenceSync = nullptr;
   ClientWaitSyncFn clientWaitSync = nullptr;
   DeleteSyncFn deleteSync = nullptr;
-  Sync fences[InFlight] = {};         // after each of the last frames, oldest at `next`
+  Sync fences[InFlight] = {};  // after each of the last frames, oldest at `next`
   int next = 0;
 };
 

@@ -10,7 +10,7 @@ struct FramePacer {
   // swap does nothing, so a software rasteriser would otherwise queue dozens of frames and hold
   // all of their memory. Elsewhere (and without fences) it does nothing.
   static void AfterPresent(SDL_Renderer* renderer);
-  static void Reset();                    // the renderer is going away: drop the fences
+  static void Reset();  // the renderer is going away: drop the fences
 };
 
 }  // namespace plat

@@ -44,32 +44,32 @@ State& S() {
 }
 
 bool SameOps(const Op& a, const Op& b) {
-  return a.kind == b.kind && a.texture == b.texture && a.vertexCount == b.vertexCount &&
-         a.indexCount == b.indexCount && std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0 &&
-         std::memcmp(&a.frect, &b.frect, sizeof a.frect) == 0 && std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+  return a.kind == b.kind && a.texture == b.texture && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+         std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0 && std::memcmp(&a.frect, &b.frect, sizeof a.frect) == 0 &&
+         std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
 }
 
 // One call to SDL; v and idx are the op's own vertices and indices.
 void SendOne(SDL_Renderer* r, const Op& op, const SDL_Vertex* v, const int* idx) {
-    switch (op.kind) {
-      case Op::Geometry:
-        SDL_RenderGeometry(r, op.texture, v, op.vertexCount, op.indexCount ? idx : nullptr, op.indexCount);
-        break;
-      case Op::Clip: SDL_RenderSetClipRect(r, &op.rect); break;
-      case Op::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
-      case Op::Viewport: SDL_RenderSetViewport(r, &op.rect); break;
-      case Op::NoViewport: SDL_RenderSetViewport(r, nullptr); break;
-      case Op::Clear:
-        SDL_SetRenderDrawColor(r, op.color.r, op.color.g, op.color.b, op.color.a);
-        SDL_RenderClear(r);
-        break;
-      case Op::Fill:
-        SDL_SetRenderDrawColor(r, op.color.r, op.color.g, op.color.b, op.color.a);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(r, &op.frect);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        break;
-    }
+  switch (op.kind) {
+    case Op::Geometry:
+      SDL_RenderGeometry(r, op.texture, v, op.vertexCount, op.indexCount ? idx : nullptr, op.indexCount);
+      break;
+    case Op::Clip: SDL_RenderSetClipRect(r, &op.rect); break;
+    case Op::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
+    case Op::Viewport: SDL_RenderSetViewport(r, &op.rect); break;
+    case Op::NoViewport: SDL_RenderSetViewport(r, nullptr); break;
+    case Op::Clear:
+      SDL_SetRenderDrawColor(r, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderClear(r);
+      break;
+    case Op::Fill:
+      SDL_SetRenderDrawColor(r, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(r, &op.frect);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      break;
+  }
 }
 
 void Send(SDL_Renderer* r, const Frame& f) {

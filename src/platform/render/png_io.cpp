@@ -50,7 +50,7 @@ bool ReadAll(const std::filesystem::path& file, std::vector<unsigned char>& byte
 bool ChunksFit(const std::vector<unsigned char>& b) {
   constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (b.size() < 8 || std::memcmp(b.data(), Signature, 8) != 0) return true;  // libpng says what it is
-  for (size_t at = 8; at + 12 <= b.size();) {  // length, type, data, checksum
+  for (size_t at = 8; at + 12 <= b.size();) {                                 // length, type, data, checksum
     const uint32_t length = uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
     if (length > b.size() - at - 12) return false;
     if (std::memcmp(&b[at + 4], "IEND", 4) == 0) break;
@@ -139,18 +139,20 @@ bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int&
   return true;
 }
 
-bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixels, int w, int h,
-              std::string* error) {
+bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixels, int w, int h, std::string* error) {
   if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
     SetError(error, PathToUtf8(file) + ": no image to write");
     return false;
   }
   const size_t n = size_t(w) * size_t(h);
   const bool opaque = std::all_of(pixels.begin(), pixels.begin() + ptrdiff_t(n), [](Rgba8 p) { return p.a == 255; });
-  return WritePngRows(file, w, h, opaque, [&](int top, int& count) {
-    count = h - top;
-    return pixels.data() + size_t(top) * size_t(w);
-  }, error);
+  return WritePngRows(
+      file, w, h, opaque,
+      [&](int top, int& count) {
+        count = h - top;
+        return pixels.data() + size_t(top) * size_t(w);
+      },
+      error);
 }
 
 bool WritePngRows(const std::filesystem::path& file, int w, int h, bool opaque, const PngRows& rows,

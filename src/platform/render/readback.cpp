@@ -44,15 +44,18 @@ bool Screen::CapturePng(const std::filesystem::path& file, std::string* error) {
   const int band = std::max(1, std::min(h, BandPixels / w));
   std::vector<Rgba8> rows(size_t(band) * size_t(w));
   std::string readError;
-  bool ok = WritePngRows(file, w, h, true, [&](int top, int& count) -> const Rgba8* {
-    count = std::min(band, h - top);
-    const SDL_Rect rect{0, top, w, count};
-    if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, rows.data(), w * int(sizeof(Rgba8))) != 0) {
-      readError = std::string("cannot read the frame: ") + SDL_GetError();
-      return nullptr;
-    }
-    return rows.data();
-  }, error);
+  bool ok = WritePngRows(
+      file, w, h, true,
+      [&](int top, int& count) -> const Rgba8* {
+        count = std::min(band, h - top);
+        const SDL_Rect rect{0, top, w, count};
+        if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, rows.data(), w * int(sizeof(Rgba8))) != 0) {
+          readError = std::string("cannot read the frame: ") + SDL_GetError();
+          return nullptr;
+        }
+        return rows.data();
+      },
+      error);
   if (!ok && !readError.empty() && error) *error = readError;
   return ok;
 }

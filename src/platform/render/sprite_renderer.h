@@ -14,10 +14,10 @@ class SpriteRenderer : public Component {
   SpriteRenderer();
   ~SpriteRenderer() override;
 
-  std::shared_ptr<Sprite> sprite;      // nothing is drawn without one
-  Color color = Color::White();        // multiplied onto the sprite's pixels
-  int sortingOrder = 0;                // higher draws on top; ties keep creation order
-  std::optional<Rect> clip;            // world-space rectangle the sprite is cut to; none: uncut
+  std::shared_ptr<Sprite> sprite;  // nothing is drawn without one
+  Color color = Color::White();    // multiplied onto the sprite's pixels
+  int sortingOrder = 0;            // higher draws on top; ties keep creation order
+  std::optional<Rect> clip;        // world-space rectangle the sprite is cut to; none: uncut
   uint64_t Sequence() const { return _sequence; }
 
   // Every renderer alive, in creation order (the world pass sorts these).

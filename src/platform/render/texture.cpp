@@ -11,8 +11,8 @@ namespace plat {
 namespace {
 struct Device {
   SDL_Renderer* renderer = nullptr;
-  std::vector<Texture*> live;          // every texture, so all can let go of the renderer at once
-  std::vector<Rgba8> flipped;          // upload scratch for a band of rows, kept between uploads
+  std::vector<Texture*> live;  // every texture, so all can let go of the renderer at once
+  std::vector<Rgba8> flipped;  // upload scratch for a band of rows, kept between uploads
   size_t uploads = 0;
   int outputHeight = 0;
 };
@@ -30,15 +30,19 @@ Rgba8 Mean4(Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
   const unsigned alpha = unsigned(a.a) + b.a + c.a + d.a;
   if (alpha == 0) return {0, 0, 0, 0};
   auto channel = [&](uint8_t Rgba8::*ch) {
-    return uint8_t((unsigned(a.*ch) * a.a + unsigned(b.*ch) * b.a + unsigned(c.*ch) * c.a + unsigned(d.*ch) * d.a +
-                    alpha / 2) / alpha);
+    return uint8_t(
+        (unsigned(a.*ch) * a.a + unsigned(b.*ch) * b.a + unsigned(c.*ch) * c.a + unsigned(d.*ch) * d.a + alpha / 2) /
+        alpha);
   };
   return {channel(&Rgba8::r), channel(&Rgba8::g), channel(&Rgba8::b), uint8_t((alpha + 2) / 4)};
 }
 }  // namespace
 
 Texture::Texture(int w, int h, std::string name, FilterMode filter)
-    : _w(w > 0 ? w : 1), _h(h > 0 ? h : 1), _name(std::move(name)), _filter(filter),
+    : _w(w > 0 ? w : 1),
+      _h(h > 0 ? h : 1),
+      _name(std::move(name)),
+      _filter(filter),
       _pixels(static_cast<size_t>(_w) * _h) {
   Dev().live.push_back(this);
 }
@@ -259,7 +263,8 @@ int Texture::OutputHeight() { return Dev().outputHeight; }
 SDL_Renderer* Texture::CurrentRenderer() { return Dev().renderer; }
 size_t Texture::Uploads() { return Dev().uploads; }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, Rect rect, Vec2 pivot, float ppu, std::string name) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, Rect rect, Vec2 pivot, float ppu,
+                                       std::string name) {
   auto s = std::make_shared<Sprite>();
   s->texture = std::move(tex);
   s->rect = rect;

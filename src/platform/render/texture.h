@@ -45,8 +45,8 @@ class Texture {
                                              FilterMode filter = FilterMode::Bilinear);
   // A w x h texture (even sizes) that holds its pixels at half size for now, (w / 2) x (h / 2),
   // bottom row first; it makes the full ones with `full` when the output wants them.
-  static std::shared_ptr<Texture> FromHalfPixels(int w, int h, std::vector<Rgba8> half, Remake full,
-                                                 std::string name, FilterMode filter = FilterMode::Bilinear);
+  static std::shared_ptr<Texture> FromHalfPixels(int w, int h, std::vector<Rgba8> half, Remake full, std::string name,
+                                                 FilterMode filter = FilterMode::Bilinear);
   // The built-in plain white stand-in, shared.
   static const std::shared_ptr<Texture>& WhiteTexture();
 
@@ -61,7 +61,7 @@ class Texture {
   std::vector<Rgba8>& Pixels();
   const std::vector<Rgba8>& Pixels() const;
   Rgba8 GetPixel(int x, int y) const { return Pixels()[static_cast<size_t>(y) * _w + x]; }
-  void Apply();                                   // upload the pixels (again) on the next draw
+  void Apply();  // upload the pixels (again) on the next draw
   // The pixels can be made again: after each upload they are let go.
   void SetRemake(Remake remake);
   void SetRemakeFromPng(const std::filesystem::path& file);  // decoding this file again
@@ -81,7 +81,7 @@ class Texture {
   // nullptr without a renderer or once destroyed.
   SDL_Texture* Native();
   bool Destroyed() const { return _destroyed; }
-  void Destroy();                                 // frees the renderer's copy; the texture counts as gone
+  void Destroy();  // frees the renderer's copy; the texture counts as gone
 
   // The app hands over its renderer after creating it...
   static void AttachRenderer(SDL_Renderer* renderer);
@@ -97,16 +97,16 @@ class Texture {
   // current one: OutputHeight()).
   static bool HalfDetailAt(int outputHeight, int fullDetailHeight);
   static SDL_Renderer* CurrentRenderer();
-  static size_t Uploads();                        // pixel uploads so far (tests, benchmarks)
+  static size_t Uploads();  // pixel uploads so far (tests, benchmarks)
 
  private:
   Texture(int w, int h, std::vector<Rgba8> pixels, std::string name, FilterMode filter);
   void ReleaseNative();
   bool WantsHalved() const;
-  bool Restore() const;                           // makes the full pixels again if they were let go
-  bool RestoreHalf();                             // makes the half pixels, if it can
-  void DropHalf() const;                          // lets half pixels go, so full ones can be made
-  void Upload();                                  // the pixels to _native, top row first
+  bool Restore() const;   // makes the full pixels again if they were let go
+  bool RestoreHalf();     // makes the half pixels, if it can
+  void DropHalf() const;  // lets half pixels go, so full ones can be made
+  void Upload();          // the pixels to _native, top row first
 
   int _w, _h;
   std::string _name;
@@ -114,7 +114,7 @@ class Texture {
   mutable std::vector<Rgba8> _pixels;
   Remake _remake;
   Remake _halfRemake;
-  mutable bool _pixelsHalf = false;               // _pixels holds (w / 2) x (h / 2)
+  mutable bool _pixelsHalf = false;  // _pixels holds (w / 2) x (h / 2)
   int _fullDetailHeight = 0;
   SDL_Texture* _native = nullptr;
   bool _nativeHalved = false;
@@ -126,14 +126,15 @@ class Texture {
 
 struct Sprite {
   std::shared_ptr<Texture> texture;
-  Rect rect;                 // in texture pixels, origin bottom left
-  Vec2 pivot{0.5f, 0.5f};    // normalised within rect
+  Rect rect;               // in texture pixels, origin bottom left
+  Vec2 pivot{0.5f, 0.5f};  // normalised within rect
   float pixelsPerUnit = 1;
   std::string name;
   // Size of the sprite in world units at scale 1.
   Vec2 BoundsSize() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
   bool Destroyed() const { return !texture || texture->Destroyed(); }
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, Rect rect, Vec2 pivot, float ppu, std::string name);
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, Rect rect, Vec2 pivot, float ppu,
+                                        std::string name);
 };
 
 }  // namespace plat

@@ -113,8 +113,10 @@ bool OutsideClip(const Sprite& s, const Affine2& m, const SDL_Rect& clip) {
   Vec2 p[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})};
   float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
   for (const Vec2& q : p) {
-    minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-    minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
   }
   return maxX < float(clip.x) || minX > float(clip.x + clip.w) || maxY < float(clip.y) || minY > float(clip.y + clip.h);
 }

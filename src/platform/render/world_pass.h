@@ -22,7 +22,7 @@ class QuadBatch {
   // A quad with corners bottom-left, bottom-right, top-right, top-left and their texture coordinates
   // (SDL's, v down), one colour for all four.
   void AddQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Color color);
-  void Flush();                          // draws what is pending
+  void Flush();  // draws what is pending
   int DrawCalls() const { return _drawCalls; }
   int Quads() const { return _quads; }
 
@@ -37,8 +37,8 @@ class QuadBatch {
 
 // What the last world pass drew.
 struct WorldPassStats {
-  int sprites = 0;                       // quads drawn
-  int drawCalls = 0;                     // SDL_RenderGeometry calls
+  int sprites = 0;    // quads drawn
+  int drawCalls = 0;  // SDL_RenderGeometry calls
 };
 
 struct WorldPass {

@@ -1,4 +1,6 @@
+// windows.h first: shellapi.h leans on its types.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdio>

@@ -11,10 +11,10 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/resources.h"
+#include "platform/system/files.h"
 #include "platform/text/glyph_sources.h"
 #include "platform/text/system_fonts.h"
 #include "platform/text/utf8.h"
-#include "platform/system/files.h"
 
 namespace plat {
 namespace fs = std::filesystem;

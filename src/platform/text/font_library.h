@@ -35,10 +35,10 @@ enum class FontSource {
 
 // What to look for, in order; every list can be emptied to skip that step.
 struct FontRequest {
-  std::string resource = "Fonts/NotoSansSC-Regular";                                // without extension
+  std::string resource = "Fonts/NotoSansSC-Regular";  // without extension
   std::vector<std::string> systemNames = {"Microsoft YaHei UI", "Microsoft YaHei", "Segoe UI", "Arial"};
-  std::string language = "zh-cn";                                                   // fontconfig lang
-  std::string coverage = "暗夜觅食记得分开始游戏";                                  // must all have glyphs
+  std::string language = "zh-cn";                   // fontconfig lang
+  std::string coverage = "暗夜觅食记得分开始游戏";  // must all have glyphs
 };
 
 class TtfFace;
@@ -53,9 +53,9 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  FontSource Source() const { return _source; }                // how the library first found it
+  FontSource Source() const { return _source; }  // how the library first found it
   bool IsBuiltin() const { return _source == FontSource::Builtin; }
-  const std::string& Name() const { return _regular.family; }   // family name, "built-in" for the fallback
+  const std::string& Name() const { return _regular.family; }  // family name, "built-in" for the fallback
   const FontFile& Regular() const { return _regular; }
   const std::optional<FontFile>& Bold() const { return _bold; }  // empty: bold is synthesised
   // The atlas for this pixel size and weight (pixel size clamped to 1..512), made on first use.

@@ -54,7 +54,9 @@ std::vector<uint8_t>& UploadScratch() {
 // ---- GlyphPage ----------------------------------------------------------------------------
 
 GlyphPage::GlyphPage(int width, int height, int maxSide)
-    : _width(width), _height(height), _maxSide(std::max({maxSide, width, height})),
+    : _width(width),
+      _height(height),
+      _maxSide(std::max({maxSide, width, height})),
       _coverage(size_t(width) * height, 0) {}
 
 GlyphPage::~GlyphPage() { ReleaseTexture(); }

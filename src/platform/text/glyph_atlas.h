@@ -46,7 +46,7 @@ class GlyphPage {
 
   int _width, _height, _maxSide;
   std::vector<uint8_t> _coverage;
-  int _shelfY = 1, _shelfH = 0, _cursorX = 1;   // the open shelf, inside the padding
+  int _shelfY = 1, _shelfH = 0, _cursorX = 1;                  // the open shelf, inside the padding
   int _dirtyX0 = 0, _dirtyY0 = 0, _dirtyX1 = 0, _dirtyY1 = 0;  // empty when x1 <= x0
   SDL_Renderer* _owner = nullptr;
   SDL_Texture* _texture = nullptr;
@@ -83,7 +83,7 @@ class GlyphSource {
  public:
   virtual ~GlyphSource() = default;
   virtual FaceMetrics Metrics() const = 0;
-  virtual bool Provides(char32_t cp) const = 0;       // the face has a real glyph for cp
+  virtual bool Provides(char32_t cp) const = 0;  // the face has a real glyph for cp
   virtual void Render(char32_t cp, GlyphBitmap& out) = 0;
 };
 
@@ -105,13 +105,13 @@ class GlyphAtlas {
 
   int PixelSize() const { return _pixelSize; }
   const FaceMetrics& Metrics() const { return _metrics; }
-  int GlyphsRendered() const { return _rendered; }     // rasterisations so far (cache misses)
+  int GlyphsRendered() const { return _rendered; }  // rasterisations so far (cache misses)
   int PageCount() const { return int(_pages.size()); }
   GlyphPage& Page(int i) { return *_pages[size_t(i)]; }
   void ReleaseTextures();
-  size_t Bytes() const;        // its pages on both sides
-  uint64_t LastUse() const;    // when a glyph was last asked for or a page last drawn
-  void Touch();                // counts as used now
+  size_t Bytes() const;      // its pages on both sides
+  uint64_t LastUse() const;  // when a glyph was last asked for or a page last drawn
+  void Touch();              // counts as used now
 
   // Rises whenever an atlas is destroyed: glyph quads laid out before may point at freed pages.
   static uint64_t Generation();

@@ -28,7 +28,8 @@ SDL_Color ToSdl(Color c) {
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-void AppendQuad(Scratch& s, const GlyphQuad& q, const Affine2& xf, Vec2 offset, SDL_Color color, float invW, float invH) {
+void AppendQuad(Scratch& s, const GlyphQuad& q, const Affine2& xf, Vec2 offset, SDL_Color color, float invW,
+                float invH) {
   int base = int(s.vertices.size());
   float u0 = float(q.srcX) * invW, v0 = float(q.srcY) * invH;
   float u1 = float(q.srcX + q.w) * invW, v1 = float(q.srcY + q.h) * invH;

@@ -61,8 +61,10 @@ bool ParseTag(std::string_view text, size_t i, size_t& end, float& size) {
       continue;
     }
     ++digits;
-    if (dots) value += (unit *= 0.1f) * float(text[k] - '0');
-    else value = value * 10 + float(text[k] - '0');
+    if (dots)
+      value += (unit *= 0.1f) * float(text[k] - '0');
+    else
+      value = value * 10 + float(text[k] - '0');
   }
   if (!digits || k >= text.size() || text[k] != '>' || value <= 0 || value > MaxTagSize) return false;
   end = k + 1;
@@ -157,8 +159,10 @@ class TextLayouter {
       while (tag < _out._tags.size() && size_t(_out._tags[tag].begin) < i) ++tag;
       if (tag < _out._tags.size() && size_t(_out._tags[tag].begin) == i && _out._tags[tag].matched) {
         const Tag& t = _out._tags[tag];
-        if (t.size > 0) sizes.push_back(AtlasFor(t.size));
-        else if (sizes.size() > 1) sizes.pop_back();
+        if (t.size > 0)
+          sizes.push_back(AtlasFor(t.size));
+        else if (sizes.size() > 1)
+          sizes.pop_back();
         i = size_t(t.end);
         continue;
       }

@@ -21,9 +21,15 @@ class GlyphPage;
 struct Glyph;
 
 enum class TextAlign : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
@@ -45,11 +51,11 @@ struct GlyphQuad {
 };
 
 struct TextLine {
-  int begin = 0, end = 0;             // byte range of the line in the source text, trailing spaces excluded
-  int firstQuad = 0, quadCount = 0;   // its glyphs in TextLayout::Quads()
-  int x = 0, top = 0;                 // left edge and top, layout pixels
-  int width = 0, height = 0;          // advance width and line height (line spacing 1)
-  int baseline = 0;                   // baseline y, layout pixels
+  int begin = 0, end = 0;            // byte range of the line in the source text, trailing spaces excluded
+  int firstQuad = 0, quadCount = 0;  // its glyphs in TextLayout::Quads()
+  int x = 0, top = 0;                // left edge and top, layout pixels
+  int width = 0, height = 0;         // advance width and line height (line spacing 1)
+  int baseline = 0;                  // baseline y, layout pixels
 };
 
 // Working storage of one laid-out glyph (kept so that laying out again does not allocate).

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/text/glyph_sources.h"
 #include "platform/system/files.h"
+#include "platform/text/glyph_sources.h"
 
 namespace plat {
 

@@ -15,19 +15,19 @@ class Graphic;
 
 struct ColorBlock {
   Color normal{1, 1, 1, 1};
-  Color highlighted{0.96f, 0.96f, 0.96f, 1};   // pointer over it
-  Color pressed{0.78f, 0.78f, 0.78f, 1};       // held down
-  Color selected{0.96f, 0.96f, 0.96f, 1};      // has the keyboard focus
-  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};   // not interactable
+  Color highlighted{0.96f, 0.96f, 0.96f, 1};  // pointer over it
+  Color pressed{0.78f, 0.78f, 0.78f, 1};      // held down
+  Color selected{0.96f, 0.96f, 0.96f, 1};     // has the keyboard focus
+  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};  // not interactable
   float colorMultiplier = 1;
-  float fadeDuration = 0.1f;                   // seconds, unscaled
+  float fadeDuration = 0.1f;  // seconds, unscaled
 };
 
 class Button : public Behaviour, public PointerHandler {
  public:
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
-  Graphic* targetGraphic = nullptr;   // receives the tints
+  Graphic* targetGraphic = nullptr;  // receives the tints
   ColorBlock colors;
 
   void AddOnClick(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }

@@ -52,9 +52,7 @@ void Canvas::SetSortingOrder(int order) {
   _passId = app->AddDrawPass(order, [this](SDL_Renderer* r, int w, int h) { Draw(r, w, h); });
 }
 
-bool Canvas::Raycasts() const {
-  return ActiveAndEnabled() && GetNode()->GetComponent<GraphicRaycaster>() != nullptr;
-}
+bool Canvas::Raycasts() const { return ActiveAndEnabled() && GetNode()->GetComponent<GraphicRaycaster>() != nullptr; }
 
 void Canvas::Refresh(int w, int h) {
   const CanvasScaler* scaler = GetNode()->GetComponent<CanvasScaler>();

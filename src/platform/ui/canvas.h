@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/scene.h"
 #include "platform/render/world_pass.h"
+#include "platform/scene.h"
 
 namespace plat {
 
@@ -17,7 +17,7 @@ class Graphic;
 // ratios, weighted by match (0 = width only, 1 = height only).
 class CanvasScaler : public Component {
  public:
-  bool scaleWithScreenSize = true;     // false: one reference unit per pixel
+  bool scaleWithScreenSize = true;  // false: one reference unit per pixel
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   bool keepReferenceOnScreen = false;  // never so large that part of the reference area leaves the window
@@ -29,21 +29,21 @@ class GraphicRaycaster : public Component {};
 
 class Canvas : public Component {
  public:
-  void SetSortingOrder(int order);         // its draw pass order (the world draws at 0)
+  void SetSortingOrder(int order);  // its draw pass order (the world draws at 0)
   int SortingOrder() const { return _order; }
 
   // Lays the tree out for an output of w x h pixels. Drawing and raycasts do it themselves.
   void Refresh(int w, int h);
-  float Scale() const { return _scale; }   // output pixels per reference unit
+  float Scale() const { return _scale; }  // output pixels per reference unit
   // Labels never draw their glyphs smaller than this many output pixels, however small the scale.
   void SetMinTextPixels(int px) { _minTextPixels = px; }
   int MinTextPixels() const { return _minTextPixels; }
-  Vec2 Size() const { return _size; }      // the canvas in reference units
+  Vec2 Size() const { return _size; }  // the canvas in reference units
   const Affine2& ToScreen() const { return _toScreen; }
   Vec2 ScreenToCanvas(Vec2 px) const { return _fromScreen.Apply(px); }
   // Topmost raycast target under the output pixel (laid out for the app's current output).
   Graphic* Raycast(Vec2 px);
-  bool Raycasts() const;                   // active with a GraphicRaycaster
+  bool Raycasts() const;  // active with a GraphicRaycaster
   int LastDrawCalls() const { return _drawCalls; }
 
   // Every live canvas, in creation order.

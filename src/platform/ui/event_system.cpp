@@ -156,15 +156,9 @@ void EventSystem::HandleSdlEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       PointerUp(PointerEvent::MouseId, MouseToPixels(e.button.x, e.button.y));
       break;
-    case SDL_FINGERDOWN:
-      PointerDown(e.tfinger.fingerId, {e.tfinger.x * ow, e.tfinger.y * oh});
-      break;
-    case SDL_FINGERMOTION:
-      PointerMove(e.tfinger.fingerId, {e.tfinger.x * ow, e.tfinger.y * oh});
-      break;
-    case SDL_FINGERUP:
-      PointerUp(e.tfinger.fingerId, {e.tfinger.x * ow, e.tfinger.y * oh});
-      break;
+    case SDL_FINGERDOWN: PointerDown(e.tfinger.fingerId, {e.tfinger.x * ow, e.tfinger.y * oh}); break;
+    case SDL_FINGERMOTION: PointerMove(e.tfinger.fingerId, {e.tfinger.x * ow, e.tfinger.y * oh}); break;
+    case SDL_FINGERUP: PointerUp(e.tfinger.fingerId, {e.tfinger.x * ow, e.tfinger.y * oh}); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) PointerLeave(PointerEvent::MouseId);
       break;

@@ -17,13 +17,13 @@ class Graphic;
 
 class EventSystem : public Behaviour {
  public:
-  static EventSystem* Current();    // the most recently made live one
+  static EventSystem* Current();  // the most recently made live one
 
   // Pointer actions in output pixels (y down). A down on a pointer already down is ignored.
   void PointerDown(int64_t id, Vec2 px);
   void PointerMove(int64_t id, Vec2 px);
   void PointerUp(int64_t id, Vec2 px);
-  void PointerLeave(int64_t id);    // the pointer left the window: exits, nothing else
+  void PointerLeave(int64_t id);  // the pointer left the window: exits, nothing else
 
   // Topmost raycast target under the pixel over all raycast canvases, or nullptr.
   Graphic* RaycastAll(Vec2 px);
@@ -41,9 +41,9 @@ class EventSystem : public Behaviour {
     int64_t id = 0;
     Vec2 pos;
     bool down = false;
-    Handle<Component> hovered;   // exit/enter handler under the pointer
-    Handle<Component> pressed;   // handler that received the down (gets the up)
-    Handle<Component> clicked;   // click handler found at the down
+    Handle<Component> hovered;  // exit/enter handler under the pointer
+    Handle<Component> pressed;  // handler that received the down (gets the up)
+    Handle<Component> clicked;  // click handler found at the down
   };
   Pointer& Get(int64_t id);
   void Hover(Pointer& p, Node* target);

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/render/texture.h"
-#include "platform/scene.h"
 #include "platform/render/world_pass.h"
+#include "platform/scene.h"
 
 namespace plat {
 
@@ -25,9 +25,9 @@ struct UiDrawContext {
 
 class Graphic : public Component {
  public:
-  Color color = Color::White();   // the element's own colour
-  Color tint = Color::White();    // multiplied on top by whoever animates it (button tints)
-  bool raycastTarget = true;      // catches pointer events
+  Color color = Color::White();  // the element's own colour
+  Color tint = Color::White();   // multiplied on top by whoever animates it (button tints)
+  bool raycastTarget = true;     // catches pointer events
 
   // What it draws with: colour times tint, faded by the groups it sits in.
   Color DrawColor() const {
@@ -66,7 +66,7 @@ enum class FillOrigin : uint8_t { Bottom, Right, Top, Left };
 // Filled images show a radial wedge of 360 degrees times fillAmount.
 class Image : public Graphic {
  public:
-  std::shared_ptr<Sprite> sprite;              // nullptr draws a plain rectangle
+  std::shared_ptr<Sprite> sprite;  // nullptr draws a plain rectangle
   ImageType type = ImageType::Simple;
   FillOrigin fillOrigin = FillOrigin::Bottom;  // where the wedge starts (Filled)
   bool fillClockwise = true;                   // which way it grows (Filled)

@@ -6,9 +6,9 @@
 
 #include "platform/text/font_library.h"
 #include "platform/text/text_draw.h"
-#include "platform/worker.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/worker.h"
 
 namespace plat {
 

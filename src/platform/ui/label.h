@@ -1,6 +1,7 @@
 // Text labels: a string laid out in the element's rectangle with the text module. Glyphs are
 // rasterised at the size the label has on screen (font size x canvas scale x the scale of the nodes
-// above it), so text stays sharp at any window size and inside scaled groups. The layout is redone only when the text, style, box or scale changes.
+// above it), so text stays sharp at any window size and inside scaled groups. The layout is redone only when the text,
+// style, box or scale changes.
 #pragma once
 
 #include <string>
@@ -18,10 +19,10 @@ class Label : public Graphic {
  public:
   Label() { raycastTarget = false; }
 
-  void SetText(std::string_view text);               // copies only when it changes
+  void SetText(std::string_view text);                      // copies only when it changes
   void ReserveText(size_t bytes) { _text.reserve(bytes); }  // room for the longest text it will show
   const std::string& Text() const { return _text; }
-  void SetFont(Font* font) { Change(_font, font); }   // nullptr: the built-in font
+  void SetFont(Font* font) { Change(_font, font); }  // nullptr: the built-in font
   Font* GetFont() const { return _font; }
   void SetFontSize(float size) { Change(_size, size); }
   float FontSize() const { return _size; }
@@ -29,8 +30,8 @@ class Label : public Graphic {
   TextAlign Alignment() const { return _align; }
   void SetBold(bool bold) { Change(_bold, bold); }
   bool Bold() const { return _bold; }
-  void SetWrap(bool wrap) { Change(_wrap, wrap); }   // false: lines run past the box width
-  void SetRichText(bool on) { Change(_rich, on); }   // honour <size=N> tags
+  void SetWrap(bool wrap) { Change(_wrap, wrap); }  // false: lines run past the box width
+  void SetRichText(bool on) { Change(_rich, on); }  // honour <size=N> tags
 
   // The last layout, in output pixels with the box's top-left corner at 0, 0.
   const TextLayout& Layout() const { return _layout; }

@@ -16,8 +16,8 @@ enum PointerEventBits : uint32_t {
 };
 
 struct PointerEvent {
-  int64_t pointerId = 0;   // MouseId for the mouse, else the touch finger's id
-  Vec2 screenPosition;     // output pixels, y down
+  int64_t pointerId = 0;  // MouseId for the mouse, else the touch finger's id
+  Vec2 screenPosition;    // output pixels, y down
   static constexpr int64_t MouseId = -1;
 };
 
@@ -28,7 +28,7 @@ class PointerHandler {
   virtual ~PointerHandler() = default;
   virtual uint32_t HandledPointerEvents() const = 0;  // PointerEventBits this handler takes
   virtual void OnPointerDown(const PointerEvent&) {}
-  virtual void OnPointerUp(const PointerEvent&) {}     // to the element that received the down
+  virtual void OnPointerUp(const PointerEvent&) {}  // to the element that received the down
   virtual void OnPointerEnter(const PointerEvent&) {}
   virtual void OnPointerExit(const PointerEvent&) {}
   virtual void OnPointerClick(const PointerEvent&) {}  // up over the element that received the down

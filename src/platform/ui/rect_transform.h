@@ -16,13 +16,16 @@ class Canvas;
 
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};   // lower-left anchor, fraction of the parent's rectangle
-  Vec2 anchorMax{0.5f, 0.5f};   // upper-right anchor
-  Vec2 pivot{0.5f, 0.5f};       // fraction of this rectangle the position refers to
-  Vec2 anchoredPosition{};      // pivot's offset from the anchor reference point, units
-  Vec2 sizeDelta{100, 100};     // size minus the anchors' spread, units
+  Vec2 anchorMin{0.5f, 0.5f};  // lower-left anchor, fraction of the parent's rectangle
+  Vec2 anchorMax{0.5f, 0.5f};  // upper-right anchor
+  Vec2 pivot{0.5f, 0.5f};      // fraction of this rectangle the position refers to
+  Vec2 anchoredPosition{};     // pivot's offset from the anchor reference point, units
+  Vec2 sizeDelta{100, 100};    // size minus the anchors' spread, units
 
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
   // Fills the parent exactly: anchors 0..1, no offsets.
   void Stretch();
   // Sets the lower-left and upper-right corners' offsets from their anchors, keeping the pivot.
