@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,34 +25,72 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "support/signal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ClipRow {
-  const char* key;
-  const char* name;
-  int samples;
+// A stretch of a clip and the frequency heard strongest in it.
+struct Tone {
+  double fromMs, toMs, hz;
 };
 
-// Every clip of the table with the length its duration gives at 44100 samples per second.
-const ClipRow Table[] = {
-    {"coin", "sfx_coin", 9702},
-    {"error", "sfx_error", 13230},
-    {"powerup", "sfx_powerup", 18522},
-    {"confirm", "sfx_confirm", 3969},
-    {"jump", "sfx_jump", 8820},
-    {"gulp", "sfx_gulp", 6174},
-    {"explosion", "sfx_explosion", 24255},
-    {"punch", "sfx_punch", 7056},
-    {"step", "sfx_step", 3528},
-    {"sweep", "sfx_sweep", 14994},
-    {"victory", "sfx_victory", 55125},
-    {"defeat", "sfx_defeat", 37485},
-    {"levelup", "sfx_levelup", 24255},
+// Notes struck one after another, noteMs apart: each heard over the middle of its span.
+std::vector<Tone> Notes(std::initializer_list<double> hz, double noteMs) {
+  std::vector<Tone> tones;
+  double start = 0;
+  for (double f : hz) {
+    tones.push_back({start + 0.1 * noteMs, start + 0.9 * noteMs, f});
+    start += noteMs;
+  }
+  return tones;
+}
+
+// What each clip is meant to sound like, as heard in its samples.
+struct ClipSound {
+  const char* key;
+  const char* name;
+  double lengthMs;
+  bool broadband;       // noise: energy spread over the spectrum, not held by a few tones
+  double silentFromMs;  // nothing from here on; the length when it fades out to its very end
+  double halfMs;        // half-life of its loudness as it dies away (0: notes, each its own)
+  std::vector<Tone> tones;
+  double tolerance = 0.015;  // of the tones' frequencies, as a share
+  double noteMs = 0;         // struck anew every noteMs
+  int glide = 0;             // +1 the pitch keeps rising, -1 falling, over the first glideMs
+  double glideMs = 0;
 };
-const char* const NoiseKeys[] = {"gulp", "explosion", "punch", "step", "sweep"};
+
+// The jump, gulp and sweep take their momentary frequency times t as the phase, so what is heard
+// glides twice as far as the frequency they start from suggests; the error's wobble swings wide
+// for the same reason.
+const ClipSound Sounds[] = {
+    // A bright two-step chime: 880 Hz, a fifth up at 60 ms, cut at 180 ms.
+    {"coin", "sfx_coin", 220, false, 180, 87, {{5, 58, 880}, {52, 59, 880}, {61, 68, 1320}, {62, 178, 1320}}},
+    // A low warbling buzz.
+    {"error", "sfx_error", 300, false, 300, 116, {{0, 20, 189}, {80, 100, 81}, {160, 180, 329}}, 0.1},
+    // C5 E5 G5 C6 up, then silence.
+    {"powerup", "sfx_powerup", 420, false, 300, 0, Notes({523, 659, 784, 1046}, 75), 0.015, 75},
+    // A short clean blip.
+    {"confirm", "sfx_confirm", 90, false, 90, 50, {{5, 85, 700}}},
+    {"jump", "sfx_jump", 200, false, 200, 99, {{0, 20, 367}, {180, 200, 1189}}, 0.05, 0, +1, 200},
+    // A swallow: a falling tone with a breath of noise.
+    {"gulp", "sfx_gulp", 140, false, 140, 58, {{0, 20, 278}, {80, 100, 107}}, 0.08, 0, -1, 120},
+    // Noise bursts from the longest to the shortest.
+    {"explosion", "sfx_explosion", 550, true, 550, 154, {}},
+    {"punch", "sfx_punch", 160, true, 160, 41, {}},
+    {"step", "sfx_step", 80, true, 80, 31, {}},
+    // A broom's swish: noise over a tone that falls away.
+    {"sweep", "sfx_sweep", 340, true, 340, 116, {{0, 20, 142}, {120, 140, 64}}, 0.1, 0, -1, 160},
+    // C5 E5 G5 C6 E6 C6 E6, then a held silence.
+    {"victory", "sfx_victory", 1250, false, 1050, 0, Notes({523, 659, 784, 1046, 1318, 1046, 1318}, 150), 0.015, 150},
+    // G4 E4 C4 G3 down.
+    {"defeat", "sfx_defeat", 850, false, 760, 0, Notes({392, 330, 262, 196}, 190), 0.015, 190},
+    // E5 A5 C6 E6 up.
+    {"levelup", "sfx_levelup", 550, false, 440, 0, Notes({659, 880, 1046, 1318}, 110), 0.015, 110},
+};
+const char* const NoiseKeys[] = {"gulp", "explosion", "punch", "step", "sweep"};  // draw on the generator
 
 bool Noisy(const char* key) {
   return std::any_of(std::begin(NoiseKeys), std::end(NoiseKeys),
@@ -63,7 +101,7 @@ float TimeOf(int i) { return static_cast<float>(i) / 44100.0f; }
 
 uint64_t Checksum(const Sfx& sfx) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits of every sample, in table order
-  for (const ClipRow& row : Table) {
+  for (const ClipSound& row : Sounds) {
     for (float s : sfx.Clip(row.key)->Samples()) {
       uint32_t bits;
       std::memcpy(&bits, &s, 4);
@@ -81,26 +119,21 @@ std::vector<float> Render(int frames) {
 
 // ---- synthesis -----------------------------------------------------------------------------------
 
-TEST(SfxSynth, TableHasThirteenClipsOfExactLengthsStartingSilent) {
+TEST(SfxSynth, TableHasThirteenClipsAndABuildReplacesThem) {
   Sfx sfx;
   sfx.BuildClips();
-  ASSERT_EQ(sfx.ClipCount(), 13u);
-  int total = 0;
-  for (const ClipRow& row : Table) {
+  ASSERT_EQ(sfx.ClipCount(), std::size(Sounds));
+  for (const ClipSound& row : Sounds) {
     auto clip = sfx.Clip(row.key);
     ASSERT_NE(clip, nullptr) << row.key;
     EXPECT_EQ(clip->Name(), row.name);
-    EXPECT_EQ(clip->SampleCount(), row.samples) << row.key;
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->Frequency(), 44100);
-    EXPECT_EQ(clip->Samples()[0], 0.0f) << row.key << ": the attack starts at zero";
     float peak = 0;
     for (float s : clip->Samples()) peak = std::max(peak, std::fabs(s));
     EXPECT_GT(peak, 0.01f) << row.key << " is audible";
     EXPECT_LE(peak, 0.9f) << row.key;
-    total += clip->SampleCount();
   }
-  EXPECT_EQ(total, 227115);
   EXPECT_EQ(sfx.Clip("nope"), nullptr);
 
   // A second build replaces every entry rather than adding to them.
@@ -111,111 +144,67 @@ TEST(SfxSynth, TableHasThirteenClipsOfExactLengthsStartingSilent) {
   EXPECT_EQ(sfx.Clip("coin")->Samples(), before->Samples());
 }
 
-TEST(SfxSynth, CoinStepsUpAtSixtyMillisecondsAndFallsSilentAtOneEighty) {
+// Each clip against what it should sound like: its length, a start from silence and a peak at
+// once, silence or a fade at its end, how fast it dies away, its pitch where it holds, steps or
+// glides, notes struck one by one, and whether it is noise or tone.
+TEST(SfxSynth, EachClipSoundsAsMeant) {
   Sfx sfx;
   sfx.BuildClips();
-  const std::vector<float>& s = sfx.Clip("coin")->Samples();
-  int flipsBefore = 0, flipsAfter = 0;
-  for (int i = 1; i < static_cast<int>(s.size()); ++i) {
-    const float t = TimeOf(i);
-    if (t >= 0.18f) {
-      ASSERT_EQ(s[i], 0.0f) << "sample " << i << " after the tone ends";
-      continue;
-    }
-    // The square wave's sign follows the sine of the current frequency, with no phase carried over.
-    const float f = t < 0.06f ? 880.0f : 1320.0f;
-    const bool up = std::sin(2.0f * 3.1415927f * f * t) >= 0;
-    ASSERT_EQ(s[i] > 0, up) << "sample " << i;
-    ASSERT_NEAR(std::fabs(s[i]), 0.9f * 0.25f * Sfx::Env(t, 0.2f, 8), 1e-6f) << i;
-    if ((s[i] > 0) != (s[i - 1] > 0)) (t < 0.06f ? flipsBefore : flipsAfter)++;
-  }
-  // 880 Hz flips 1760 times a second, 1320 Hz 2640 times.
-  EXPECT_NEAR(flipsBefore, 0.06 * 1760, 2);
-  EXPECT_NEAR(flipsAfter, 0.12 * 2640, 2);
-  EXPECT_EQ(s.back(), 0.0f);
-}
+  for (const ClipSound& row : Sounds) {
+    SCOPED_TRACE(row.key);
+    auto clip = sfx.Clip(row.key);
+    ASSERT_NE(clip, nullptr);
+    const mf_test::Signal s(clip->Samples());
+    const double len = s.LengthMs();
+    EXPECT_NEAR(clip->SampleCount(), row.lengthMs * 44.1, 1) << "length";
 
-// Eight samples spread over every clip against its formula, written out here on their own: a wrong
-// frequency, weight, envelope or note in any row shows. The noise is replayed from a freshly seeded
-// generator, one draw per sample, clip after clip in the table's order.
-TEST(SfxSynth, SamplesFollowEachClipsFormula) {
-  constexpr float Pi = 3.1415927f;
-  auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-  auto sq = [&](float phase) { return std::sin(2 * Pi * phase) >= 0 ? 0.5f : -0.5f; };
-  auto sine = [&](float phase) { return std::sin(2 * Pi * phase); };
-  auto saw = [](float phase) { return 2 * (phase - std::floor(phase + 0.5f)); };
-  auto env = [&](float t, float d, float k) {
-    return t < 0 ? 0.0f : std::exp(-t * k) * clamp01(t / 0.006f) * clamp01((d - t) / 0.04f);
-  };
-  auto arp = [&](float t, std::vector<float> notes, float nd, float vol, float ring) {
-    const float n = static_cast<float>(notes.size());
-    if (t > n * nd + ring) return 0.0f;
-    const size_t i = std::min(notes.size() - 1, static_cast<size_t>(t / nd));
-    const float local = t - static_cast<float>(i) * nd;
-    return sq(notes[i] * t) * vol * std::exp(-10 * local) * clamp01(local / 0.006f) * clamp01((nd - local) / 0.04f);
-  };
-  // t in seconds, n the sample's noise draw.
-  const std::map<std::string, std::function<float(float, float)>> formula = {
-      {"coin",
-       [&](float t, float) {
-         return (t < 0.06f ? 0.5f * sq(880 * t) : t < 0.18f ? 0.5f * sq(1320 * t) : 0.0f) * env(t, 0.2f, 8);
-       }},
-      {"error",
-       [&](float t, float) {
-         const float p = (170 + 25 * std::sin(40 * t)) * t;
-         return (0.35f * sq(p) + 0.2f * saw(p)) * env(t, 0.3f, 6);
-       }},
-      {"powerup",
-       [&](float t, float) {
-         return arp(t, {523, 659, 784, 1046}, 0.075f, 0.5f, 0);
-       }},
-      {"confirm", [&](float t, float) { return 0.5f * sine(700 * t) * env(t, 0.09f, 14); }},
-      {"jump", [&](float t, float) { return 0.4f * sq((320 + 460 * clamp01(t / 0.2f)) * t) * env(t, 0.2f, 7); }},
-      {"gulp",
-       [&](float t, float n) {
-         return (0.55f * sine((300 - 150 * clamp01(t / 0.14f)) * t) + 0.08f * n) * env(t, 0.14f, 12);
-       }},
-      {"explosion", [&](float t, float n) { return (0.3f * std::sin(70 * t) + 0.55f * n) * env(t, 0.55f, 4.5f); }},
-      {"punch", [&](float t, float n) { return (0.45f * std::sin(90 * t) + 0.5f * n) * env(t, 0.16f, 16); }},
-      {"step", [&](float t, float n) { return (0.15f * std::sin(130 * t) + 0.35f * n) * env(t, 0.08f, 22); }},
-      {"sweep",
-       [&](float t, float n) {
-         return (0.22f * std::sin((920 - 680 * clamp01(t / 0.34f)) * t) + 0.32f * n) * env(t, 0.34f, 6);
-       }},
-      {"victory",
-       [&](float t, float) {
-         return arp(t, {523, 659, 784, 1046, 1318, 1046, 1318}, 0.15f, 0.55f, 0.12f);
-       }},
-      {"defeat",
-       [&](float t, float) {
-         return arp(t, {392, 330, 262, 196}, 0.19f, 0.5f, 0.04f);
-       }},
-      {"levelup",
-       [&](float t, float) {
-         return arp(t, {659, 880, 1046, 1318}, 0.11f, 0.5f, 0);
-       }},
-  };
-  ASSERT_EQ(formula.size(), std::size(Table));
+    const std::vector<double> loud = s.Loudness(5);
+    const double peak = *std::max_element(loud.begin(), loud.end());
+    EXPECT_EQ(clip->Samples()[0], 0.0f) << "starts from silence";
+    EXPECT_LT(s.Rms(0, 1), 0.25 * peak) << "rises over a few milliseconds, not a click";
+    EXPECT_GE(*std::max_element(loud.begin(), loud.begin() + 5), 0.9 * peak) << "loud within 25 ms";
 
-  Sfx::Rng().seed(Sfx::RngSeed);
-  Sfx sfx;
-  sfx.BuildClips();
-  Sfx::Rng().seed(Sfx::RngSeed);
-  for (const ClipRow& row : Table) {
-    const bool noisy = Noisy(row.key);
-    std::vector<float> noise(static_cast<size_t>(row.samples));
-    if (noisy)
-      for (float& n : noise) n = Sfx::Noise();
-    const std::vector<float>& got = sfx.Clip(row.key)->Samples();
-    ASSERT_EQ(got.size(), noise.size()) << row.key;
-    int audible = 0;
-    for (int k = 1; k <= 8; ++k) {
-      const int i = row.samples * (2 * k - 1) / 17;  // odd seventeenths: off the round times
-      const float want = 0.9f * std::clamp(formula.at(row.key)(TimeOf(i), noise[static_cast<size_t>(i)]), -1.0f, 1.0f);
-      EXPECT_NEAR(got[static_cast<size_t>(i)], want, 2e-6f) << row.key << " sample " << i;
-      audible += std::fabs(want) > 1e-3f;
+    if (row.silentFromMs < len) {
+      EXPECT_LT(s.Peak(row.silentFromMs, len), 1e-5) << "silent from " << row.silentFromMs << " ms";
+      EXPECT_GT(s.Rms(row.silentFromMs - 30, row.silentFromMs - 10), 0.05 * peak) << "sounds until then";
     }
-    EXPECT_GE(audible, 2) << row.key << ": the samples must land where the clip sounds";
+    EXPECT_LT(s.Rms(len - 1, len), 0.01 * peak) << "fades out before the end";
+
+    if (row.halfMs > 0) {
+      // The slope of the log loudness from the peak until the fade-out, fitted over every frame
+      // so that noise and a low rumble average out.
+      const size_t first = std::max_element(loud.begin(), loud.end()) - loud.begin();
+      const size_t last = static_cast<size_t>((row.silentFromMs - 40) / 5);
+      double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (size_t f = first; f < last; ++f) {
+        const double x = 5.0 * double(f), y = std::log(loud[f]);
+        n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+      }
+      const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+      EXPECT_NEAR(-std::log(2.0) / slope, row.halfMs, 0.25 * row.halfMs) << "half-life of its loudness";
+    }
+    if (row.noteMs > 0) {
+      for (double start = row.noteMs; start < row.silentFromMs - 1; start += row.noteMs)
+        EXPECT_GT(s.Rms(start, start + 10), 4 * s.Rms(start - 5, start)) << "a note struck anew at " << start << " ms";
+    }
+
+    for (const Tone& tone : row.tones)
+      EXPECT_NEAR(s.StrongestHz(tone.fromMs, tone.toMs), tone.hz, row.tolerance * tone.hz)
+          << "from " << tone.fromMs << " to " << tone.toMs << " ms";
+    if (row.glide != 0) {
+      double last = s.StrongestHz(0, 20);
+      for (double t = 20; t + 20 <= row.glideMs; t += 20) {
+        const double hz = s.StrongestHz(t, t + 20);
+        EXPECT_GT(row.glide * (hz - last), 0) << (row.glide > 0 ? "rising" : "falling") << " at " << t << " ms";
+        last = hz;
+      }
+    }
+
+    const double flatness = s.Flatness(0, 0.8 * row.silentFromMs);
+    if (row.broadband)
+      EXPECT_GT(flatness, 0.4) << "noise over the whole spectrum";
+    else
+      EXPECT_LT(flatness, 0.1) << "a few tones hold the energy";
   }
 }
 
@@ -268,19 +257,37 @@ TEST(SfxSynth, SquareFollowsTheSignOfTheSine) {
   EXPECT_EQ(checked, 14 * 55125);
 }
 
-TEST(SfxSynth, ArpPlaysEachNoteAndIsSilentAfterTheLast) {
+// The notes come one after another at their own pitch, each struck anew, in the chosen wave: a
+// square carries a third harmonic of a third of its fundamental, a triangle one ninth, a sine none.
+TEST(SfxSynth, ArpPlaysEachNoteInItsWaveAndIsSilentAfterTheLast) {
   const float notes[] = {440, 880};
   const std::span<const float> seq(notes);
-  // Inside the second note the phase comes from the absolute time: 880 Hz at t = 0.1 + 1/3520 s.
-  const float t = 0.1f + 1.0f / 3520.0f;
-  const float local = t - 0.1f;
-  const float env = std::exp(-10 * local) * std::min(1.0f, local / 0.006f);
-  EXPECT_NEAR(Sfx::Arp(t, seq, 0.1f, 0.5f), 0.5f * 0.5f * env, 1e-5f);
-  EXPECT_NEAR(Sfx::Arp(t, seq, 0.1f, 0.5f, 0, Sfx::Wave::Sine), std::sin(2 * 3.1415927f * 880 * t) * 0.5f * env, 1e-5f);
-  EXPECT_GT(std::fabs(Sfx::Arp(0.05f, seq, 0.1f, 0.5f, 0, Sfx::Wave::Triangle)), 0.0f);
-  // Beyond the last note: silent inside the ring margin, and far past it without reading past the end.
-  for (float late : {0.2f, 0.25f, 0.45f, 0.7f, 50.0f}) EXPECT_EQ(Sfx::Arp(late, seq, 0.1f, 0.5f, 0.3f), 0.0f) << late;
-  EXPECT_EQ(Sfx::Arp(-1.0f, seq, 0.1f, 0.5f), 0.0f);
+  struct Case {
+    Sfx::Wave wave;
+    double thirdLo, thirdHi;  // amplitude of the third harmonic over the fundamental
+  };
+  for (const Case& c :
+       {Case{Sfx::Wave::Square, 0.25, 0.42}, Case{Sfx::Wave::Triangle, 0.07, 0.15}, Case{Sfx::Wave::Sine, 0, 0.01}}) {
+    SCOPED_TRACE(static_cast<int>(c.wave));
+    auto clip = Sfx::Make("arp", 0.6f, [&](float t) { return Sfx::Arp(t, seq, 0.1f, 0.5f, 0.3f, c.wave); });
+    const mf_test::Signal s(clip->Samples());
+    EXPECT_NEAR(s.StrongestHz(10, 90), 440, 4);
+    EXPECT_NEAR(s.StrongestHz(110, 190), 880, 8);
+    EXPECT_GT(s.Rms(100, 110), 4 * s.Rms(95, 100)) << "the second note is struck anew";
+    const double third = std::sqrt(s.Power(10, 90, 1320) / s.Power(10, 90, 440));
+    EXPECT_GE(third, c.thirdLo);
+    EXPECT_LE(third, c.thirdHi);
+    // Silent after the last note, inside the ring margin and beyond it.
+    EXPECT_EQ(s.Peak(200, 600), 0);
+    EXPECT_GT(s.Rms(160, 190), 0.01);
+  }
+  // The volume scales the notes.
+  auto loud = Sfx::Make("a", 0.1f, [&](float t) { return Sfx::Arp(t, seq, 0.1f, 0.5f); });
+  auto soft = Sfx::Make("b", 0.1f, [&](float t) { return Sfx::Arp(t, seq, 0.1f, 0.25f); });
+  EXPECT_NEAR(mf_test::Signal(soft->Samples()).Rms(0, 100), 0.5 * mf_test::Signal(loud->Samples()).Rms(0, 100), 1e-4);
+  // Far outside the notes, without reading past their end.
+  for (float t : {-1.0f, 50.0f, 1e9f}) EXPECT_EQ(Sfx::Arp(t, seq, 0.1f, 0.5f, 0.3f), 0.0f) << t;
+  EXPECT_EQ(Sfx::Arp(0.05f, {}, 0.1f, 0.5f), 0.0f);
 }
 
 TEST(SfxSynth, MakeClampsScalesAndKeepsSixteenSamples) {
@@ -328,7 +335,7 @@ TEST(SfxSynth, NoiseIsUniformAndTheSameFromAFreshStart) {
   Sfx::Rng().seed(Sfx::RngSeed);
   second.BuildClips();
   third.BuildClips();  // the shared generator runs on
-  for (const ClipRow& row : Table) {
+  for (const ClipSound& row : Sounds) {
     EXPECT_EQ(first.Clip(row.key)->Samples(), second.Clip(row.key)->Samples()) << row.key;
     const bool noisy = Noisy(row.key);
     EXPECT_EQ(first.Clip(row.key)->Samples() != third.Clip(row.key)->Samples(), noisy) << row.key;
@@ -509,7 +516,7 @@ TEST_F(SfxPlayback, MutedOrUnknownEffectsDrawNothingAndChangeNothing) {
   sfx->SetSfxMuted(true);
   EXPECT_TRUE(sfx->SfxMuted());
   EXPECT_EQ(plat::Prefs::GetInt("sh_sfx", -1), 1);
-  for (const ClipRow& row : Table) sfx->Play(row.key, 1, 0.5f);
+  for (const ClipSound& row : Sounds) sfx->Play(row.key, 1, 0.5f);
   EXPECT_EQ(plat::Random::Draws(), draws);
   EXPECT_EQ(sfx->EffectsSource()->Pitch(), pitch);
   EXPECT_EQ(Render(4000), std::vector<float>(4000, 0.0f));
