@@ -200,11 +200,14 @@ TEST(SfxSynth, EachClipSoundsAsMeant) {
       }
     }
 
-    const double flatness = s.Flatness(0, 0.8 * row.silentFromMs);
-    if (row.broadband)
+    const double flatness = s.Flatness(0, 0.8 * row.silentFromMs), rough = s.Roughness(0, row.silentFromMs);
+    if (row.broadband) {
       EXPECT_GT(flatness, 0.4) << "noise over the whole spectrum";
-    else
+      EXPECT_GT(rough, 0.3) << "noise carries much of its energy, not a rumble under it";
+    } else {
       EXPECT_LT(flatness, 0.1) << "a few tones hold the energy";
+      EXPECT_LT(rough, 0.2) << "no hiss";
+    }
   }
 }
 

@@ -44,6 +44,18 @@ class Signal {
     return out;
   }
 
+  // The energy of the sample-to-sample differences over twice the energy: 1 for white noise, near 0
+  // for a smooth tone or a rumble. What it leaves above 0 in a noise clip is the noise's share.
+  double Roughness(double fromMs, double toMs) const {
+    const size_t a = At(fromMs), b = At(toMs);
+    double diff = 0, energy = 0;
+    for (size_t i = a + 1; i < b; ++i) {
+      diff += (double(_s[i]) - _s[i - 1]) * (double(_s[i]) - _s[i - 1]);
+      energy += double(_s[i]) * _s[i];
+    }
+    return energy > 0 ? diff / (2 * energy) : 0;
+  }
+
   // Power at hz in [fromMs, toMs) under a Hann window (one Goertzel bin).
   double Power(double fromMs, double toMs, double hz) const { return PowerOf(Windowed(fromMs, toMs), hz); }
 
