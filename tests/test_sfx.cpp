@@ -62,11 +62,11 @@ struct ClipSound {
   double glideMs = 0;
 };
 
-// The jump, gulp and sweep take their momentary frequency times t as the phase, so what is heard
-// glides twice as far as the frequency they start from suggests; the error's wobble swings wide
-// for the same reason.
+// The jump, gulp and sweep take their momentary frequency times t as the phase, so the pitch heard
+// glides twice as fast as that frequency; the error's wobble swings wide for the same reason.
 const ClipSound Sounds[] = {
-    // A bright two-step chime: 880 Hz, a fifth up at 60 ms, cut at 180 ms.
+    // A bright two-step chime: 880 Hz, a fifth up at 60 ms (the short stretches either side pin
+    // the step to a millisecond or two), cut at 180 ms.
     {"coin", "sfx_coin", 220, false, 180, 87, {{5, 58, 880}, {52, 59, 880}, {61, 68, 1320}, {62, 178, 1320}}},
     // A low warbling buzz.
     {"error", "sfx_error", 300, false, 300, 116, {{0, 20, 189}, {80, 100, 81}, {160, 180, 329}}, 0.1},
