@@ -258,7 +258,6 @@ class GameOnAssets {
   explicit GameOnAssets(const fs::path& root) : _app(mf_test::SharedApp()), _saved(plat::Resources::Root()) {
     _app.ResetScene();
     _app.SetWindowSize(480, 270);
-    Input::ResetForTests();
     mf_test::FreshPrefs();
     plat::Resources::SetRoot(root);
     game = _app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
@@ -434,7 +433,6 @@ TEST_F(SettingsFileTest, GameStartsOnDamagedOrOutOfRangeSettings) {
     WriteBytes(file, c.bytes);
     app.ResetScene();
     app.SetWindowSize(480, 270);
-    Input::ResetForTests();
     plat::LogCapture log;
     plat::Prefs::SetPath(file);
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
