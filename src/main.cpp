@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
+  // The app first: the seed, the remembered window and everything else of this run live in its
+  // services. It opens nothing until Init.
+  plat::App app;
   const bool capture = launch.ShotsDir || launch.MovieDir;
   const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
@@ -84,7 +87,6 @@ int main(int argc, char** argv) {
   Sfx::DeferMusic();
   Sfx::PrefetchClips();
   plat::PrefetchUiFont();
-  plat::App app;
   if (!app.Init(config, args)) return 1;
   app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.

@@ -1,7 +1,7 @@
 // What the game survives: no sound device, no usable font, pictures and music that are missing or
 // damaged, settings that cannot be saved, and windows that shrink to nothing or keep changing.
 //
-// Sections: fresh processes | sound | pictures | music | fonts | settings | window
+// Sections: fresh runs | sound | pictures | music | fonts | settings | window
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -40,16 +40,15 @@ using plat::Key;
 
 namespace {
 
-// ---- fresh processes -----------------------------------------------------------------------
-// Some state lives for the whole process: the picture cache by name, the one attempt to open the
-// sound device. Cases about them run the game in a child process of their own, as a player's
-// fresh start would; the child reports each failed check on stderr and exits non-zero.
+// ---- fresh runs ----------------------------------------------------------------------------
+// A fresh scene brings fresh services: the picture cache by name and the one attempt to open the
+// sound device start over, so each case below is a player's fresh start on the shared test app.
 
 struct Checks {
   int failed = 0;
   void Expect(bool ok, const std::string& what) {
     if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what.c_str());
+    ADD_FAILURE() << "check failed: " << what;
     ++failed;
   }
 };
@@ -99,43 +98,31 @@ void PlayThroughALevel(plat::App& app, GameManager* game, Checks& c) {
   c.Expect(game->LevelNumber() == 2, "the next level starts");
 }
 
-// The body of a child: a headless app and the game, played through a level. `before` runs first
-// (to break something), `after` checks what was logged; `scratch` is removed at the end (the
-// child leaves by exit, so nothing of its own is destroyed). Returns the exit code.
-int RunFreshGame(const std::function<void()>& before,
-                 const std::function<void(const plat::LogCapture&, Checks&)>& after, const fs::path& scratch = {}) {
+// A fresh run of the game on the shared app, played through a level: `before` runs first (to
+// break something), `after` checks what was logged. The asset root comes back afterwards.
+void PlayFreshRun(const std::function<void()>& before,
+                  const std::function<void(const plat::LogCapture&, Checks&)>& after) {
   Checks c;
+  plat::App& app = mf_test::SharedApp();
+  const fs::path root = plat::Resources::Root();
+  app.ResetScene();
+  app.SetWindowSize(480, 270);  // small frames draw fast; the layout is the same at any size
+  mf_test::FreshPrefs();
   before();
   {
     plat::LogCapture log;
-    plat::AppConfig cfg;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    cfg.width = 480;  // small frames draw fast; the layout is the same at any size
-    cfg.height = 270;
-    Art::Prefetch(plat::App::ExpectedOutputHeight(cfg));  // as the game starts: on worker threads
+    Art::Prefetch(app.OutputHeight());  // as the game starts: on worker threads
     Art::PaintAhead();
     Sfx::DeferMusic();
     Sfx::PrefetchClips();
-    plat::App app;
-    if (!app.Init(cfg)) return 2;
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
     app.Frame(1.0f / 60);
     PlayThroughALevel(app, game, c);
     after(log, c);
+    app.ResetScene();
   }
-  std::error_code ec;
-  if (!scratch.empty()) fs::remove_all(scratch, ec);
-  if (const char* data = std::getenv("XDG_DATA_HOME")) fs::remove_all(data, ec);  // the child's own folder
-  return c.failed == 0 ? 0 : 1;
+  plat::Resources::SetRoot(root);
 }
-
-// Runs RunFreshGame(...) in a child process; it must exit with 0.
-#define EXPECT_FRESH_GAME_SURVIVES(...)                                                  \
-  do {                                                                                   \
-    GTEST_FLAG_SET(death_test_style, "threadsafe");                                      \
-    EXPECT_EXIT(std::exit(RunFreshGame(__VA_ARGS__)), ::testing::ExitedWithCode(0), ""); \
-  } while (0)
 
 // A copy of the assets folder made of links to the real files, so single files can be taken away
 // or replaced without touching the originals.
@@ -179,12 +166,14 @@ std::vector<std::string> PictureNames() {
 // ---- sound ---------------------------------------------------------------------------------
 
 TEST(NoSoundDevice, TheGamePlaysSilentlyWithOneWarning) {
-  EXPECT_FRESH_GAME_SURVIVES([] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); },  // before the first sound opens it
-                             [](const plat::LogCapture& log, Checks& c) {
-                               c.Expect(log.Count("[Audio] No sound output") == 1, "one warning about the sound");
-                               c.Expect(!plat::AudioDevice::IsOpen(), "no device is open");
-                               c.Expect(Sfx::Instance && Sfx::Instance->MusicPlaying(), "the music plays on, silently");
-                             });
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  PlayFreshRun([] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); },  // before the first sound opens it
+               [](const plat::LogCapture& log, Checks& c) {
+                 c.Expect(log.Count("[Audio] No sound output") == 1, "one warning about the sound");
+                 c.Expect(!plat::AudioDevice::IsOpen(), "no device is open");
+                 c.Expect(Sfx::Instance && Sfx::Instance->MusicPlaying(), "the music plays on, silently");
+               });
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 // ---- pictures ------------------------------------------------------------------------------
@@ -195,12 +184,11 @@ TEST(DamagedPictures, EachMissingPictureWarnsOnceAndALevelStillPlays) {
     AssetCopy assets("missing-" + name);
     assets.Remove("Art/" + name + ".png");
     const fs::path root = assets.Dir();
-    EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
-                               [name](const plat::LogCapture& log, Checks& c) {
-                                 c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for it");
-                                 c.Expect(log.Count("Missing texture") == 1, "and none for the others");
-                               },
-                               root);
+    PlayFreshRun([root] { plat::Resources::SetRoot(root); },
+                 [name](const plat::LogCapture& log, Checks& c) {
+                   c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for it");
+                   c.Expect(log.Count("Missing texture") == 1, "and none for the others");
+                 });
   }
 }
 
@@ -224,14 +212,12 @@ TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
       Damage(assets, "Art/1x/" + names[i] + ".png", i);
   }
   const fs::path root = assets.Dir();
-  EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
-                             [names](const plat::LogCapture& log, Checks& c) {
-                               for (const auto& name : names)
-                                 c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1,
-                                          "one warning for " + name);
-                               c.Expect(log.Count("Missing texture") == int(names.size()), "one each, no more");
-                             },
-                             root);
+  PlayFreshRun([root] { plat::Resources::SetRoot(root); },
+               [names](const plat::LogCapture& log, Checks& c) {
+                 for (const auto& name : names)
+                   c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for " + name);
+                 c.Expect(log.Count("Missing texture") == int(names.size()), "one each, no more");
+               });
 }
 
 TEST(DamagedPictures, DamagedSmallCopiesFallBackToTheFullPictures) {
@@ -242,11 +228,10 @@ TEST(DamagedPictures, DamagedSmallCopiesFallBackToTheFullPictures) {
     Damage(assets, "Art/1x/" + e.path().filename().string(), way++);
   ASSERT_GT(way, 0u);
   const fs::path root = assets.Dir();
-  EXPECT_FRESH_GAME_SURVIVES([root] { plat::Resources::SetRoot(root); },
-                             [](const plat::LogCapture& log, Checks& c) {
-                               c.Expect(log.Count("Missing texture") == 0, "no picture is missing");
-                             },
-                             root);
+  PlayFreshRun([root] { plat::Resources::SetRoot(root); },
+               [](const plat::LogCapture& log, Checks& c) {
+                 c.Expect(log.Count("Missing texture") == 0, "no picture is missing");
+               });
 }
 
 // ---- music ---------------------------------------------------------------------------------
@@ -258,7 +243,6 @@ class GameOnAssets {
   explicit GameOnAssets(const fs::path& root) : _app(mf_test::SharedApp()), _saved(plat::Resources::Root()) {
     _app.ResetScene();
     _app.SetWindowSize(480, 270);
-    Input::ResetForTests();
     mf_test::FreshPrefs();
     plat::Resources::SetRoot(root);
     game = _app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
@@ -434,7 +418,6 @@ TEST_F(SettingsFileTest, GameStartsOnDamagedOrOutOfRangeSettings) {
     WriteBytes(file, c.bytes);
     app.ResetScene();
     app.SetWindowSize(480, 270);
-    Input::ResetForTests();
     plat::LogCapture log;
     plat::Prefs::SetPath(file);
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();

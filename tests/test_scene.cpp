@@ -8,6 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "platform/time.h"
 
 using plat::Node;
@@ -47,6 +48,7 @@ void Frame(plat::Scene& s, float dt = 1.0f / 60) {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { g_events.clear(); }
+  plat::Services services;  // a run of its own: the clock starts at frame 0
   plat::Scene scene;
 };
 }  // namespace
@@ -189,7 +191,6 @@ class RoutineHost : public plat::Behaviour {
 }  // namespace
 
 TEST_F(SceneTest, RoutineWaits) {
-  plat::Time::Reset();
   auto* host = plat::NewNode("host")->AddComponent<RoutineHost>();
   host->StartRoutine(host->Main());
   EXPECT_EQ(host->log, (std::vector<std::string>{"begin"}));  // runs to its first wait at once

@@ -51,7 +51,8 @@ WindowSize SizeOf(const App& app) {
 TEST(WindowMemory, SizeAndFullscreenComeBackNextRun) {
   auto dir = std::filesystem::temp_directory_path() / ("mf-window-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  Prefs::SetPath(dir / "prefs");
+  const auto file = dir / "prefs";
+  Prefs::SetPath(file);
   Prefs::SetInt("win_w", -3);
   Prefs::SetInt("win_h", 99999);
   ASSERT_TRUE(Prefs::Save());
@@ -62,7 +63,8 @@ TEST(WindowMemory, SizeAndFullscreenComeBackNextRun) {
   cfg.vsync = false;
   cfg.rememberWindow = true;
   {
-    App app;
+    App app;  // a new run: its own settings, read from the file
+    Prefs::SetPath(file);
     ASSERT_TRUE(app.Init(cfg));
     EXPECT_EQ(SizeOf(app), (WindowSize{1280, 720})) << "a damaged stored size";
     app.SetWindowSize(900, 500);
@@ -84,19 +86,22 @@ TEST(WindowMemory, SizeAndFullscreenComeBackNextRun) {
   EXPECT_EQ(Prefs::GetInt("win_h", 0), 500);
   EXPECT_EQ(Prefs::GetInt("win_full", 0), 1);
   {
-    App app;
+    App app;  // a new run: its own settings, read from the file
+    Prefs::SetPath(file);
     ASSERT_TRUE(app.Init(cfg));
     EXPECT_TRUE(app.IsFullscreen());
     app.SetFullscreen(false);
     app.Frame(1.0f / 60);
     EXPECT_EQ(SizeOf(app), (WindowSize{900, 500}));
   }
+  Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("win_full", 1), 0);
 
   // Without remembering (tests, capture takes) the stored size is neither used nor changed.
   cfg.rememberWindow = false;
   {
-    App app;
+    App app;  // a new run: its own settings, read from the file
+    Prefs::SetPath(file);
     ASSERT_TRUE(app.Init(cfg));
     EXPECT_EQ(SizeOf(app), (WindowSize{1000, 600}));
     EXPECT_FALSE(app.IsFullscreen());

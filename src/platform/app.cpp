@@ -75,7 +75,7 @@ int App::ExpectedOutputHeight(const AppConfig& config) {
   return AskedSize(config, 0, 0).h;
 }
 
-App::App() : _scene(std::make_unique<Scene>()) { g_app = this; }
+App::App() : _services(std::make_unique<Services>()), _scene(std::make_unique<Scene>()) { g_app = this; }
 
 App::~App() {
   _scene.reset();
@@ -85,6 +85,7 @@ App::~App() {
   FramePacer::Reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
+  _services.reset();  // its game controllers close while SDL is still up
   if (_sdlUp) SDL_Quit();
   if (g_app == this) g_app = nullptr;
 }
@@ -235,6 +236,9 @@ float App::DisplayDpi() const {
 
 void App::ResetScene() {
   _scene.reset();
+  Prefs::SaveIfDirty();
+  _services.reset();  // first: the new one must not stack on a dead one
+  _services = std::make_unique<Services>();
   _scene = std::make_unique<Scene>();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/render/texture.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 
 namespace plat {
 
@@ -51,7 +52,10 @@ class App {
   int ExitCode() const { return _exitCode; }
 
   Scene& GetScene() { return *_scene; }
-  void ResetScene();  // tests: a fresh, empty scene
+  Services& GetServices() { return *_services; }
+  // Tests: a fresh, empty scene with fresh services (input, clocks, random source, settings), as
+  // a new run would have; the settings of the old run are saved first.
+  void ResetScene();
   SDL_Window* Window() const { return _window; }
   SDL_Renderer* Renderer() const { return _renderer; }
   int OutputWidth() const { return _outW; }  // drawable size in pixels (high-DPI aware)
@@ -100,6 +104,7 @@ class App {
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<Services> _services;  // before the scene: made first, gone last
   std::unique_ptr<Scene> _scene;
   std::vector<std::string> _args;
   struct Pass {

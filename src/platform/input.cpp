@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/services.h"
 
 namespace plat {
 namespace {
@@ -32,7 +33,11 @@ struct State {
   bool focusLost = false;
   // Why the window may be away; with no window events at all (headless) it never is.
   bool unfocused = false, minimized = false, hidden = false, background = false;
-} g;
+  ~State() {
+    for (Pad& p : pads) SDL_GameControllerClose(p.controller);
+  }
+};
+State& G() { return Services::Active().Get<State>(); }
 
 int KeyIndex(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return sc - SDL_SCANCODE_A;
@@ -74,23 +79,23 @@ int PadIndex(uint8_t button) {
 
 void SetKey(int i, bool isDown) {
   if (i < 0) return;
-  if (isDown && !g.held[i]) g.down[i] = true;
-  if (!isDown && g.held[i]) g.up[i] = true;
-  g.held[i] = isDown;
+  if (isDown && !G().held[i]) G().down[i] = true;
+  if (!isDown && G().held[i]) G().up[i] = true;
+  G().held[i] = isDown;
 }
 
 // Each pad keeps its own buttons, so unplugging one cannot release what another still holds.
 bool AnyHolds(size_t i) {
-  if (g.injectedHeld[i]) return true;
-  for (const Pad& p : g.pads)
+  if (G().injectedHeld[i]) return true;
+  for (const Pad& p : G().pads)
     if (p.held[i]) return true;
   return false;
 }
 
 void RefreshButton(size_t i) {
   bool held = AnyHolds(i);
-  if (held && !g.padHeld[i]) g.padDown[i] = true;
-  g.padHeld[i] = held;
+  if (held && !G().padHeld[i]) G().padDown[i] = true;
+  G().padHeld[i] = held;
 }
 
 void SetButton(PadButtons& source, int i, bool isDown) {
@@ -100,7 +105,7 @@ void SetButton(PadButtons& source, int i, bool isDown) {
 }
 
 void SetPadButton(SDL_JoystickID id, int i, bool isDown) {
-  for (Pad& p : g.pads)
+  for (Pad& p : G().pads)
     if (p.id == id) return SetButton(p.held, i, isDown);
 }
 
@@ -112,16 +117,16 @@ void AddPad(int deviceIndex) {
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) return;
   SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-  for (const Pad& p : g.pads)
+  for (const Pad& p : G().pads)
     if (p.id == id) {
       SDL_GameControllerClose(c);
       return;
     }  // already open
-  g.pads.push_back({c, id, {}});
+  G().pads.push_back({c, id, {}});
 }
 
 void RemovePad(SDL_JoystickID id) {
-  std::erase_if(g.pads, [id](const Pad& p) {
+  std::erase_if(G().pads, [id](const Pad& p) {
     if (p.id != id) return false;
     SDL_GameControllerClose(p.controller);
     return true;
@@ -132,38 +137,38 @@ void RemovePad(SDL_JoystickID id) {
 
 }  // namespace
 
-bool Input::GetKey(Key k) { return g.held[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(Key k) { return g.down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(Key k) { return g.up[static_cast<size_t>(k)]; }
-bool Input::KeyboardPresent() { return g.keyboard; }
-bool Input::GamepadPresent() { return g.injectedPad || !g.pads.empty(); }
+bool Input::GetKey(Key k) { return G().held[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(Key k) { return G().down[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(Key k) { return G().up[static_cast<size_t>(k)]; }
+bool Input::KeyboardPresent() { return G().keyboard; }
+bool Input::GamepadPresent() { return G().injectedPad || !G().pads.empty(); }
 
 Vec2 Input::LeftStick() {
-  if (g.injectedPad) return g.injectedStick;
-  if (g.pads.empty()) return {};
-  SDL_GameController* c = g.pads.front().controller;
+  if (G().injectedPad) return G().injectedStick;
+  if (G().pads.empty()) return {};
+  SDL_GameController* c = G().pads.front().controller;
   return {Axis(c, SDL_CONTROLLER_AXIS_LEFTX), -Axis(c, SDL_CONTROLLER_AXIS_LEFTY)};
 }
 
-bool Input::GetButton(PadButton b) { return g.padHeld[static_cast<size_t>(b)]; }
-bool Input::GetButtonDown(PadButton b) { return g.padDown[static_cast<size_t>(b)]; }
+bool Input::GetButton(PadButton b) { return G().padHeld[static_cast<size_t>(b)]; }
+bool Input::GetButtonDown(PadButton b) { return G().padDown[static_cast<size_t>(b)]; }
 
-bool Input::FocusLost() { return g.focusLost; }
-bool Input::HasFocus() { return !g.unfocused && !g.minimized && !g.hidden && !g.background; }
+bool Input::FocusLost() { return G().focusLost; }
+bool Input::HasFocus() { return !G().unfocused && !G().minimized && !G().hidden && !G().background; }
 
 bool Input::IsMobilePlatform() { return Host::TouchFirst(); }
 
 void Input::EndFrame() {
-  g.down.fill(false);
-  g.up.fill(false);
-  g.padDown.fill(false);
-  g.focusLost = false;
+  G().down.fill(false);
+  G().up.fill(false);
+  G().padDown.fill(false);
+  G().focusLost = false;
 }
 
 namespace {
 // This frame's focus loss, with everything let go.
 void LoseFocus() {
-  g.focusLost = true;
+  G().focusLost = true;
   Input::ReleaseAll();  // nothing stays held while another window has the keys
 }
 }  // namespace
@@ -179,28 +184,28 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN: SetPadButton(e.cbutton.which, PadIndex(e.cbutton.button), true); break;
     case SDL_CONTROLLERBUTTONUP: SetPadButton(e.cbutton.which, PadIndex(e.cbutton.button), false); break;
     case SDL_APP_WILLENTERBACKGROUND:
-      g.background = true;
+      G().background = true;
       LoseFocus();
       break;
-    case SDL_APP_DIDENTERFOREGROUND: g.background = false; break;
+    case SDL_APP_DIDENTERFOREGROUND: G().background = false; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          g.unfocused = true;
+          G().unfocused = true;
           LoseFocus();
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: g.unfocused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: G().unfocused = false; break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          g.minimized = true;
+          G().minimized = true;
           LoseFocus();
           break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: g.minimized = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: G().minimized = false; break;
         case SDL_WINDOWEVENT_HIDDEN:
-          g.hidden = true;
+          G().hidden = true;
           LoseFocus();
           break;  // all a browser tab sends
-        case SDL_WINDOWEVENT_SHOWN: g.hidden = false; break;
+        case SDL_WINDOWEVENT_SHOWN: G().hidden = false; break;
         default: break;
       }
       break;
@@ -210,31 +215,26 @@ void Input::HandleEvent(const SDL_Event& e) {
 
 void Input::ReleaseAll() {
   for (size_t i = 0; i < KeyCount; ++i) SetKey(static_cast<int>(i), false);
-  for (Pad& p : g.pads) p.held.fill(false);
-  g.injectedHeld.fill(false);
-  g.padHeld.fill(false);
+  for (Pad& p : G().pads) p.held.fill(false);
+  G().injectedHeld.fill(false);
+  G().padHeld.fill(false);
 }
 
 void Input::InjectKey(Key k, bool down) { SetKey(static_cast<int>(k), down); }
 void Input::InjectGamepad(bool connected) {
-  g.injectedPad = connected;
+  G().injectedPad = connected;
   if (connected) return;
-  g.injectedStick = {};
-  g.injectedHeld.fill(false);
+  G().injectedStick = {};
+  G().injectedHeld.fill(false);
   for (size_t i = 0; i < PadCount; ++i) RefreshButton(i);
 }
-void Input::InjectStick(Vec2 v) { g.injectedStick = v; }
-void Input::InjectButton(PadButton b, bool down) { SetButton(g.injectedHeld, static_cast<int>(b), down); }
-void Input::SetKeyboardPresent(bool present) { g.keyboard = present; }
+void Input::InjectStick(Vec2 v) { G().injectedStick = v; }
+void Input::InjectButton(PadButton b, bool down) { SetButton(G().injectedHeld, static_cast<int>(b), down); }
+void Input::SetKeyboardPresent(bool present) { G().keyboard = present; }
 void Input::InjectFocusLost() {
-  g.unfocused = true;
+  G().unfocused = true;
   LoseFocus();
 }
-void Input::InjectFocusGained() { g.unfocused = false; }
-
-void Input::ResetForTests() {
-  for (Pad& p : g.pads) SDL_GameControllerClose(p.controller);
-  g = State{};
-}
+void Input::InjectFocusGained() { G().unfocused = false; }
 
 }  // namespace plat

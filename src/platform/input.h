@@ -82,7 +82,6 @@ struct Input {
   static void InjectFocusLost();  // until InjectFocusGained
   static void InjectFocusGained();
   static void SetKeyboardPresent(bool present);
-  static void ResetForTests();
 };
 
 }  // namespace plat

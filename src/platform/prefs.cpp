@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/system/files.h"
 
 namespace plat {
@@ -30,11 +31,7 @@ struct Store {
   bool warnedSave = false;
 };
 
-// Never destroyed: other statics may still save while the program exits.
-Store& S() {
-  static Store* s = new Store;
-  return *s;
-}
+Store& S() { return Services::Active().Get<Store>(); }
 
 std::filesystem::path DefaultPath() {
   char* base = SDL_GetPrefPath("", "midnight-forage");

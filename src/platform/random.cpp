@@ -4,27 +4,10 @@
 #include <cmath>
 #include <random>
 
+#include "platform/services.h"
+
 namespace plat {
 namespace {
-// xoshiro128** : small, fast, and the same on every platform.
-uint32_t g_s[4];
-uint64_t g_draws = 0;
-
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-uint32_t Next() {
-  ++g_draws;
-  const uint32_t result = Rotl(g_s[1] * 5, 7) * 9;
-  const uint32_t t = g_s[1] << 9;
-  g_s[2] ^= g_s[0];
-  g_s[3] ^= g_s[1];
-  g_s[1] ^= g_s[2];
-  g_s[0] ^= g_s[3];
-  g_s[2] ^= t;
-  g_s[3] = Rotl(g_s[3], 11);
-  return result;
-}
-
 uint32_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -32,21 +15,42 @@ uint32_t SplitMix(uint64_t& x) {
   return static_cast<uint32_t>(z ^ (z >> 31));
 }
 
-struct AutoSeed {
-  AutoSeed() {
-    Random::Seed(0x5eed1234u);
-    g_draws = 0;
-  }
-} g_autoSeed;
+void SeedState(uint32_t (&s)[4], uint32_t seed) {
+  uint64_t x = seed;
+  for (auto& v : s) v = SplitMix(x);
+}
+
+// xoshiro128** : small, fast, and the same on every platform. A run starts on a fixed seed, so
+// tests repeat.
+struct RandomState {
+  uint32_t s[4];
+  uint64_t draws = 0;
+  RandomState() { SeedState(s, 0x5eed1234u); }
+};
+RandomState& R() { return Services::Active().Get<RandomState>(); }
+
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+uint32_t Next() {
+  RandomState& r = R();
+  uint32_t* s = r.s;
+  ++r.draws;
+  const uint32_t result = Rotl(s[1] * 5, 7) * 9;
+  const uint32_t t = s[1] << 9;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = Rotl(s[3], 11);
+  return result;
+}
 
 // 24 random bits mapped onto [0, 1], both ends reachable.
 float Unit() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
 }  // namespace
 
-void Random::Seed(uint32_t seed) {
-  uint64_t x = seed;
-  for (auto& s : g_s) s = SplitMix(x);
-}
+void Random::Seed(uint32_t seed) { SeedState(R().s, seed); }
 
 uint32_t Random::FreshSeed() {
   // The device alone may be a fixed sequence on some systems; the clock and a counter make it differ.
@@ -73,6 +77,6 @@ Vec2 Random::InsideUnitCircle() {
   return {std::cos(angle) * r, std::sin(angle) * r};
 }
 
-uint64_t Random::Draws() { return g_draws; }
+uint64_t Random::Draws() { return R().draws; }
 
 }  // namespace plat

@@ -2,26 +2,30 @@
 
 #include <algorithm>
 
+#include "platform/services.h"
+
 namespace plat {
 namespace {
 struct Clock {
   float dt = 0, unscaledDt = 0, scale = 1, captureStep = 0;
   double now = 0, unscaledNow = 0;
   uint64_t frames = 0;
-} g;
+};
+Clock& C() { return Services::Active().Get<Clock>(); }
 }  // namespace
 
-float Time::DeltaTime() { return g.dt; }
-float Time::UnscaledDeltaTime() { return g.unscaledDt; }
-double Time::Now() { return g.now; }
-double Time::UnscaledNow() { return g.unscaledNow; }
-uint64_t Time::FrameCount() { return g.frames; }
-float Time::TimeScale() { return g.scale; }
-void Time::SetTimeScale(float scale) { g.scale = std::max(0.0f, scale); }
-void Time::SetCaptureStep(float seconds) { g.captureStep = std::max(0.0f, seconds); }
-float Time::CaptureStep() { return g.captureStep; }
+float Time::DeltaTime() { return C().dt; }
+float Time::UnscaledDeltaTime() { return C().unscaledDt; }
+double Time::Now() { return C().now; }
+double Time::UnscaledNow() { return C().unscaledNow; }
+uint64_t Time::FrameCount() { return C().frames; }
+float Time::TimeScale() { return C().scale; }
+void Time::SetTimeScale(float scale) { C().scale = std::max(0.0f, scale); }
+void Time::SetCaptureStep(float seconds) { C().captureStep = std::max(0.0f, seconds); }
+float Time::CaptureStep() { return C().captureStep; }
 
 void Time::Advance(float realSeconds) {
+  Clock& g = C();
   float raw = g.captureStep > 0 ? g.captureStep : std::max(0.0f, realSeconds);
   g.unscaledDt = raw;
   g.dt = std::min(raw, MaxDelta) * g.scale;
@@ -29,7 +33,5 @@ void Time::Advance(float realSeconds) {
   g.unscaledNow += raw;
   ++g.frames;
 }
-
-void Time::Reset() { g = Clock{}; }
 
 }  // namespace plat

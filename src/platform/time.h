@@ -17,7 +17,6 @@ struct Time {
   static void SetCaptureStep(float seconds);
   static float CaptureStep();
   static void Advance(float realSeconds);  // called once per frame by the app
-  static void Reset();                     // tests: back to time zero
   static constexpr float MaxDelta = 1.0f / 3.0f;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
+#include "platform/services.h"
 #include "platform/worker.h"
 
 namespace {
@@ -30,10 +31,8 @@ struct Caches {
   std::map<std::string, SpritePtr> sprites;
   std::map<std::string, std::vector<SpritePtr>> sheets;
 };
-Caches& C() {
-  static Caches c;
-  return c;
-}
+// A run's pictures: a fresh run loads them again, so a picture taken away is missed anew.
+Caches& C() { return plat::Services::Active().Get<Caches>(); }
 
 // Pictures being decoded ahead of their first use, by name.
 struct Decoded {
@@ -46,10 +45,7 @@ struct Prefetches {
   std::map<std::string, std::future<Decoded>> pending;
   std::vector<std::future<void>> workers;  // joined at exit, if the game leaves before using them all
 };
-Prefetches& P() {
-  static Prefetches p;
-  return p;
-}
+Prefetches& P() { return plat::Services::Active().Get<Prefetches>(); }
 
 struct Job {
   std::uintmax_t bytes;

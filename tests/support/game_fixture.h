@@ -1,5 +1,5 @@
-// A real game on the real platform, headless: one app per test binary, a fresh scene,
-// fresh progress and a fixed seed per test.
+// A real game on the real platform, headless: one app per test binary, a fresh scene with fresh
+// services, fresh progress and a fixed seed per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,10 +53,8 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app = &SharedApp();
-    app->ResetScene();
+    app->ResetScene();  // a fresh run: nothing of the last test's input, clocks or chance is left
     app->SetWindowSize(1280, 720);
-    plat::Input::ResetForTests();
-    plat::Time::SetCaptureStep(0);
     plat::Random::Seed(1234);
     FreshPrefs();
     BeforeGame();

@@ -6,32 +6,52 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/log.h"
+#include "platform/services.h"
 
 namespace plat {
 
+// A run's device: a fresh run makes its own one attempt, and closes what it opened when it ends.
+struct AudioDeviceState {
+  SDL_AudioDeviceID id = 0;
+  int channels = 0;
+  bool autoOpen = true;
+  bool autoTried = false;
+  bool warned = false;
+  ~AudioDeviceState() { Shut(); }
+  void Shut() {
+    if (id == 0) return;
+    const bool up = SDL_WasInit(SDL_INIT_AUDIO) != 0;  // SDL_Quit may have closed it already
+    if (up) SDL_CloseAudioDevice(id);                  // returns once the callback has finished for good
+    id = 0;
+    channels = 0;
+    Mixer::Get().DetachDevice();
+    if (up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+};
+
 namespace {
-SDL_AudioDeviceID s_device = 0;
-int s_channels = 0;
-bool s_autoOpen = true;
-bool s_autoTried = false;
-bool s_warned = false;
+AudioDeviceState& D() { return Services::Active().Get<AudioDeviceState>(); }
 
 bool Fail(const std::string& why) {
-  if (!s_warned) Log::Warn("[Audio] No sound output (" + why + "); running silent");
-  s_warned = true;
+  AudioDeviceState& d = D();
+  if (!d.warned) Log::Warn("[Audio] No sound output (" + why + "); running silent");
+  d.warned = true;
   return false;
 }
 }  // namespace
 
-void AudioDevice::Callback(void*, unsigned char* stream, int bytes) {
-  const int channels = s_channels > 0 ? s_channels : 1;
+// SDL's audio thread: it reads the device it was given, never the active services.
+void AudioDevice::Callback(void* user, unsigned char* stream, int bytes) {
+  const int open = static_cast<const AudioDeviceState*>(user)->channels;
+  const int channels = open > 0 ? open : 1;
   const int frames = bytes / int(sizeof(float) * channels);
   Mixer::Get().MixToDevice(reinterpret_cast<float*>(stream), frames, channels);
 }
 
 bool AudioDevice::Open() {
   CheckLost();
-  if (s_device != 0) return true;
+  AudioDeviceState& d = D();
+  if (d.id != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(SDL_GetError());
   SDL_AudioSpec want{};
   want.freq = Mixer::Rate;
@@ -39,6 +59,7 @@ bool AudioDevice::Open() {
   want.channels = 2;
   want.samples = 1024;
   want.callback = Callback;
+  want.userdata = &d;
   SDL_AudioSpec have{};
   // No allowed changes: SDL converts our float stereo to whatever the hardware takes.
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -47,8 +68,8 @@ bool AudioDevice::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Fail(why);
   }
-  s_device = device;
-  s_channels = have.channels;
+  d.id = device;
+  d.channels = have.channels;
   Mixer::Get().AttachDevice(device);
   SDL_PauseAudioDevice(device, 0);
   return true;
@@ -56,34 +77,31 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
   CheckLost();
-  if (s_device == 0) return;
-  SDL_CloseAudioDevice(s_device);  // returns once the callback has finished for good
-  s_device = 0;
-  s_channels = 0;
-  Mixer::Get().DetachDevice();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  D().Shut();
 }
 
 bool AudioDevice::IsOpen() {
   CheckLost();
-  return s_device != 0;
+  return D().id != 0;
 }
 
-int AudioDevice::Channels() { return IsOpen() ? s_channels : 0; }
+int AudioDevice::Channels() { return IsOpen() ? D().channels : 0; }
 
-void AudioDevice::SetAutoOpen(bool autoOpen) { s_autoOpen = autoOpen; }
+void AudioDevice::SetAutoOpen(bool autoOpen) { D().autoOpen = autoOpen; }
 
 void AudioDevice::OpenForSources() {
-  if (!s_autoOpen || s_autoTried) return;
-  s_autoTried = true;
+  AudioDeviceState& d = D();
+  if (!d.autoOpen || d.autoTried) return;
+  d.autoTried = true;
   Open();
 }
 
 void AudioDevice::CheckLost() {
-  if (s_device == 0 || SDL_WasInit(SDL_INIT_AUDIO) != 0) return;
+  AudioDeviceState& d = D();
+  if (d.id == 0 || SDL_WasInit(SDL_INIT_AUDIO) != 0) return;
   // SDL_Quit closed the device and joined its thread; the mixer is ours alone again.
-  s_device = 0;
-  s_channels = 0;
+  d.id = 0;
+  d.channels = 0;
   Mixer::Get().DetachDevice();
 }
 

@@ -39,6 +39,7 @@ class Mixer {
  private:
   friend class AudioSource;
   friend struct AudioDevice;
+  friend struct AudioDeviceState;
 
   enum class Op : uint8_t { Params, PlayMain, OneShot, Stop };
   struct Command {
