@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/sfx.h"
+#include "capture/capture_director.h"
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   }
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   const bool capture = launch.ShotsDir || launch.MovieDir;
-  const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
+  const uint32_t seed = launch.Seed.value_or(capture ? CaptureDirector::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
   plat::Log::Info("[Game] Seed " + std::to_string(seed));
   plat::AppConfig config;
@@ -86,7 +87,10 @@ int main(int argc, char** argv) {
   plat::PrefetchUiFont();
   plat::App app;
   if (!app.Init(config, args)) return 1;
-  app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  // Runs with nobody at the controls are directed from a node beside the game's, started after it.
+  if (CaptureDirector::Wanted(launch))
+    app.GetScene().AddRoot(std::make_unique<plat::Node>("Capture"))->AddComponent<CaptureDirector>(*game, launch);
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.
   if (std::getenv("MF_EXIT_AFTER_FIRST_FRAME")) {
     app.Frame(1.0f / 60);
