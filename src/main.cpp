@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/sfx.h"
+#include "capture/capture_director.h"
 #include "game/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   // services. It opens nothing until Init.
   plat::App app;
   const bool capture = launch.ShotsDir || launch.MovieDir;
-  const uint32_t seed = launch.Seed.value_or(capture ? GameManager::CaptureSeed : plat::Random::FreshSeed());
+  const uint32_t seed = launch.Seed.value_or(capture ? CaptureDirector::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
   plat::Log::Info("[Game] Seed " + std::to_string(seed));
   plat::AppConfig config;
@@ -88,7 +89,10 @@ int main(int argc, char** argv) {
   Sfx::PrefetchClips();
   plat::PrefetchUiFont();
   if (!app.Init(config, args)) return 1;
-  app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  // Runs with nobody at the controls are directed from a node beside the game's, started after it.
+  if (CaptureDirector::Wanted(launch))
+    app.GetScene().AddRoot(std::make_unique<plat::Node>("Capture"))->AddComponent<CaptureDirector>(*game, launch);
   // Developer only, for start-up timing: leave as soon as the first frame is finished and shown.
   if (std::getenv("MF_EXIT_AFTER_FIRST_FRAME")) {
     app.Frame(1.0f / 60);

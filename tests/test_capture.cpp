@@ -1,4 +1,4 @@
-// The capture tool's logic: frame names, staging geometry and the steering primitives.
+// The capture director: frame names, staging geometry, the steering primitives and its runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,8 @@
 #include "actors/cover_item.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
+#include "capture/capture_director.h"
+#include "capture/staging.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 
@@ -15,19 +17,25 @@ using plat::Input;
 namespace fs = std::filesystem;
 
 TEST(FrameFiles, NamesAndWhatMayBeDeleted) {
-  EXPECT_EQ(GameManager::FrameFileName(0), "f00000.png");
-  EXPECT_EQ(GameManager::FrameFileName(99999), "f99999.png");
-  EXPECT_EQ(GameManager::FrameFileName(100000), "f100000.png");
+  EXPECT_EQ(MovieRecorder::FrameFileName(0), "f00000.png");
+  EXPECT_EQ(MovieRecorder::FrameFileName(99999), "f99999.png");
+  EXPECT_EQ(MovieRecorder::FrameFileName(100000), "f100000.png");
   struct Case {
     const char* name;
     bool ours;
   };
   const Case cases[] = {{"f00000.png", true},  {"f100000.png", true},     {"f1234.png", false},  {"family.png", false},
                         {"f0000a.png", false}, {"f00000.png.bak", false}, {"F00000.png", false}, {"f00000.PNG", false}};
-  for (const auto& c : cases) EXPECT_EQ(GameManager::IsFrameFileName(c.name), c.ours) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(MovieRecorder::IsFrameFileName(c.name), c.ours) << c.name;
 }
 
 namespace {
+// A director beside the game, as main makes one; with `options` asking for nothing it only waits
+// for a routine to be started on it.
+CaptureDirector* AddDirector(plat::App& app, GameManager& game, LaunchOptions options = {}) {
+  return app.GetScene().AddRoot(std::make_unique<plat::Node>("Capture"))->AddComponent<CaptureDirector>(game, options);
+}
+
 class CaptureTest : public GameTest {
  protected:
   void SetUp() override {
@@ -36,29 +44,33 @@ class CaptureTest : public GameTest {
     game->SetSweepTimer(1000);
     dir = fs::temp_directory_path() / ("mf-capture-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    game->StartMovieForTests(dir.string());
+    director = AddDirector(*app, *game);
+    rec = &director->Recorder();
+    rec->Begin(dir.string(), false);
   }
   void TearDown() override {
     fs::remove_all(dir);
     GameTest::TearDown();
   }
-  // Runs a routine on the controller until it ends (or a frame budget runs out).
+  // Runs a routine on the director until it ends (or a frame budget runs out).
   void Run(plat::Routine r, int maxFrames = 2000) {
-    game->StartRoutine(std::move(r));
-    for (int i = 0; i < maxFrames && game->RunningRoutines() > 0; ++i) app->Frame(1.0f / 30);
-    ASSERT_EQ(game->RunningRoutines(), 0);
+    director->StartRoutine(std::move(r));
+    for (int i = 0; i < maxFrames && director->RunningRoutines() > 0; ++i) app->Frame(1.0f / 30);
+    ASSERT_EQ(director->RunningRoutines(), 0);
   }
   fs::path dir;
+  CaptureDirector* director = nullptr;
+  MovieRecorder* rec = nullptr;
 };
 }  // namespace
 
 TEST_F(CaptureTest, PrimitivesThatAreAlreadyDoneGrabNothing) {
-  Run(game->HoldUntil([] { return true; }, 10));
-  EXPECT_EQ(game->MovieFrame(), 0);
-  Run(game->MoveTo(game->Player->Pos + Vec2{10, 0}, 10, 24));
-  EXPECT_EQ(game->MovieFrame(), 0);
-  Run(game->Hold(3));
-  EXPECT_EQ(game->MovieFrame(), 3);
+  Run(rec->HoldUntil([] { return true; }, 10));
+  EXPECT_EQ(rec->FramesWritten(), 0);
+  Run(rec->MoveTo(game->Player->Pos + Vec2{10, 0}, 10, 24));
+  EXPECT_EQ(rec->FramesWritten(), 0);
+  Run(rec->Hold(3));
+  EXPECT_EQ(rec->FramesWritten(), 3);
   EXPECT_TRUE(fs::exists(dir / "f00002.png"));
 }
 
@@ -68,8 +80,8 @@ TEST_F(CaptureTest, PrimitivesThatAreAlreadyDoneGrabNothing) {
 TEST_F(CaptureTest, RecorderFailureKeepsTheNumberingOfOneAtATime) {
   fs::create_directories(dir / "f00010.png");
   plat::LogCapture log;
-  Run(game->RecordMovie(dir.string(), "title"));
-  EXPECT_EQ(game->MovieFrame(), 10);
+  Run(director->RecordMovie(dir.string(), "title"));
+  EXPECT_EQ(rec->FramesWritten(), 10);
   EXPECT_TRUE(fs::exists(dir / "f00009.png"));
   EXPECT_FALSE(fs::exists(dir / "f00011.png"));
   EXPECT_EQ(log.Count("[Movie] Frame not written"), 84 - 10);
@@ -78,27 +90,27 @@ TEST_F(CaptureTest, RecorderFailureKeepsTheNumberingOfOneAtATime) {
 
 TEST_F(CaptureTest, MoveToSteersThroughTheFrameLoop) {
   Vec2 target = game->Player->Pos + Vec2{100, 0};
-  Run(game->MoveTo(target, 60, 24));
+  Run(rec->MoveTo(target, 60, 24));
   EXPECT_LE(plat::Distance(game->Player->Pos, target), 24 + 230.0f / 30);
-  EXPECT_EQ(game->MovieMove(), (Vec2{0, 0}));
-  EXPECT_GT(game->MovieFrame(), 5);
+  EXPECT_EQ(rec->Steering(), (Vec2{0, 0}));
+  EXPECT_GT(rec->FramesWritten(), 5);
 }
 
 TEST_F(CaptureTest, NibbleStopsWhenTheFoodIsGone) {
   FoodItem* egg = game->FoodById("f_egg");
   ASSERT_NE(egg, nullptr);
   game->Player->Pos = egg->Pos();
-  Run(game->Nibble(egg, 200));
+  Run(rec->Nibble(egg, 200));
   EXPECT_TRUE(egg->Eaten);
-  EXPECT_LT(game->MovieFrame(), 20);  // 15 points at 40 a second: about 12 frames
-  EXPECT_EQ(game->MovieMove(), (Vec2{0, 0}));
+  EXPECT_LT(rec->FramesWritten(), 20);  // 15 points at 40 a second: about 12 frames
+  EXPECT_EQ(rec->Steering(), (Vec2{0, 0}));
   EXPECT_EQ(game->FoodById("nope"), nullptr);
   EXPECT_EQ(game->CoverById("c_wok")->Spec->Id, "c_wok");
 }
 
 TEST_F(CaptureTest, EyeLineOrder) {
   Vec2 spot{500, 300};
-  auto pts = game->EyeLineFor(spot);
+  auto pts = Staging::EyeLineFor(*game, spot);
   ASSERT_EQ(pts.size(), 1 + game->Covers.size() + 16);
   EXPECT_EQ(pts[0], game->Chef->Pos);
   CoverItem* wok = game->Covers[0];
@@ -110,7 +122,7 @@ TEST_F(CaptureTest, EyeLineOrder) {
 }
 
 TEST_F(CaptureTest, StagingPutsTheRoachInClearViewOfTheChef) {
-  auto st = game->ChooseStaging();
+  auto st = Staging::Choose(*game);
   for (auto* c : game->Covers)
     EXPECT_GE(plat::Distance(st.Spot, c->Pos()), 0.68f * std::max(c->Size.x, c->Size.y) + 22);
   float gap = plat::Distance(st.Spot, st.Eye);
@@ -124,27 +136,27 @@ TEST_F(CaptureTest, StagingPutsTheRoachInClearViewOfTheChef) {
 
 TEST_F(CaptureTest, HideSpotStaysWithinReach) {
   for (auto* c : game->Covers) {
-    Vec2 p = game->HideSpot(c);
+    Vec2 p = Staging::HideSpot(*game, c);
     float r = 0.68f * std::max(c->Size.x, c->Size.y);
     if (p == c->Pos()) continue;  // the last resort
     EXPECT_LE(plat::Distance(p, c->Pos()), r - 12 + 1e-3) << c->Spec->Id;
     for (auto* other : game->Covers) EXPECT_FALSE(other->Contains(p)) << c->Spec->Id;
   }
   game->Player->Pos = {170, 45};
-  EXPECT_EQ(game->HideSpot(nullptr), (Vec2{200, 80}));
+  EXPECT_EQ(Staging::HideSpot(*game, nullptr), (Vec2{200, 80}));
 }
 
 TEST_F(CaptureTest, BackOffLeadsAwayUnlessItEndsAtACover) {
   game->Chef->Pos = {1150, 380};
   game->Player->Pos = {1150, 300};  // straight below: backing off goes down, into the open
-  Vec2 p = game->BackOffSpot();
+  Vec2 p = Staging::BackOffSpot(*game);
   EXPECT_NEAR(p.x, 1150, 1e-3);
   EXPECT_NEAR(p.y, 205, 1e-3);
   game->Player->Pos = {1150, 120};  // 25 would leave the arena: clamped to 30 inside
-  EXPECT_NEAR(game->BackOffSpot().y, 70, 1e-3);
+  EXPECT_NEAR(Staging::BackOffSpot(*game).y, 70, 1e-3);
   game->Chef->Pos = {274, 300};
   game->Player->Pos = {274, 200};  // the rice bowl sits at (274, 118), right behind
-  EXPECT_EQ(game->BackOffSpot(), game->Player->Pos);
+  EXPECT_EQ(Staging::BackOffSpot(*game), game->Player->Pos);
 }
 
 // Nobody sits at the window of a capture run: another window taking the focus must not pause the
@@ -154,7 +166,12 @@ class CaptureFocusTest : public GameTest, public ::testing::WithParamInterface<c
 TEST_P(CaptureFocusTest, AnotherWindowTakingTheFocusPausesNothing) {
   const fs::path dir = fs::temp_directory_path() / ("mf-capture-focus-" + std::to_string(::getpid()));
   const std::string run = GetParam();
-  game->StartRoutine(run == "tour" ? game->CaptureSession(dir.string()) : game->RecordMovie(dir.string(), "eat"));
+  LaunchOptions options;  // as the command line gives them: the director starts the run itself
+  if (run == "tour")
+    options.ShotsDir = dir.string();
+  else
+    options.MovieDir = dir.string(), options.Take = "eat";
+  AddDirector(*app, *game, options);
   for (int i = 0; i < 400 && game->Status() != GameStatus::Playing; ++i) Frames(1);
   ASSERT_EQ(game->Status(), GameStatus::Playing);
   for (int i = 0; i < 30; ++i) {
@@ -167,3 +184,16 @@ TEST_P(CaptureFocusTest, AnotherWindowTakingTheFocusPausesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CaptureFocusTest, ::testing::Values("tour", "movie"));
+
+// -autoplay: the director skips the menus and the briefing, and leaves the controls to the player.
+TEST_F(GameTest, AutoplayStartsLevelOneInPlay) {
+  LaunchOptions options;
+  options.Autoplay = true;
+  AddDirector(*app, *game, options);
+  Frames(2);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  EXPECT_EQ(game->LevelNumber(), 1);
+  Input::InjectFocusLost();
+  Frames(1);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);  // somebody is at the window: leaving it pauses
+}

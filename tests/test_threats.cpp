@@ -6,6 +6,7 @@
 #include "actors/decoy_roach.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
+#include "capture/staging.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
@@ -70,7 +71,7 @@ TEST_F(ThreatTest, SwatHitsOnTheRimAndMissesJustOutside) {
 
 TEST_F(ThreatTest, InvulnerableRoachOnlyLosesDecoys) {
   ParkChef();
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   game->Player->Pos = {700, 360};
   plat::Handle<DecoyRoach> d(AddDecoy({710, 360}));
   game->BeginSwat({700, 360}, 0);  // no warning time: strikes at the next frame, no division by zero
@@ -278,7 +279,7 @@ TEST_F(ThreatTest, DebugLossesOnlyWhilePlaying) {
 
 // The chef for real: a roach left in his view is spotted, chased, warned and struck.
 TEST_F(ThreatTest, ARoachLeftInViewIsSpottedChasedAndSwatted) {
-  auto st = game->ChooseStaging();
+  auto st = Staging::Choose(*game);
   game->Chef->Pos = st.Eye;
   game->Chef->FaceTowards(st.Spot);
   game->Player->Pos = st.Spot;
@@ -298,7 +299,7 @@ TEST_F(ThreatTest, ARoachLeftInViewIsSpottedChasedAndSwatted) {
 
 TEST_F(ThreatTest, ARoachHidingBehindTheWokIsNotSeen) {
   CoverItem* wok = game->CoverById("c_wok");
-  game->Player->Pos = game->HideSpot(wok);
+  game->Player->Pos = Staging::HideSpot(*game, wok);
   game->Chef->Pos = wok->Pos() + Vec2{0, 200};
   game->Chef->FaceTowards(game->Player->Pos);
   for (int i = 0; i < 60; ++i) {

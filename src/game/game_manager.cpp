@@ -94,12 +94,6 @@ void GameManager::Start() {
   if (auto* app = plat::App::Instance()) args = app->Args();
   _options = LaunchOptions::Parse(args);
   Hud::ForceTouch = _options.Touch;
-  if (_options.ShotsDir)
-    StartRoutine(CaptureSession(*_options.ShotsDir));
-  else if (_options.MovieDir)
-    StartRoutine(RecordMovie(*_options.MovieDir, _options.Take));
-  else if (_options.Autoplay)
-    StartRoutine(AutoStart());
 }
 
 // ---------------------------------------------------------------- the frame
@@ -113,8 +107,8 @@ void GameManager::Update() {
 
   Vec2 move;
   bool dash = false, decoy = false, pause = false, confirm = false;
-  if (_movieMode) {
-    move = _movieMove;
+  if (_steered) {
+    move = _steered->Move;  // a script calls the skills itself: no presses
   } else {
     dash = _hud->DashPressed();
     decoy = _hud->DecoyPressed();
@@ -137,8 +131,8 @@ void GameManager::Update() {
   }
 
   dt = std::min(dt, 1.0f / 30.0f);
-  // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
-  const bool away = !_capturing && (Input::FocusLost() || !Input::HasFocus());
+  // Nobody is at a window without the focus or out of sight; an unattended run has nobody anyway.
+  const bool away = !_unattended && (Input::FocusLost() || !Input::HasFocus());
 
   // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
   // on, not the briefing's clock (turned back, it runs its full time) nor a key meant for a screen

@@ -6,11 +6,9 @@
 //   game_manager_stage.cpp    stage, swat marker, level set-up and clearing
 //   game_manager_play.cpp     the play tick, dash and decoy commands, the exit
 //   game_manager_threats.cpp  sight blocking, detections, swats, sweeps, winning and losing
-//   capture/*.cpp             the developer capture tool (screenshots, movie takes)
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +18,9 @@
 #include "game/game_config.h"
 #include "game/game_status.h"
 #include "game/levels.h"
+#include "game/player_command.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/render/texture.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 
@@ -33,8 +31,6 @@ class DecoyRoach;
 class CoverItem;
 class FoodItem;
 class Hud;
-class MovieWriter;
-enum class ChefState : int32_t;
 
 // What the command line asks for.
 struct LaunchOptions {
@@ -64,10 +60,6 @@ class GameManager : public plat::Behaviour {
     plat::SpriteRenderer* Icon = nullptr;
   };
 
-  static constexpr float MovieFps = 30;                 // movie takes: one frame is exactly 1/30 s of play
-  static constexpr float TourFps = 60;                  // the screenshot tour: one frame is exactly 1/60 s of play
-  static constexpr uint32_t CaptureSeed = 0x5eed1234u;  // capture runs replay the same chance every time
-
   PlayerRoach* Player = nullptr;    // created at the first level start, reused after
   ChefHenri* Chef = nullptr;        // likewise
   ::Effects* Effects = nullptr;     // particles and camera shake
@@ -84,7 +76,7 @@ class GameManager : public plat::Behaviour {
   bool EscapeUnlocked() const { return _escapeUnlocked; }
   int Stars() const { return _stars; }
 
-  // Level flow, called by the interface's buttons, the frame loop and the capture tool.
+  // Level flow, called by the interface's buttons, the frame loop and the capture director.
   void StartNewGame();
   void ContinueFromSave();
   void StartLevel(int number);
@@ -96,7 +88,7 @@ class GameManager : public plat::Behaviour {
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
 
-  // Threats, called by the chef and the capture tool.
+  // Threats, called by the chef and the capture director.
   bool IsBlockedByCover(Vec2 from, Vec2 to) const;
   void RegisterDetection();
   bool TelegraphActive() const;
@@ -105,7 +97,7 @@ class GameManager : public plat::Behaviour {
   void DebugSweep();
   void DebugTimeout();
 
-  // Skills and the rule step (public so tests and the capture tool can drive them).
+  // Skills and the rule step (public so tests and the capture director can drive them).
   void TryDash();
   void TryDecoy();
   void TickGame(float dt, Vec2 move);
@@ -125,32 +117,21 @@ class GameManager : public plat::Behaviour {
   float ResultCooldown() const { return _resultCooldown; }
   const LaunchOptions& Options() const { return _options; }
 
-  // Capture tool helpers that are plain logic (public for tests).
+  // The running level's food and covers by their ids; nullptr when it has none of that id.
   FoodItem* FoodById(const std::string& id) const;
   CoverItem* CoverById(const std::string& id) const;
-  std::vector<Vec2> EyeLineFor(Vec2 spot) const;  // candidate chef positions, in order
-  Vec2 HideSpot(const CoverItem* cover) const;
-  Vec2 BackOffSpot() const;
-  // Where StepIntoView would put the roach and the chef, with their gap.
-  struct Staging {
-    Vec2 Spot, Eye;
-  };
-  Staging ChooseStaging() const;
-  static const char* ChefStateName(ChefState s);         // "Unaware" ... "Pursuit"
-  static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
-  static std::string FrameFileName(int frame);
-  // Creates a capture folder (clearing old frames if asked) and checks that it takes files; if not,
-  // one line on stderr, quit with exit code 2, false.
-  static bool CaptureFolderReady(const std::string& folder, const char* what, bool clearFrames);
-  int MovieFrame() const { return _movieFrame; }
-  Vec2 MovieMove() const { return _movieMove; }
-  void StartMovieForTests(std::string dir);  // movie mode without the recorder
+  Hud* GetHud() const { return _hud; }
+
+  // A run nobody watches or plays by hand (the capture director, tests).
+  void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing
+  // While set, every frame's command is this one instead of the devices'.
+  void Steer(std::optional<PlayerCommand> command) { _steered = command; }
+  void SetInvulnerable(bool on) { _invulnerable = on; }  // a landed swat does not end the level
 
   // Test and capture hooks on the level state.
   void SetFoodEaten(float v);
   void SetTimeLeft(float v) { _timeLeft = v; }
   void SetSweepTimer(float v) { _sweepTimer = v; }
-  void SetMovieInvulnerable(bool on) { _movieInvuln = on; }
 
  protected:
   void Awake() override;
@@ -192,38 +173,6 @@ class GameManager : public plat::Behaviour {
   void WinLevel();
   void Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint);
 
- public:
-  // Capture tool: screenshot tour and auto-start (capture/capture_shots.cpp).
-  plat::Routine CaptureSession(std::string folder);
-  plat::Routine Shot(std::string path);
-  plat::Routine GetChased();
-  plat::Routine PlaceInSight();
-  plat::Routine AutoStart();
-  // Capture runs repeat exactly: a fixed step per frame whatever the load, a fixed seed, and no
-  // notice of the window focus (nobody sits at it).
-  void FixCaptureClock(float fps);
-  // Movie takes (capture/capture_movie.cpp).
-  plat::Routine RecordMovie(std::string folder, std::string take);
-  plat::Routine Frame();
-  plat::Routine Hold(int frames);
-  plat::Routine HoldUntil(std::function<bool()> done, int frames);
-  plat::Routine MoveTo(Vec2 target, int frames, float arrive = 24);
-  plat::Routine RushTo(Vec2 target, int frames, float arrive = 26);
-  plat::Routine Nibble(FoodItem* food, int frames);
-  void MovieGrab();
-  void SettleMovieFrames(size_t keep);  // reports finished frames; more than `keep` in flight are waited for
-  void MovieNote(const std::string& what);
-  plat::Routine TakeTitle();
-  plat::Routine TakeBrief();
-  plat::Routine TakeEat();
-  plat::Routine TakeEscape();
-  plat::Routine TakeSweep();
-  plat::Routine TakeFinale();
-  plat::Routine TakeControls();
-  // The chase take and its staging (capture/capture_chase.cpp).
-  plat::Routine TakeChase();
-  plat::Routine StepIntoView();
-
  private:
   GameStatus _status = GameStatus::Start;
   float _foodEaten = 0;  // _foodBase plus what each food has given
@@ -247,19 +196,13 @@ class GameManager : public plat::Behaviour {
   float _gulpTimer = 0;
   float _sweepTimer = 0;
   float _exitPop = 0;
-  bool _capturing = false;  // a capture run: nobody is at the window, so focus means nothing
-  bool _movieMode = false;
-  bool _movieInvuln = false;
-  int _movieFrame = 0;
-  std::string _movieDir;
+  bool _unattended = false;
+  bool _invulnerable = false;
+  std::optional<PlayerCommand> _steered;
   // Built in place, so the frames of play (a sweep, a loss) allocate nothing once they have grown.
   std::vector<FoodItem*> _sweepCandidates;
   std::string _message;
-  Vec2 _movieMove;
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;
-  std::vector<plat::Rgba8> _movieTex;         // readback buffer, reused while the size holds
-  std::shared_ptr<MovieWriter> _movieWriter;  // the recorder writes frames behind the game; tests write at once
-  int _movieTexW = 0, _movieTexH = 0;
 };

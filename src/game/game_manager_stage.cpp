@@ -168,3 +168,15 @@ void GameManager::RefreshWorldVisuals() {
 void GameManager::ClearTelegraph() {
   if (_telegraph.Root) _telegraph.Root->SetActive(false);
 }
+
+FoodItem* GameManager::FoodById(const std::string& id) const {
+  for (auto* f : Foods)
+    if (f->Spec->Id == id) return f;
+  return nullptr;
+}
+
+CoverItem* GameManager::CoverById(const std::string& id) const {
+  for (auto* c : Covers)
+    if (c->Spec->Id == id) return c;
+  return nullptr;
+}

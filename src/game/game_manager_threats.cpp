@@ -74,7 +74,7 @@ void GameManager::ResolveSwat() {
   PlaySound("punch", 0.8f, 0.05f);
   Effects->Burst(pos, {0.94f, 0.27f, 0.27f, 1}, 16, 60, 200, 3);
   // Only distance counts: covers do not protect from a strike.
-  if (_status == GameStatus::Playing && !_movieInvuln && Player && plat::Distance(Player->Pos, pos) <= radius) {
+  if (_status == GameStatus::Playing && !_invulnerable && Player && plat::Distance(Player->Pos, pos) <= radius) {
     Lose("swat", SwatTitle, SwatSub, SwatHint);
     return;
   }

@@ -1,0 +1,157 @@
+// The takes: what each one plays, frame by frame, on the recorder's fixed step.
+#include "capture/movie_takes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "actors/chef_henri.h"
+#include "actors/cover_item.h"
+#include "actors/food_item.h"
+#include "actors/player_roach.h"
+#include "capture/movie_recorder.h"
+#include "capture/staging.h"
+#include "game/game_manager.h"
+
+namespace {
+std::string Fmt(Vec2 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", p.x, p.y);
+  return buf;
+}
+}  // namespace
+
+MovieTakes::MovieTakes(GameManager& game, MovieRecorder& recorder) : _game(game), _rec(recorder) {}
+
+plat::Routine MovieTakes::Play(std::string take) {
+  if (take == "brief")
+    co_await Brief();
+  else if (take == "eat")
+    co_await Eat();
+  else if (take == "chase")
+    co_await Chase();
+  else if (take == "sweep")
+    co_await Sweep();
+  else if (take == "escape")
+    co_await Escape();
+  else if (take == "finale")
+    co_await Finale();
+  else if (take == "controls")
+    co_await Controls();
+  else
+    co_await Title();
+}
+
+plat::Routine MovieTakes::Title() { co_await _rec.Hold(84); }
+
+plat::Routine MovieTakes::Brief() {
+  _game.StartLevel(1);
+  co_await _rec.Hold(66);
+}
+
+plat::Routine MovieTakes::Eat() {
+  _game.StartLevel(1);
+  _game.BeginPlay();
+  co_await _rec.MoveTo(_game.FoodById("f_potato")->Pos(), 70, 22);
+  co_await _rec.Nibble(_game.FoodById("f_potato"), 90);
+  co_await _rec.MoveTo(_game.FoodById("f_basket")->Pos(), 70, 22);
+  co_await _rec.Nibble(_game.FoodById("f_basket"), 120);
+}
+
+plat::Routine MovieTakes::Escape() {
+  _game.StartLevel(1);
+  _game.BeginPlay();
+  _game.FoodById("f_basket")->Consume();
+  _game.SetFoodEaten(60);
+  co_await _rec.MoveTo(_game.FoodById("f_potato")->Pos(), 70, 20);
+  co_await _rec.Nibble(_game.FoodById("f_potato"), 100);
+  if (_game.Status() == GameStatus::Playing) _game.Player->TryDash();
+  co_await _rec.RushTo(GameConfig::ExitPos, 260, 24);
+  co_await _rec.Hold(76);
+}
+
+plat::Routine MovieTakes::Sweep() {
+  _game.StartLevel(2);
+  _game.BeginPlay();
+  co_await _rec.MoveTo(_game.FoodById("f_greens")->Pos(), 46, 22);
+  _game.DebugSweep();
+  co_await _rec.Hold(52);
+  co_await _rec.MoveTo(_game.FoodById("f_chili")->Pos(), 44, 22);
+  co_await _rec.Nibble(_game.FoodById("f_chili"), 60);
+}
+
+plat::Routine MovieTakes::Finale() {
+  _game.StartLevel(3);
+  _game.BeginPlay();
+  for (const char* id : {"f_potato", "f_tofu", "f_egg", "f_chili", "f_eggpair"})
+    if (FoodItem* f = _game.FoodById(id)) f->Consume();
+  _game.SetFoodEaten(165);
+  co_await _rec.MoveTo(_game.FoodById("f_basket")->Pos(), 70, 22);
+  co_await _rec.Nibble(_game.FoodById("f_basket"), 30);
+  if (_game.Status() == GameStatus::Playing) _game.Player->TryDash();
+  co_await _rec.RushTo(GameConfig::ExitPos, 260, 24);
+  co_await _rec.Hold(84);
+}
+
+plat::Routine MovieTakes::Controls() {
+  _game.StartLevel(1);
+  _game.BeginPlay();
+  co_await _rec.MoveTo(_game.FoodById("f_potato")->Pos(), 34, 22);
+  if (_game.Status() == GameStatus::Playing) _game.Player->TryDash();
+  co_await _rec.Hold(26);
+  if (_game.Status() == GameStatus::Playing) _game.TryDecoy();
+  co_await _rec.Hold(52);
+}
+
+// ---------------------------------------------------------------- the chase
+
+plat::Routine MovieTakes::StepIntoView() {
+  Staging::Pick st = Staging::Choose(_game);
+  if (ChefHenri* chef = _game.Chef) {
+    chef->Pos = st.Eye;
+    chef->Velocity = {};
+    chef->FaceTowards(st.Spot);
+  }
+  if (PlayerRoach* player = _game.Player) {
+    player->Pos = st.Spot;
+    player->IsHiding = false;
+  }
+  char gap[32];
+  std::snprintf(gap, sizeof gap, "%.0f", plat::Distance(st.Spot, st.Eye));
+  _rec.Note("in view at " + Fmt(st.Spot) + ", Henri at " + Fmt(st.Eye) + ", gap=" + gap);
+  co_await _rec.Frame();
+}
+
+// Staged in the chef's view, chased and swatted at, then dash, decoy and hide.
+plat::Routine MovieTakes::Chase() {
+  _game.StartLevel(1);
+  _game.BeginPlay();
+  co_await StepIntoView();
+  co_await _rec.HoldUntil([this] { return _game.Chef->State == ChefState::Pursuit; }, 70);
+  _rec.Note("pursuit");
+  co_await _rec.MoveTo(Staging::BackOffSpot(_game), 20, 30);
+  co_await _rec.HoldUntil([this] { return _game.TelegraphActive(); }, 90);
+  std::string suffix;
+  if (!_game.TelegraphActive() && _game.Status() == GameStatus::Playing) {
+    _game.BeginSwat(_game.Player->Pos, _game.Def()->SwatTelegraph);
+    suffix = " (cued)";
+  }
+  _rec.Note("swatter up" + suffix);
+  Vec2 from = _game.GetTelegraph().Pos;
+  if (plat::Distance(from, _game.Player->Pos) < 1) from = _game.Chef->Pos;
+  _rec.SetMove((_game.Player->Pos - from).Normalized());
+  co_await _rec.Frame();
+  _game.Player->TryDash();
+  co_await _rec.Hold(10);
+  if (_game.Status() == GameStatus::Playing) _game.TryDecoy();
+  co_await _rec.Hold(12);
+  // The dash and the decoy may have carried the roach farther than 46 frames can bring back: take
+  // as long as the run needs, so the take ends with the roach hidden at the wok.
+  const Vec2 hide = Staging::HideSpot(_game, _game.CoverById("c_wok"));
+  const float stride = GameConfig::PlayerSpeed / MovieRecorder::Fps;
+  const float run = plat::Distance(_game.Player->Pos, hide);
+  co_await _rec.MoveTo(hide, std::max(46, int(std::ceil(run / stride)) + 2), 14);
+  co_await _rec.HoldUntil([this] { return _game.Chef->State != ChefState::Pursuit; }, 90);
+  _rec.Note(std::string("off the hook -> ") + Staging::ChefStateName(_game.Chef->State));
+  co_await _rec.Hold(16);
+}
