@@ -34,8 +34,11 @@ bool Host::HasDisplay() { return true; }  // the page's canvas
 
 // Asked every frame by the layout; the device's main pointer does not change while the page runs.
 bool Host::TouchFirst() {
+  // The formatter reads this JavaScript as C++ and would split its ===.
+  // clang-format off
   static const bool coarse =
-      EM_ASM_INT({ return typeof matchMedia == = 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+      EM_ASM_INT({ return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+  // clang-format on
   return coarse;
 }
 
