@@ -3,6 +3,7 @@
 #
 #   bash scripts/setup.sh [SET...]     SET: game, test (the default), assets, video, web, browser,
 #   bash scripts/setup.sh --list       windows, deb; --list prints each set's packages
+#   bash scripts/setup.sh --update     only refreshes apt's package lists (patiently, as below)
 #
 # Quick when everything is present: apt is asked only when a package is missing. Uses sudo only
 # when not root. Waits for another package manager (an unattended upgrade, say) to let go of apt's
@@ -15,8 +16,8 @@ declare -A SETS
 SETS[game]="cmake g++ pkg-config make
   libsdl2-dev libsdl2-ttf-dev libpng-dev libstb-dev libfontconfig-dev
   fonts-noto-cjk python3-fonttools libegl1 libgl1-mesa-dri"
-# The asset tools: scripts/render_art.sh, scripts/render_music.sh.
-SETS[assets]="librsvg2-bin optipng vorbis-tools"
+# The asset tools: scripts/render_art.sh, scripts/render_music.sh (which compiles the composer).
+SETS[assets]="librsvg2-bin optipng vorbis-tools g++"
 # Movie takes to video (ffmpeg -i f%05d.png).
 SETS[video]="ffmpeg"
 # The browser build, scripts/web.sh: emscripten, Debian's library sources (dpkg-dev for
@@ -41,7 +42,10 @@ SETS[test]="${SETS[game]} ${SETS[assets]} ${SETS[web]} ${SETS[browser]} ${SETS[w
 
 usage() { echo "usage: bash scripts/setup.sh [--list] [game|test|assets|video|web|browser|windows|deb]..." >&2; exit 2; }
 [[ $# -gt 0 ]] || set -- test
-if [[ "$1" == "--list" ]]; then
+UPDATE_ONLY=0
+if [[ "$1" == "--update" ]]; then
+  UPDATE_ONLY=1
+elif [[ "$1" == "--list" ]]; then
   for s in game assets video web browser windows deb test; do
     echo "$s: $(tr -s ' \n' ' ' <<<"${SETS[$s]}" | xargs -n1 | sort -u | xargs)"
   done
@@ -49,6 +53,7 @@ if [[ "$1" == "--list" ]]; then
 fi
 
 wanted=()
+((UPDATE_ONLY)) && shift
 for s in "$@"; do
   [[ -n "${SETS[$s]:-}" ]] || usage
   read -r -d '' -a words <<<"${SETS[$s]}" || true
@@ -62,7 +67,7 @@ for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+((UPDATE_ONLY)) || [[ ${#missing[@]} -gt 0 ]] || exit 0
 
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
@@ -103,6 +108,7 @@ apt() {
   return 1
 }
 
+if ((UPDATE_ONLY)); then apt update -qq; exit; fi
 echo "Installing: ${missing[*]}"
 apt update -qq
 apt install -y -qq --no-install-recommends "${missing[@]}"
