@@ -11,22 +11,25 @@
 set -euo pipefail
 
 declare -A SETS
-# Build and run the game (scripts/play.sh): the font is cut to the game's characters (fonttools);
-# SDL's offscreen and desktop renderers open Mesa through EGL or GLX.
+# The font and what cuts it to the game's characters (scripts/font_subset.sh); munkres stands in
+# for scipy among fonttools' alternatives, some 370 MB less.
+FONT="fonts-noto-cjk python3-fonttools python3-munkres"
+# Build and run the game (scripts/play.sh). SDL's offscreen and desktop renderers open Mesa
+# through EGL or GLX.
 SETS[game]="cmake g++ pkg-config make
   libsdl2-dev libsdl2-ttf-dev libpng-dev libstb-dev libfontconfig-dev
-  fonts-noto-cjk python3-fonttools libegl1 libgl1-mesa-dri"
+  $FONT libegl1 libgl1-mesa-dri"
 # The asset tools: scripts/render_art.sh, scripts/render_music.sh (which compiles the composer).
 SETS[assets]="librsvg2-bin optipng vorbis-tools g++"
 # Movie takes to video (ffmpeg -i f%05d.png).
 SETS[video]="ffmpeg"
 # The browser build, scripts/web.sh: emscripten, Debian's library sources (dpkg-dev for
 # apt-get source), the cut font and the web-app icons.
-SETS[web]="cmake make emscripten dpkg-dev fonts-noto-cjk python3-fonttools librsvg2-bin"
+SETS[web]="cmake make emscripten dpkg-dev $FONT librsvg2-bin"
 # The browser build's tests, web/tests/run.sh.
 SETS[browser]="chromium nodejs npm"
 # The Windows build, scripts/windows.sh: MinGW-w64 and Debian's library sources.
-SETS[windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev fonts-noto-cjk python3-fonttools zip"
+SETS[windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev $FONT zip"
 # The Debian package, scripts/deb.sh: dpkg-shlibdeps, icons at every size, lintian.
 SETS[deb]="${SETS[game]} dpkg-dev librsvg2-bin lintian"
 # Everything scripts/test.sh (and so CI) uses: the sets above but video, plus the test and
