@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${RUNS:-15}
 B=build-bench
-bash scripts/setup.sh
+bash scripts/setup.sh test  # the benchmarks and the test libraries CMake asks for
 cmake -S . -B "$B" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$B" -j"$(nproc)" --target midnight-forage bare_startup bench_game resize_sweep >/dev/null
 

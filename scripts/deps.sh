@@ -23,12 +23,10 @@ SUDO=""
 [[ $(id -u) -eq 0 ]] || SUDO="sudo"
 
 # ---- targets ---------------------------------------------------------------------------------
-# <target>_packages: Debian packages its toolchain needs.
 # <target>_toolchain: one line naming the toolchain and its version (part of the cache key).
 # <target>_cmake SRC BUILD ARGS...: configures one library for the target.
 # <target>_make BUILD [CMAKE TARGETS...]: builds it (every CMake target when none are named).
 
-web_packages() { echo emscripten; }
 web_toolchain() { echo "emscripten $(emcc_web --version | head -1)"; }
 emcc_web() { NODE_PATH=/usr/share/nodejs emcc "$@"; }
 web_cmake() {
@@ -42,7 +40,6 @@ web_make() {
 
 # Windows: MinGW-w64 with POSIX threads (std::thread) through our CMake toolchain file.
 WINDOWS_TOOLCHAIN="$HERE/../cmake/mingw-w64-x86_64.cmake"
-windows_packages() { echo g++-mingw-w64-x86-64-posix; }
 windows_toolchain() {
   echo "mingw-w64 $(x86_64-w64-mingw32-g++-posix --version | head -1) $(sha256sum <"$WINDOWS_TOOLCHAIN" | cut -c1-16)"
 }
@@ -101,17 +98,8 @@ install_lib() {
 # ---- shared machinery ------------------------------------------------------------------------
 JOBS="${MF_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}"
 
-install_packages() {
-  local need=(dpkg-dev cmake make) missing=() p
-  read -r -a extra <<<"$("${TARGET}_packages")"
-  need+=("${extra[@]}")
-  for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return
-  say "installing ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >&2
-}
+# The target's set in scripts/setup.sh holds its toolchain, dpkg-dev (apt-get source), cmake, make.
+install_packages() { bash "$HERE/setup.sh" "$TARGET" >&2; }
 
 # Source packages come from the release's own suites (the security mirror serves no sources here).
 ensure_deb_src() {
@@ -124,9 +112,9 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
   if [[ "$(cat "$list" 2>/dev/null)" != "$entry" ]]; then
     say "adding Debian's source packages to apt ($list)"
     echo "$entry" | $SUDO tee "$list" >/dev/null
-    $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq >&2
+    bash "$HERE/setup.sh" --update >&2
   elif [[ -z "$(apt-cache showsrc zlib 2>/dev/null)" ]]; then
-    $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq >&2
+    bash "$HERE/setup.sh" --update >&2
   fi
 }
 

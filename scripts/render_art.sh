@@ -4,7 +4,7 @@
 # rendered at twice that, so it stays sharp on high-DPI windows, and once more at 1x (Art/1x/).
 # Each PNG is then stored with the Sub filter on every row: it decodes about twice as fast as the
 # adaptive choice (mostly Paeth), which matters for the 2560x1440 backdrop the game waits for.
-# Needs rsvg-convert (librsvg2-bin) and optipng. Usage: scripts/render_art.sh [name...]
+# Uses rsvg-convert (librsvg2-bin) and optipng, from the assets set of scripts/setup.sh. Usage: scripts/render_art.sh [name...]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,8 +12,7 @@ src="$root/assets/src/art"
 out="$root/assets/Art"
 scale=2
 
-command -v rsvg-convert >/dev/null || { echo "rsvg-convert missing: apt-get install librsvg2-bin" >&2; exit 1; }
-command -v optipng >/dev/null || { echo "optipng missing: apt-get install optipng" >&2; exit 1; }
+bash "$root/scripts/setup.sh" assets
 
 # Sub filter only, best compression that keeps it; opaque pictures become RGB on the way.
 refilter() { optipng -quiet -f1 -zc9 -zm8 -zs0 "$1"; }

@@ -2,7 +2,7 @@
 # Builds the music composer, renders the background loop and encodes it to
 # assets/Audio/bgm_kitchen_heist.ogg, with its tempo and length in the
 # comments so the loop can be checked against whole bars.
-# Needs g++ and oggenc (vorbis-tools). A fixed stream serial keeps the output
+# Uses g++ and oggenc (vorbis-tools), from the assets set of scripts/setup.sh. A fixed stream serial keeps the output
 # byte-for-byte the same from run to run.
 set -euo pipefail
 
@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-command -v oggenc >/dev/null || { echo "oggenc missing: apt-get install vorbis-tools" >&2; exit 1; }
+bash "$root/scripts/setup.sh" assets
 mkdir -p "$root/assets/Audio"
 
 g++ -std=c++20 -O2 -Wall -Wextra -o "$work/compose_bgm" "$root/tools/compose_bgm.cpp"

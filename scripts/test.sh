@@ -2,11 +2,15 @@
 # Installs what is missing, builds, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh test
+bash scripts/build.sh -DMF_BUILD_TESTS=ON -DMF_BUILD_BENCH=ON  # scripts/play.sh leaves them off
 export SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# ---- the Debian package: linted, installed into a throwaway root, started, removed ----
+bash scripts/deb.sh
+bash tests/deb_check.sh build/midnight-forage_*_amd64.deb
 
 # ---- the browser build, played in headless Chromium ----
 bash web/tests/run.sh

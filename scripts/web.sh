@@ -20,7 +20,7 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
-bash scripts/setup.sh
+bash scripts/setup.sh web
 PREFIX="$(bash scripts/deps.sh web | tail -1)"
 export NODE_PATH=/usr/share/nodejs
 OUT="$ROOT/build-web"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 build="$root/build-win"
 name=midnight-forage
-bash scripts/setup.sh
+bash scripts/setup.sh windows
 
 prefix="$(bash scripts/deps.sh windows | tail -1)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMF_DEPS_PREFIX="$prefix" \

@@ -14,6 +14,9 @@
 #ifndef MF_INSTALL_ASSETS
 #define MF_INSTALL_ASSETS ""
 #endif
+#ifndef MF_ASSETS_FROM_BIN
+#define MF_ASSETS_FROM_BIN "../share/midnight-forage/assets"
+#endif
 
 namespace plat {
 namespace fs = std::filesystem;
@@ -29,7 +32,7 @@ fs::path Locate() {
   if (char* base = SDL_GetBasePath()) {
     fs::path b = PathFromUtf8(base);
     SDL_free(base);
-    candidates = {b / "assets", b / ".." / "assets", b / ".." / "share" / "midnight-forage" / "assets"};
+    candidates = {b / "assets", b / ".." / "assets", b / MF_ASSETS_FROM_BIN};  // the install layout's
   }
   candidates.emplace_back(MF_SOURCE_ASSETS);
   candidates.emplace_back(MF_INSTALL_ASSETS);

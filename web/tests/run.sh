@@ -6,10 +6,7 @@ ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$ROOT"
 bash scripts/web.sh --build-only
 cd web/tests
-if ! command -v npm >/dev/null; then
-  SUDO=""; [[ $(id -u) -eq 0 ]] || SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends npm
-fi
+bash "$ROOT/scripts/setup.sh" browser
 # Reinstalled only when the lock file changed since the last install.
 if ! cmp -s package-lock.json node_modules/.mf-lock 2>/dev/null; then
   npm ci --no-audit --no-fund --loglevel=error
