@@ -168,7 +168,7 @@ struct Game {
     Hud::ForceTouch = true;  // the full HUD: top bar and the touch controls
     game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
     app.Frame(1.0f / 60);
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
     plat::Input::InjectGamepad(true);
     game->StartLevel(1);
     game->BeginPlay();

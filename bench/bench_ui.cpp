@@ -40,7 +40,7 @@ struct Bench {
     game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
     app.Frame(1.0f / 60);
     Hud::ForceTouch = true;
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
     game->StartLevel(1);
     game->BeginPlay();
     app.AddDrawPass(99, [this](SDL_Renderer*, int, int) {

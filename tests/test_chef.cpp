@@ -235,7 +235,7 @@ TEST_F(ChefTest, SwatsWaitForTheFirstDelayTheCooldownAndAClearCounter) {
     game->StartLevel(1);
     game->Covers = {};
     game->BeginPlay();
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
     auto lv = Levels::Get(1);
     lv->SwatTelegraph = c.telegraph;
     chef->ResetFor(lv, roach->Pos + Vec2{100, 0});

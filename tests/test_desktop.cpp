@@ -120,7 +120,7 @@ TEST_F(DesktopTest, FullscreenKeysToggleAndNeverReachTheGame) {
 TEST_F(DesktopTest, PointerHidesInPlayAfterASecondWithoutMovement) {
   Frames(90);
   EXPECT_TRUE(PointerShown()) << "hidden on the start screen";
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   MoveMouse();
   StartPlaying();
   Frames(50);
@@ -149,7 +149,7 @@ TEST_F(DesktopTest, UnpluggedPadLetsGoOfWhatItHeldAndANewOneWorksMidPlay) {
   // SDL drops pad input while no window has the focus, and the hidden test window never does.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   StartPlaying();
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   VirtualPad first, second;
   ASSERT_TRUE(first.Plugged() && second.Plugged()) << SDL_GetError();
   Frames(1);

@@ -88,7 +88,7 @@ void PlayThroughALevel(plat::App& app, GameManager* game, Checks& c) {
   c.Expect(game->TimeLeft() < timeLeft - 1.5f, "the level clock ran");
   c.Expect(game->Player->Pos.x > start.x + 100, "the roach moved");
   game->SetFoodEaten(float(game->Def()->TargetFood) + 1);
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   game->Player->Pos = GameConfig::ExitPos;
   game->TickGame(0, {});
   game->TickGame(0, {});
@@ -510,7 +510,7 @@ TEST_F(GameTest, ResizingWhilePlayingToAnySizeKeepsTheGameGoing) {
   const Size sizes[] = {{1280, 720}, {1280, 0}, {1, 1}, {3840, 2160}, {7680, 64},
                         {64, 4320},  {2, 1},    {1, 2}, {1024, 768},  {640, 360}};
   StartPlaying();
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   const float timeLeft = game->TimeLeft();
   // The clock runs until the first upright size, whose turn card pauses the level.
   int frames = 0;

@@ -57,7 +57,7 @@ class HudTest : public mf_test::GameTest {
   std::string Focused() const { return hud()->Focused() ? hud()->Focused()->GetNode()->Name() : "<none>"; }
   // Level 1 in play, then the pause key.
   void PauseInPlay() {
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
     StartPlaying();
     Frames(1);
     Tap(Key::Escape);
@@ -332,7 +332,7 @@ TEST_F(HudTest, SkillButtonsPulseWhenReadyAndDimWhileCooling) {
 }
 
 TEST_F(HudTest, ToastLastsItsTimeAndANewOneRestartsIt) {
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   StartPlaying();
   hud()->ShowToast("亨利收走了一样食材！");
   Frames(8, 0.25f);  // 2 s
@@ -349,7 +349,7 @@ class HudTouchTest : public HudTest {
   void SetUp() override {
     HudTest::SetUp();
     Hud::ForceTouch = true;
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
     StartPlaying();
     Frames(1);
     ASSERT_TRUE(hud()->TouchControlsVisible());
@@ -445,7 +445,7 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
 }
 
 TEST_F(HudTest, MuteGlyphsToggleSilently) {
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   StartPlaying();
   Frames(1);
   plat::Label* music = LabelOf("MuteMusic");
@@ -554,7 +554,7 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
   plat::Input::InjectGamepad(true);
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.first) + " -> " + r.moved);
-    game->SetMovieInvulnerable(false);
+    game->SetInvulnerable(false);
     if (r.card == Card::Over) {
       StartPlaying(2);
       game->DebugTimeout();

@@ -57,7 +57,7 @@ class LayoutTest : public mf_test::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Hud::ForceTouch = true;
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
   }
   void TearDown() override {
     Hud::ForceTouch = false;

@@ -361,7 +361,7 @@ TEST_F(PlayTest, EatingExactlyTheTargetOpensTheExitAtAnyFrameRate) {
   for (float fps : {30.0f, 60.0f, 75.0f, 144.0f}) {
     StartPlaying(1);
     game->SetSweepTimer(1000);
-    game->SetMovieInvulnerable(true);
+    game->SetInvulnerable(true);
     for (const char* id : {"f_eggpair", "f_tofu", "f_chili"}) {
       FoodItem* f = Food(id);
       for (int i = 0; i < 1000 && !f->Eaten; ++i) {

@@ -70,7 +70,7 @@ TEST_F(ThreatTest, SwatHitsOnTheRimAndMissesJustOutside) {
 
 TEST_F(ThreatTest, InvulnerableRoachOnlyLosesDecoys) {
   ParkChef();
-  game->SetMovieInvulnerable(true);
+  game->SetInvulnerable(true);
   game->Player->Pos = {700, 360};
   plat::Handle<DecoyRoach> d(AddDecoy({710, 360}));
   game->BeginSwat({700, 360}, 0);  // no warning time: strikes at the next frame, no division by zero

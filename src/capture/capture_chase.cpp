@@ -125,13 +125,13 @@ plat::Routine GameManager::TakeChase() {
   co_await HoldUntil([this] { return TelegraphActive(); }, 90);
   std::string suffix;
   if (!TelegraphActive() && _status == GameStatus::Playing) {
-    BeginSwat(Player->Pos, _def->SwatTelegraph);
+    BeginSwat(Player->Pos, Def()->SwatTelegraph);
     suffix = " (cued)";
   }
   MovieNote("swatter up" + suffix);
-  Vec2 from = _telegraph.Pos;
+  Vec2 from = GetTelegraph().Pos;
   if (plat::Distance(from, Player->Pos) < 1) from = Chef->Pos;
-  _movieMove = (Player->Pos - from).Normalized();
+  SteerMove((Player->Pos - from).Normalized());
   co_await Frame();
   Player->TryDash();
   co_await Hold(10);

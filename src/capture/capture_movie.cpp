@@ -93,10 +93,10 @@ CoverItem* GameManager::CoverById(const std::string& id) const {
 
 void GameManager::StartMovieForTests(std::string dir) {
   _movieDir = std::move(dir);
-  _movieMode = true;
-  _movieInvuln = true;
+  Steer(PlayerCommand{});
+  SetInvulnerable(true);
   _movieFrame = 0;
-  _movieMove = {};
+  SteerMove({});
 }
 
 namespace {
@@ -180,10 +180,10 @@ plat::Routine GameManager::HoldUntil(std::function<bool()> done, int frames) {
 plat::Routine GameManager::MoveTo(Vec2 target, int frames, float arrive) {
   for (int i = 0; i < frames; ++i) {
     if (_status != GameStatus::Playing || !Player || plat::Distance(Player->Pos, target) <= arrive) break;
-    _movieMove = (target - Player->Pos).Normalized();
+    SteerMove((target - Player->Pos).Normalized());
     co_await Frame();
   }
-  _movieMove = {};
+  SteerMove({});
 }
 
 plat::Routine GameManager::RushTo(Vec2 target, int frames, float arrive) {
@@ -191,11 +191,11 @@ plat::Routine GameManager::RushTo(Vec2 target, int frames, float arrive) {
     if (_status != GameStatus::Playing || !Player) break;
     float dist = plat::Distance(Player->Pos, target);
     if (dist <= arrive) break;
-    _movieMove = (target - Player->Pos).Normalized();
+    SteerMove((target - Player->Pos).Normalized());
     if (Player->DashCooldown <= 0 && dist > 120) Player->TryDash();
     co_await Frame();
   }
-  _movieMove = {};
+  SteerMove({});
 }
 
 plat::Routine GameManager::Nibble(FoodItem* food, int frames) {
@@ -204,10 +204,10 @@ plat::Routine GameManager::Nibble(FoodItem* food, int frames) {
     FoodItem* f = h.Get();
     if (!f || f->Eaten || _status != GameStatus::Playing || !Player) break;
     Vec2 fp = f->Pos();
-    _movieMove = plat::Distance(Player->Pos, fp) > 26 ? (fp - Player->Pos).Normalized() : Vec2{};
+    SteerMove(plat::Distance(Player->Pos, fp) > 26 ? (fp - Player->Pos).Normalized() : Vec2{});
     co_await Frame();
   }
-  _movieMove = {};
+  SteerMove({});
 }
 
 plat::Routine GameManager::RecordMovie(std::string folder, std::string take) {

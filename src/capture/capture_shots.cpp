@@ -22,7 +22,7 @@ plat::Routine Wait(float seconds) { co_await plat::Seconds(seconds); }
 }  // namespace
 
 void GameManager::FixCaptureClock(float fps) {
-  _capturing = true;
+  SetUnattended(true);
   plat::Time::SetCaptureStep(1.0f / fps);
   plat::Random::Seed(_options.Seed.value_or(CaptureSeed));
   if (auto* app = plat::App::Instance()) app->SetVSync(false);
@@ -126,11 +126,11 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
   // stands over it), and the roach scrambling out from under it, away from him, for the picture.
   co_await Wait(0.8f);
   co_await GetChased();
-  if (!TelegraphActive() && _status == GameStatus::Playing) BeginSwat(Player->Pos, _def->SwatTelegraph);
+  if (!TelegraphActive() && _status == GameStatus::Playing) BeginSwat(Player->Pos, Def()->SwatTelegraph);
   co_await Wait(0.25f);
   if (Chef && TelegraphActive()) {
-    const Vec2 away = (_telegraph.Pos - Chef->Pos).Normalized();
-    Player->Pos = GameConfig::ClampToArena(_telegraph.Pos + away * 70, 30);
+    const Vec2 away = (GetTelegraph().Pos - Chef->Pos).Normalized();
+    Player->Pos = GameConfig::ClampToArena(GetTelegraph().Pos + away * 70, 30);
   }
   co_await Wait(0.1f);
   co_await shot("09_swat.png");
@@ -152,7 +152,7 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
   co_await shot("11b_sweep.png");
   // The chef's first patrol leg heads straight for the basket, so a roach standing still on it is
   // always spotted and swatted: the feast and victory pictures would both show the defeat card.
-  _movieInvuln = true;
+  SetInvulnerable(true);
   startLevel(3);
   co_await Wait(1.0f);
   co_await shot("12_level3.png");
@@ -164,7 +164,7 @@ plat::Routine GameManager::CaptureSession(std::string folder) {
   Player->Pos = GameConfig::ExitPos;
   co_await Wait(1.2f);
   co_await shot("14_victory.png");
-  _movieInvuln = false;
+  SetInvulnerable(false);
   co_await Wait(0.5f);
   if (auto* app = plat::App::Instance()) app->Quit(0);
 }
