@@ -115,13 +115,19 @@ const PlayEvents& PlayRules::Step(float dt, const PlayerCommand& command) {
   _events.clear();
   if (command.Dash) Dash();
   if (command.Decoy) ThrowDecoys();
-  Tick(dt, command.Move);
+  TickPlay(dt, command.Move);
   return _events;
 }
 
 const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
+  _events.clear();
+  TickPlay(dt, move);
+  return _events;
+}
+
+void PlayRules::TickPlay(float dt, Vec2 move) {
   LevelState& s = _state;
-  if (s.Over || !s.Player) return _events;
+  if (s.Over || !s.Player) return;
   // 1. The clock.
   s.TimeLeft -= dt;
   if (s.TimeLeft <= 0) {
@@ -137,7 +143,7 @@ const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
     else
       std::snprintf(sub, sizeof sub, "%s 秒内没吃够 %ld 分，晚饭保住了。", secs, m);
     Lose("timeout", TimeoutTitle, sub, TimeoutHint);
-    return _events;
+    return;
   }
 
   // 2. The roach moves.
@@ -195,7 +201,7 @@ const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
   // 7. Escape.
   if (s.EscapeUnlocked && plat::Distance(roach, GameConfig::ExitPos) < GameConfig::ExitRadius) {
     Win();
-    return _events;
+    return;
   }
 
   // 8. Decoys, last to first; expired ones go.
@@ -215,7 +221,6 @@ const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
   }
   if (s.Chef) s.Chef->Tick(dt);
   for (auto* f : s.Foods) f->Tick(dt);
-  return _events;
 }
 
 // Summed afresh rather than bite by bite: whole numbers then add up exactly.

@@ -103,6 +103,7 @@ class PlayRules final : public PlayWorld {
 
  private:
   void Emit(const PlayEvent& event);
+  void TickPlay(float dt, Vec2 move);
   void SumFoodEaten();
   void TickCounterSweep(float dt);
   void Win();
