@@ -93,10 +93,9 @@ CoverItem* GameManager::CoverById(const std::string& id) const {
 
 void GameManager::StartMovieForTests(std::string dir) {
   _movieDir = std::move(dir);
-  Steer(PlayerCommand{});
+  SteerMove({});  // the script walks the roach; no key reaches play
   SetInvulnerable(true);
   _movieFrame = 0;
-  SteerMove({});
 }
 
 namespace {
