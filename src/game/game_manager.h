@@ -107,7 +107,7 @@ class GameManager : public plat::Behaviour, private PlayListener {
   const RunRecord& Recorded() const { return _run; }
   const PlayEvents& RecordedEvents() const { return _runEvents; }  // everything play reported in it
 
-  // Threats, called by the chef and the capture tool.
+  // Threats, for tests and the capture tool (the chef asks the rules through PlayWorld).
   bool IsBlockedByCover(Vec2 from, Vec2 to) const;
   void RegisterDetection();
   bool TelegraphActive() const;
