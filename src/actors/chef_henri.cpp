@@ -7,9 +7,8 @@
 #include <limits>
 
 #include "actors/decoy_roach.h"
+#include "actors/play_world.h"
 #include "actors/player_roach.h"
-#include "audio/sfx.h"
-#include "game/game_manager.h"
 #include "visuals/viz.h"
 
 using plat::Deg2Rad;
@@ -39,14 +38,10 @@ float Bearing(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from
 
 // Shortest turn from a to b, in radians.
 float AngleDelta(float a, float b) { return PlayerRoach::SignedAngleDifference(a * Rad2Deg, b * Rad2Deg) * Deg2Rad; }
-
-void PlaySound(const char* key, float volume, float jitter) {
-  if (Sfx::Instance) Sfx::Instance->Play(key, volume, jitter);
-}
 }  // namespace
 
-void ChefHenri::Setup(plat::Node* parent, GameManager* game, std::shared_ptr<LevelDef> level) {
-  _game = game;
+void ChefHenri::Setup(plat::Node* parent, PlayWorld* world, std::shared_ptr<LevelDef> level) {
+  _world = world;
   _level = std::move(level);
   plat::Node* self = GetNode();
   self->SetName("ChefHenri");
@@ -120,13 +115,14 @@ void ChefHenri::BuildPatrol(const std::vector<std::shared_ptr<FoodSpec>>& foods)
 }
 
 void ChefHenri::Tick(float dt) {
-  if (!_game || !_game->Player) return;
+  const PlayerRoach* roach = _world ? _world->Roach() : nullptr;
+  if (!roach) return;
 
   // 1-2. The target: the nearest decoy while any exists, else the roach.
-  Vec2 target = _game->Player->Pos;
+  Vec2 target = roach->Pos;
   bool decoy = false;
   float best = std::numeric_limits<float>::infinity();
-  for (DecoyRoach* d : _game->Decoys) {
+  for (const DecoyRoach* d : _world->Decoys()) {
     if (!d) continue;
     const Vec2 p = d->Pos();
     const float dd = plat::Distance(p, Pos);
@@ -143,7 +139,7 @@ void ChefHenri::Tick(float dt) {
   const float delta = AngleDelta(ConeAngle, bearing);
   const bool inCone = std::fabs(delta) <= GameConfig::ConeFov * 0.5f && dist <= GameConfig::ConeRange;
   bool blocked = false;
-  if (!decoy) blocked = _game->Player->IsHiding || _game->IsBlockedByCover(Pos, target);
+  if (!decoy) blocked = roach->IsHiding || _world->BlocksSight(Pos, target);
   const bool visible = inCone && !blocked;
 
   // 7. The state step.
@@ -155,7 +151,7 @@ void ChefHenri::Tick(float dt) {
         State = ChefState::Suspicious;
         SuspicionMeter = 0;
         LastKnownPos = target;
-        PlaySound("error", 0.55f, 0.05f);
+        _world->Fx().Sound("error", 0.55f, 0.05f);
       }
       break;
     case ChefState::Suspicious:
@@ -166,8 +162,8 @@ void ChefHenri::Tick(float dt) {
         LastKnownPos = target;
         if (SuspicionMeter >= GameConfig::GracePeriod || decoy) {
           State = ChefState::Pursuit;
-          if (!decoy) _game->RegisterDetection();
-          PlaySound("error", 0.7f, 0.05f);
+          if (!decoy) _world->CountDetection();
+          _world->Fx().Sound("error", 0.7f, 0.05f);
         }
       } else {
         SuspicionMeter -= SuspicionDecay * dt;
@@ -302,7 +298,7 @@ std::string_view ChefHenri::TickPursuit(float dt, float chaseSpeed, Vec2 target,
   if (_swatCooldown > 0) _swatCooldown -= dt;
   // Aimed at where the target is now, seen or not, roach or decoy.
   if (distToTarget < SwatReach && !SwatPending() && _swatCooldown <= 0) {
-    _game->BeginSwat(target, _level ? _level->SwatTelegraph : 0);
+    _world->StartSwat(target, _level ? _level->SwatTelegraph : 0);
     _swatCooldown = SwatRest;
     _attackTimer = StrikeLook;
   }
@@ -327,4 +323,4 @@ void ChefHenri::FaceTowards(Vec2 target) {
   _pauseTimer = std::max(_pauseTimer, 0.7f);
 }
 
-bool ChefHenri::SwatPending() const { return _game && _game->TelegraphActive(); }
+bool ChefHenri::SwatPending() const { return _world && _world->SwatPending(); }

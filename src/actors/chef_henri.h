@@ -12,7 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 
-class GameManager;
+class PlayWorld;
 
 // Cone colours and the chef's looks are indexed by this, in this order.
 enum class ChefState : int32_t { Unaware = 0, Suspicious = 1, Searching = 2, Pursuit = 3 };
@@ -20,7 +20,7 @@ enum class ChefState : int32_t { Unaware = 0, Suspicious = 1, Searching = 2, Pur
 class ChefHenri : public plat::Behaviour {
  public:
   // Names the node, hangs it under parent and builds shadow, cone (beside him, under parent), face, marker.
-  void Setup(plat::Node* parent, GameManager* game, std::shared_ptr<LevelDef> level);
+  void Setup(plat::Node* parent, PlayWorld* world, std::shared_ptr<LevelDef> level);
   // Back to Unaware at pos for a new level; the route is rebuilt from its food.
   void ResetFor(std::shared_ptr<LevelDef> level, Vec2 pos);
   // One play tick: pick a target, test sight, step the state machine, animate the face.
@@ -31,7 +31,7 @@ class ChefHenri : public plat::Behaviour {
   void Calm();
   // Looks at target at once and holds still for at least 0.7 s (scripted scenes).
   void FaceTowards(Vec2 target);
-  // A swat warning is on the counter; false without a controller.
+  // A swat warning is on the counter; false without a level around him.
   bool SwatPending() const;
 
   // Read-only views for tests and the capture tool.
@@ -66,7 +66,7 @@ class ChefHenri : public plat::Behaviour {
   void UpdateEyes(float dt, std::string_view action);
 
   // Fields: the face and its timers, then the state everyone reads, then the mind's own bookkeeping.
-  GameManager* _game = nullptr;               // the owner: roach, decoys, cover test, swat
+  PlayWorld* _world = nullptr;                // the level: roach, decoys, cover test, swat
   plat::SpriteRenderer* _cone = nullptr;      // vision cone, a sibling of the chef's node
   plat::SpriteRenderer* _coneEdge = nullptr;  // its sides and reach, drawn over it
   plat::SpriteRenderer* _alertBar = nullptr;  // exclamation mark: the bar

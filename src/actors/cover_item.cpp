@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/effects.h"
-#include "audio/sfx.h"
-#include "game/game_manager.h"
+#include "actors/play_world.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "visuals/viz.h"
@@ -37,10 +35,10 @@ float FreeShare(Vec2 d, Vec2 reach, Vec2 s) {
 }
 }  // namespace
 
-void CoverItem::Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, GameManager* game) {
+void CoverItem::Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, PlayWorld* world) {
   Spec = std::move(spec);
   Size = Spec->Size;
-  _game = game;
+  _world = world;
   plat::Node* self = GetNode();
   self->SetName("Cover_" + Spec->Id);
   self->SetParent(parent);
@@ -78,9 +76,9 @@ void CoverItem::PushFrom(Vec2 chefPos, Vec2 chefVel) {
     float vy = Random::Range(-15.0f, 15.0f) - std::sin(a) * Random::Range(25.0f, 70.0f);
     float size = Random::Range(3.0f, 6.0f);
     float life = Random::Range(0.3f, 0.55f);
-    if (_game && _game->Effects) _game->Effects->Spawn({px, py}, {vx, vy}, size, {0.84f, 0.83f, 0.82f, 1}, life);
+    if (_world) _world->Fx().Spawn({px, py}, {vx, vy}, size, {0.84f, 0.83f, 0.82f, 1}, life);
   }
-  if (Sfx::Instance) Sfx::Instance->Play("step", 0.55f, 0.05f);
+  if (_world) _world->Fx().Sound("step", 0.55f, 0.05f);
 }
 
 void CoverItem::Tick(float dt) {
@@ -91,8 +89,8 @@ void CoverItem::Tick(float dt) {
     // A sliding cover stops at the edge of another instead of piling onto it.
     const Vec2 step = Velocity * dt;
     float share = 1;
-    if (_game)
-      for (const CoverItem* other : _game->Covers)
+    if (_world)
+      for (const CoverItem* other : _world->Covers())
         if (other != this) share = std::min(share, FreeShare(other->Pos() - w.XY(), (Size + other->Size) * 0.5f, step));
     self->SetWorldPosition({w.x + step.x * share, w.y + step.y * share, w.z});
     Velocity = share < 1 ? Vec2{} : Velocity * std::pow(0.05f, dt);
@@ -102,8 +100,7 @@ void CoverItem::Tick(float dt) {
       float vx = Random::Range(-12.0f, 12.0f);
       float vy = Random::Range(-12.0f, 12.0f);
       float size = Random::Range(2.0f, 4.0f);
-      if (_game && _game->Effects)
-        _game->Effects->Spawn({px, p.y - 0.45f * Size.y}, {vx, vy}, size, {0.9f, 0.88f, 0.85f, 0.8f}, 0.22f);
+      if (_world) _world->Fx().Spawn({px, p.y - 0.45f * Size.y}, {vx, vy}, size, {0.9f, 0.88f, 0.85f, 0.8f}, 0.22f);
     }
     float t = static_cast<float>(plat::Time::Now());
     _slideAngle = std::sin(26 * t) * std::min(1.0f, Velocity.Length() / 200) * 3;

@@ -7,7 +7,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 
-class GameManager;
+class PlayWorld;
 
 class CoverItem : public plat::Behaviour {
  public:
@@ -20,7 +20,7 @@ class CoverItem : public plat::Behaviour {
   float PushCooldown = 0;  // no new push while positive
 
   Vec2 Pos() const { return GetNode()->WorldPosition().XY(); }
-  void Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, GameManager* game);
+  void Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, PlayWorld* world);
   bool Contains(Vec2 point) const;
   void PushFrom(Vec2 chefPos, Vec2 chefVel);
   void Tick(float dt);
@@ -30,6 +30,6 @@ class CoverItem : public plat::Behaviour {
  private:
   plat::SpriteRenderer* _art = nullptr;
   plat::SpriteRenderer* _shadow = nullptr;
-  GameManager* _game = nullptr;
+  PlayWorld* _world = nullptr;  // the other covers, and where dust and sound go
   float _slideAngle = 0;
 };

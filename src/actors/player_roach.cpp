@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "actors/cover_item.h"
-#include "actors/effects.h"
-#include "audio/sfx.h"
-#include "game/game_manager.h"
+#include "actors/play_world.h"
 #include "platform/time.h"
 #include "visuals/viz.h"
 
@@ -28,8 +26,8 @@ float PlayerRoach::SignedAngleDifference(float aDeg, float bDeg) {
   return d;
 }
 
-void PlayerRoach::Setup(plat::Node* parent, GameManager* game) {
-  _game = game;
+void PlayerRoach::Setup(plat::Node* parent, PlayWorld* world) {
+  _world = world;
   plat::Node* self = GetNode();
   self->SetName("Kippy");
   self->SetParent(parent);
@@ -100,8 +98,10 @@ bool PlayerRoach::TryDash() {
   }
   DashCooldown = GameConfig::DashCooldown;
   Pos = to;
-  if (_game && _game->Effects) _game->Effects->Burst(to, {0.22f, 0.74f, 0.97f, 1}, 8, 40, 120, 3);
-  if (Sfx::Instance) Sfx::Instance->Play("powerup", 0.5f, 0.05f);
+  if (_world) {
+    _world->Fx().Burst(to, {0.22f, 0.74f, 0.97f, 1}, 8, 40, 120, 3);
+    _world->Fx().Sound("powerup", 0.5f, 0.05f);
+  }
   return true;
 }
 
@@ -130,11 +130,11 @@ void PlayerRoach::ApplyVisuals(float dt) {
 }
 
 std::optional<Rect> PlayerRoach::CoverOver() const {
-  if (!_game) return std::nullopt;
+  if (!_world) return std::nullopt;
   const float r = 0.5f * OutlineSize.x;  // the body turns, so its reach is the same every way
   std::optional<Rect> best;
   float bestArea = 0;
-  for (const CoverItem* c : _game->Covers) {
+  for (const CoverItem* c : _world->Covers()) {
     const Vec2 p = c->Pos(), h = c->Size * 0.5f;
     const float w = std::min(Pos.x + r, p.x + h.x) - std::max(Pos.x - r, p.x - h.x);
     const float t = std::min(Pos.y + r, p.y + h.y) - std::max(Pos.y - r, p.y - h.y);

@@ -8,7 +8,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 
-class GameManager;
+class PlayWorld;
 
 class PlayerRoach : public plat::Behaviour {
  public:
@@ -23,11 +23,11 @@ class PlayerRoach : public plat::Behaviour {
   float Angle = 0;          // facing, radians, counter-clockwise from +x, not wrapped
   float DashCooldown = 0;   // seconds until the next dash
   float DecoyCooldown = 0;  // seconds until the next decoy drop
-  bool IsHiding = false;    // written by the controller each tick
-  bool IsEating = false;    // written by the controller's eating rule
+  bool IsHiding = false;    // written by the rules each tick
+  bool IsEating = false;    // written by the rules' eating step
   bool Alive = true;
 
-  void Setup(plat::Node* parent, GameManager* game);
+  void Setup(plat::Node* parent, PlayWorld* world);
   void ResetTo(Vec2 pos);
   void Tick(float dt, Vec2 move);
   bool TryDash();
@@ -53,7 +53,7 @@ class PlayerRoach : public plat::Behaviour {
   std::optional<Rect> CoverOver() const;
 
  private:
-  GameManager* _game = nullptr;
+  PlayWorld* _world = nullptr;  // the covers, and where the dash's flash and sound go
   plat::SpriteRenderer* _art = nullptr;
   plat::SpriteRenderer* _shadow = nullptr;
   plat::SpriteRenderer* _halo = nullptr;

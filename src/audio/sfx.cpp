@@ -93,6 +93,10 @@ void Sfx::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void Sfx::PlayEffect(std::string_view key, float volume, float pitchJitter) {
+  if (Instance) Instance->Play(key, volume, pitchJitter);
+}
+
 void Sfx::Play(std::string_view key, float volume, float pitchJitter) {
   if (_sfxMuted || !_sfx) return;
   auto it = _clips.find(key);

@@ -36,6 +36,9 @@ class Sfx : public plat::Behaviour {
   // on the noise generator until that has run.
   static void PrefetchClips();
   void Play(std::string_view key, float volume = 1, float pitchJitter = 0.05f);
+  // The one way the game plays an effect: through the player when there is one, silent without
+  // (rules tests, tools).
+  static void PlayEffect(std::string_view key, float volume, float pitchJitter);
   void PlayMusic();  // starts the loop unless muted or already on
   void StopMusic();
   void SetMusicMuted(bool muted);  // pauses or restarts the loop; stores sh_music

@@ -1,4 +1,4 @@
-// Creation, the command line, the frame loop, the level flow, the camera fit and progress.
+// Creation, the command line, the frame loop, the level flow and the camera fit.
 #include "game/game_manager.h"
 
 #include <algorithm>
@@ -9,16 +9,16 @@
 #include "actors/effects.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "game/progress.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/time.h"
 #include "ui/hud.h"
 #include "visuals/art.h"
 
 using plat::Input;
-using plat::Key;
-using plat::PadButton;
 
 // ---------------------------------------------------------------- command line
 
@@ -85,6 +85,8 @@ void GameManager::Awake() {
 
   _hud = self->CreateChild("Hud")->AddComponent<Hud>();
   _hud->Build(this);
+  _presenter.Bind(&_rules, Effects, _hud, _stage, &_chance);
+  _rules.Attach(this, &_presenter);
   _hud->SetBestScore(BestScore());
   _hud->SetStatus(GameStatus::Start);
 }
@@ -105,34 +107,17 @@ void GameManager::Update() {
   _hud->FitScreen(_cam ? _cam->viewport : plat::Rect{0, 0, 1, 1});
   _hud->TickInput();
 
-  Vec2 move;
-  bool dash = false, decoy = false, pause = false, confirm = false;
-  if (_steered) {
-    move = _steered->Move;  // a script calls the skills itself: no presses
-  } else {
-    dash = _hud->DashPressed();
-    decoy = _hud->DecoyPressed();
-    move = _hud->MoveAxis();
-    if (Input::KeyboardPresent()) {
-      if (Input::GetKey(Key::A) || Input::GetKey(Key::Left)) move.x -= 1;
-      if (Input::GetKey(Key::D) || Input::GetKey(Key::Right)) move.x += 1;
-      if (Input::GetKey(Key::W) || Input::GetKey(Key::Up)) move.y += 1;
-      if (Input::GetKey(Key::S) || Input::GetKey(Key::Down)) move.y -= 1;
-    }
-    if (Input::GamepadPresent()) {
-      Vec2 v = Input::LeftStick();
-      if (v.SqrLength() > 0.06f) move += v;
-      if (move.SqrLength() > 1) move = move.Length() > 0.00001f ? move / move.Length() : Vec2{};
-    }
-    dash = dash || Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::J) || Input::GetButtonDown(PadButton::South);
-    decoy = decoy || Input::GetKeyDown(Key::E) || Input::GetKeyDown(Key::K) || Input::GetButtonDown(PadButton::West);
-    pause = Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetButtonDown(PadButton::Start);
-    confirm = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetButtonDown(PadButton::South);
-  }
+  // The devices are read every frame, steered or not, so the focus latch follows the stick.
+  PlayerCommand command = _reader.Read({_hud->MoveAxis(), _hud->DashPressed(), _hud->DecoyPressed()});
+  if (_steer) command = *_steer;
 
   dt = std::min(dt, 1.0f / 30.0f);
-  // Nobody is at a window without the focus or out of sight; an unattended run has nobody anyway.
+  // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
   const bool away = !_unattended && (Input::FocusLost() || !Input::HasFocus());
+  // Play takes a window left as a pause pressed; the record keeps it so, and replays unattended.
+  if (_status == GameStatus::Playing && away) command.Pause = true;
+  if (_recording && (_status == GameStatus::Playing || _status == GameStatus::Paused))
+    _run.Frames.push_back({dt, command});
 
   // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
   // on, not the briefing's clock (turned back, it runs its full time) nor a key meant for a screen
@@ -149,33 +134,32 @@ void GameManager::Update() {
         break;
       }
       _introTimer += unscaled;
-      if (_introTimer > 2.4f || (_introTimer > 0.2f && confirm)) BeginPlay();
+      if (_introTimer > 2.4f || (_introTimer > 0.2f && command.Confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
       // A player who switches away finds the pause menu on return, not a lost level; play begun
       // while away starts paused.
-      if (pause || away) {
+      if (command.Pause) {
         TogglePause();
         break;
       }
-      if (dash) TryDash();
-      if (decoy) TryDecoy();
-      TickGame(dt, move);
+      PlayFrame(dt, command);
       break;
     case GameStatus::Paused:
-      if (pause) TogglePause();
+      if (command.Pause) TogglePause();
       break;
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
     case GameStatus::GameOver:
       // The confirm key presses the card's focused button; untouched, that is the card's own way on.
-      if (confirm && _resultCooldown <= 0 && !_hud->PressFocused()) AdvanceFromResult();
+      if (command.Confirm && _resultCooldown <= 0 && !_hud->PressFocused()) AdvanceFromResult();
       _resultCooldown -= unscaled;
       break;
   }
 
   Effects->UpdateEffects(dt);
-  if (_status == GameStatus::Playing) UpdateTelegraph(dt);
+  if (_status == GameStatus::Playing) StepSwat(dt);
+  if (_recording && _status != GameStatus::Playing && _status != GameStatus::Paused) _recording = false;
   // A resting pointer would sit over the counter; menus and the pause screen need it.
   if (auto* app = plat::App::Instance()) app->SetCursorAutoHide(_status == GameStatus::Playing);
 }
@@ -207,15 +191,15 @@ void GameManager::SetStatus(GameStatus s) {
 }
 
 void GameManager::StartNewGame() {
-  plat::Prefs::SetInt("sh_unlocked", std::max(1, UnlockedLevel()));
+  Progress::StartNewGame();
   StartLevel(1);
 }
 
 void GameManager::ContinueFromSave() { StartLevel(UnlockedLevel()); }
 
-void GameManager::NextLevel() { StartLevel(_levelNumber < Levels::Count() ? _levelNumber + 1 : 1); }
+void GameManager::NextLevel() { StartLevel(LevelNumber() < Levels::Count() ? LevelNumber() + 1 : 1); }
 
-void GameManager::RestartLevel() { StartLevel(_levelNumber); }
+void GameManager::RestartLevel() { StartLevel(LevelNumber()); }
 
 void GameManager::AdvanceFromResult() {
   if (_status == GameStatus::Victory)
@@ -223,7 +207,7 @@ void GameManager::AdvanceFromResult() {
   else if (_status == GameStatus::LevelComplete)
     NextLevel();
   else
-    StartLevel(_levelNumber);
+    StartLevel(LevelNumber());
 }
 
 void GameManager::BeginPlay() {
@@ -241,14 +225,23 @@ void GameManager::TogglePause() {
 
 void GameManager::GoToMenu() {
   _status = GameStatus::Start;
-  ClearEntities();
-  ClearTelegraph();
+  _rules.ClearLevel();
+  _presenter.HideSwat();
   if (Chef) Chef->Calm();  // he stays on the counter behind the menu
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();
 }
 
-int GameManager::UnlockedLevel() { return std::clamp(plat::Prefs::GetInt("sh_unlocked", 1), 1, Levels::Count()); }
+int GameManager::UnlockedLevel() { return Progress::UnlockedLevel(); }
 
-int GameManager::BestScore() { return plat::Prefs::GetInt("sh_best", 0); }
+int GameManager::BestScore() { return Progress::BestScore(); }
+
+void GameManager::BeginRun(int level, uint32_t seed) {
+  plat::Random::Seed(seed);
+  StartLevel(level);
+  BeginPlay();
+  _run = RunRecord{seed, LevelNumber(), {}};
+  _runEvents.clear();
+  _recording = true;
+}

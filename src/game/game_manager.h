@@ -1,11 +1,11 @@
-// The game controller: builds everything, owns the level's actors, runs the state machine,
-// gathers input each frame, applies the rules of play and stores progress.
+// The game controller: builds everything and wires the parts. Each frame it reads one
+// PlayerCommand (CommandReader), runs the state machine, steps the rules of play (PlayRules) and
+// hands what happened to presentation (PlayPresenter), and it stores progress on a win.
 //
 // Spread over several files by concern:
-//   game_manager.cpp          creation, command line, frame loop, flow, camera fit, progress
-//   game_manager_stage.cpp    stage, swat marker, level set-up and clearing
-//   game_manager_play.cpp     the play tick, dash and decoy commands, the exit
-//   game_manager_threats.cpp  sight blocking, detections, swats, sweeps, winning and losing
+//   game_manager.cpp          creation, command line, frame loop, flow, camera fit
+//   game_manager_stage.cpp    the stage that never changes, the swat marker, level set-up
+//   game_manager_play.cpp     play's public operations, and the events the controller itself takes
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/command_reader.h"
 #include "game/game_config.h"
 #include "game/game_status.h"
 #include "game/levels.h"
+#include "game/play_presenter.h"
+#include "game/play_rules.h"
 #include "game/player_command.h"
+#include "game/run_record.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/routine.h"
@@ -46,35 +50,28 @@ struct LaunchOptions {
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
-class GameManager : public plat::Behaviour {
- public:
-  // The swat warning marker.
-  struct Telegraph {
-    Vec2 Pos;                    // centre of the coming strike
-    float Radius = 0;            // strike radius
-    float Timer = 0;             // seconds left until the strike
-    float MaxTime = 0;           // warning time this swat started with
-    plat::Node* Root = nullptr;  // shown exactly while active
-    plat::SpriteRenderer* Ring = nullptr;
-    plat::SpriteRenderer* Fill = nullptr;
-    plat::SpriteRenderer* Icon = nullptr;
-  };
+class GameManager : public plat::Behaviour, private PlayListener {
+  // First, so the actor references below bind to a level state that already exists.
+  PlayRules _rules;
 
-  PlayerRoach* Player = nullptr;    // created at the first level start, reused after
-  ChefHenri* Chef = nullptr;        // likewise
-  ::Effects* Effects = nullptr;     // particles and camera shake
-  std::vector<DecoyRoach*> Decoys;  // live ghost decoys
-  std::vector<CoverItem*> Covers;   // the level's covers
-  std::vector<FoodItem*> Foods;     // the level's food, eaten ones included
+ public:
+  // The level's actors, as the rules hold them.
+  PlayerRoach*& Player = _rules.MutableState().Player;              // made at the first level start, reused after
+  ChefHenri*& Chef = _rules.MutableState().Chef;                    // likewise
+  std::vector<DecoyRoach*>& Decoys = _rules.MutableState().Decoys;  // live ghost decoys
+  std::vector<CoverItem*>& Covers = _rules.MutableState().Covers;   // the level's covers
+  std::vector<FoodItem*>& Foods = _rules.MutableState().Foods;      // the level's food, eaten ones included
+  ::Effects* Effects = nullptr;                                     // particles and camera shake
 
   GameStatus Status() const { return _status; }
-  float FoodEaten() const { return _foodEaten; }
-  float TimeLeft() const { return _timeLeft; }
-  int Score() const { return _score; }
-  int LevelNumber() const { return _levelNumber; }
-  int Detections() const { return _detections; }
-  bool EscapeUnlocked() const { return _escapeUnlocked; }
-  int Stars() const { return _stars; }
+  float FoodEaten() const { return _rules.State().FoodEaten; }
+  float TimeLeft() const { return _rules.State().TimeLeft; }
+  int Score() const { return _rules.State().Score; }
+  int LevelNumber() const { return _rules.State().LevelNumber; }
+  int Detections() const { return _rules.State().Detections; }
+  bool EscapeUnlocked() const { return _rules.State().EscapeUnlocked; }
+  int Stars() const { return _rules.State().Stars; }
+  const PlayRules& Rules() const { return _rules; }
 
   // Level flow, called by the interface's buttons, the frame loop and the capture director.
   void StartNewGame();
@@ -88,7 +85,21 @@ class GameManager : public plat::Behaviour {
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
 
-  // Threats, called by the chef and the capture director.
+  // A run nobody watches or plays by hand (the capture director, replays, tests).
+  void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing
+  // While set, every frame's command is this one instead of the devices'.
+  void Steer(std::optional<PlayerCommand> command) { _steer = command; }
+  const std::optional<PlayerCommand>& Steered() const { return _steer; }
+  void SetInvulnerable(bool on) { _rules.SetInvulnerable(on); }  // a landed swat does not end the level
+
+  // Runs: level `level` from its briefing straight into play, the chance seeded with seed, and
+  // every frame of play recorded until the level ends. Replaying a record steers a fresh run
+  // through the same frames (game/run_replay.h).
+  void BeginRun(int level, uint32_t seed);
+  const RunRecord& Recorded() const { return _run; }
+  const PlayEvents& RecordedEvents() const { return _runEvents; }  // everything play reported in it
+
+  // Threats, for tests and the capture director (the chef asks the rules through PlayWorld).
   bool IsBlockedByCover(Vec2 from, Vec2 to) const;
   void RegisterDetection();
   bool TelegraphActive() const;
@@ -100,20 +111,19 @@ class GameManager : public plat::Behaviour {
   // Skills and the rule step (public so tests and the capture director can drive them).
   void TryDash();
   void TryDecoy();
-  void TickGame(float dt, Vec2 move);
-  static Color FoodColor(FoodType type);
+  void TickGame(float dt, Vec2 move);  // one play tick with this move, as a frame in play runs it
   void SweepFood(int count);
 
-  const LevelDef* Def() const { return _def.get(); }
-  LevelDef* MutableDef() { return _def.get(); }  // tests and scripted takes adjust the running level
-  const Telegraph& GetTelegraph() const { return _telegraph; }
+  const LevelDef* Def() const { return _rules.State().Def.get(); }
+  LevelDef* MutableDef() { return _rules.State().Def.get(); }  // tests and scripted takes adjust the running level
+  const SwatState& GetTelegraph() const { return _rules.State().Swat; }
   plat::Node* EntityRoot() const { return _entityRoot; }
   plat::Node* FxRoot() const { return _fxRoot; }
   plat::Camera* Cam() const { return _cam; }
   plat::SpriteRenderer* ExitCrack() const { return _exit; }
   plat::SpriteRenderer* ExitGlow() const { return _exitGlow; }
-  float ExitPop() const { return _exitPop; }
-  float SweepTimer() const { return _sweepTimer; }
+  float ExitPop() const { return _presenter.ExitPop(); }
+  float SweepTimer() const { return _rules.State().SweepTimer; }
   float ResultCooldown() const { return _resultCooldown; }
   const LaunchOptions& Options() const { return _options; }
 
@@ -122,16 +132,10 @@ class GameManager : public plat::Behaviour {
   CoverItem* CoverById(const std::string& id) const;
   Hud* GetHud() const { return _hud; }
 
-  // A run nobody watches or plays by hand (the capture director, tests).
-  void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing
-  // While set, every frame's command is this one instead of the devices'.
-  void Steer(std::optional<PlayerCommand> command) { _steered = command; }
-  void SetInvulnerable(bool on) { _invulnerable = on; }  // a landed swat does not end the level
-
   // Test and capture hooks on the level state.
-  void SetFoodEaten(float v);
-  void SetTimeLeft(float v) { _timeLeft = v; }
-  void SetSweepTimer(float v) { _sweepTimer = v; }
+  void SetFoodEaten(float v) { _rules.SetFoodEaten(v); }
+  void SetTimeLeft(float v) { _rules.MutableState().TimeLeft = v; }
+  void SetSweepTimer(float v) { _rules.MutableState().SweepTimer = v; }
 
  protected:
   void Awake() override;
@@ -149,42 +153,23 @@ class GameManager : public plat::Behaviour {
   void MakeTrim(float x, float y, float w, float h, Color color);
   void MakeBleed(const std::string& artName);
   void BuildTelegraph();
-  void ClearEntities();
-  void SpawnFoods();
-  void SpawnCovers();
-  void RefreshWorldVisuals();
-  void ClearTelegraph();
 
-  // Play.
-  void RevealExit();
-  void SumFoodEaten();
-
-  // Threats and outcomes.
-  static constexpr const char* SwatTitle = "被拍扁了！";
-  static constexpr const char* SwatSub = "这场抢劫到此为止……暂时。";
-  static constexpr const char* SwatHint = "提示：让锅挡在你和亨利的视线之间。";
-  static constexpr const char* TimeoutTitle = "时间到！";
-  static constexpr const char* TimeoutHint = "提示：先抢积分高的蛋篮和青菜，别在角落磨蹭。";
-  static void PlaySound(const char* key, float volume, float jitter);  // silent without a sound player
-  void UpdateTelegraph(float dt);
-  void ResolveSwat();
-  static float NextSweepDelay();
-  void TickCounterSweep(float dt);
-  void WinLevel();
-  void Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint);
+  // Play: a frame's step, and the events the controller takes itself before presentation shows them.
+  void PlayFrame(float dt, const PlayerCommand& command);
+  void StepSwat(float dt);
+  void OnPlayEvent(const PlayEvent& event) override;
 
  private:
   GameStatus _status = GameStatus::Start;
-  float _foodEaten = 0;  // _foodBase plus what each food has given
-  float _foodBase = 0;   // eaten points no food accounts for (set by tests and takes)
-  float _timeLeft = 0;
-  int _score = 0;
-  int _levelNumber = 1;
-  int _detections = 0;
-  bool _escapeUnlocked = false;
-  int _stars = 0;
+  PlayPresenter _presenter;
+  SharedChance _chance;  // presentation's chance: today the one stream the rules draw from too
+  CommandReader _reader;
+  std::optional<PlayerCommand> _steer;
+  bool _unattended = false;  // a capture run or a replay: nobody is at the window, so focus means nothing
+  bool _recording = false;
+  RunRecord _run;
+  PlayEvents _runEvents;
 
-  std::shared_ptr<LevelDef> _def;
   plat::Node* _entityRoot = nullptr;
   plat::Node* _fxRoot = nullptr;
   plat::Camera* _cam = nullptr;
@@ -192,16 +177,8 @@ class GameManager : public plat::Behaviour {
   plat::SpriteRenderer* _exit = nullptr;
   plat::SpriteRenderer* _exitGlow = nullptr;
   int _lastW = 0, _lastH = 0;
-  Telegraph _telegraph;
-  float _gulpTimer = 0;
-  float _sweepTimer = 0;
-  float _exitPop = 0;
-  bool _unattended = false;
-  bool _invulnerable = false;
-  std::optional<PlayerCommand> _steered;
-  // Built in place, so the frames of play (a sweep, a loss) allocate nothing once they have grown.
-  std::vector<FoodItem*> _sweepCandidates;
-  std::string _message;
+  PlayPresenter::Stage _stage;
+  std::string _message;  // built in place, so the frame that loses allocates nothing once it has grown
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;

@@ -3,11 +3,8 @@
 
 #include "actors/chef_henri.h"
 #include "actors/cover_item.h"
-#include "actors/decoy_roach.h"
 #include "actors/food_item.h"
-#include "actors/player_roach.h"
 #include "game/game_manager.h"
-#include "platform/random.h"
 #include "ui/hud.h"
 #include "visuals/viz.h"
 
@@ -31,9 +28,10 @@ void GameManager::BuildStage() {
   MakeTrim(left, bottom, 2.5f, top - bottom, trim);
   MakeTrim(right, bottom, 2.5f, top - bottom, trim);
 
-  _exitGlow = Viz::Make(self, Art::Glow(), {190, 190}, 15, Color{0.98f, 0.75f, 0.14f, 0}, "exit_glow");
+  _stage.ExitGlow = _exitGlow =
+      Viz::Make(self, Art::Glow(), {190, 190}, 15, Color{0.98f, 0.75f, 0.14f, 0}, "exit_glow");
   _exitGlow->GetNode()->SetWorldPosition(Vec3(GameConfig::ExitPos));
-  _exit = Viz::MakeArt(self, "exit_wall_crack", GameConfig::ExitSize, 20);
+  _stage.Exit = _exit = Viz::MakeArt(self, "exit_wall_crack", GameConfig::ExitSize, 20);
   _exit->GetNode()->SetWorldPosition(Vec3(GameConfig::ExitPos));
   _exit->SetEnabled(false);
 }
@@ -69,104 +67,25 @@ void GameManager::MakeTrim(float x, float y, float w, float h, Color color) {
 
 void GameManager::BuildTelegraph() {
   plat::Node* root = GetNode()->CreateChild("Telegraph");
-  _telegraph = Telegraph{};
-  _telegraph.Fill = Viz::Make(root, Art::Glow(), {116, 116}, 58, Color{0.94f, 0.27f, 0.27f, 0.3f}, "fill");
-  _telegraph.Ring = Viz::Make(root, Art::Ring(), {116, 116}, 60, Color{0.94f, 0.27f, 0.27f, 0.95f}, "ring");
-  _telegraph.Icon = Viz::MakeArt(root, "flyswatter_weapon", {92.8f, 73.03704f}, 61, Color{1, 1, 1, 0.55f});
+  _stage.SwatFill = Viz::Make(root, Art::Glow(), {116, 116}, 58, Color{0.94f, 0.27f, 0.27f, 0.3f}, "fill");
+  _stage.SwatRing = Viz::Make(root, Art::Ring(), {116, 116}, 60, Color{0.94f, 0.27f, 0.27f, 0.95f}, "ring");
+  _stage.SwatIcon = Viz::MakeArt(root, "flyswatter_weapon", {92.8f, 73.03704f}, 61, Color{1, 1, 1, 0.55f});
   root->SetActive(false);
-  _telegraph.Root = root;
+  _stage.SwatRoot = root;
 }
 
 void GameManager::StartLevel(int number) {
-  number = std::clamp(number, 1, Levels::Count());
-  _levelNumber = number;
-  _def = Levels::Get(number);
+  _presenter.HideSwat();
+  _rules.StartLevel(number, _entityRoot);
+  _presenter.ResetExit();
 
-  _foodEaten = 0;
-  _foodBase = 0;
-  _detections = 0;
-  _stars = 0;
-  _escapeUnlocked = false;
-  _score = number * 1000 - 1000;
-  _timeLeft = _def->TimeLimit;
-  _gulpTimer = 0;
-  _sweepTimer = NextSweepDelay();
-
-  ClearTelegraph();
-  ClearEntities();
-  SpawnFoods();
-  _sweepCandidates.reserve(Foods.size());
-  SpawnCovers();
-
-  if (!Player) {
-    Player = _entityRoot->CreateChild("Player")->AddComponent<PlayerRoach>();
-    Player->Setup(_entityRoot, this);
-  }
-  Player->GetNode()->SetParent(_entityRoot);
-  Player->ResetTo(GameConfig::PlayerStart);
-
-  if (!Chef) {
-    Chef = _entityRoot->CreateChild("Chef")->AddComponent<ChefHenri>();
-    Chef->Setup(_entityRoot, this, _def);
-  }
-  Chef->GetNode()->SetParent(_entityRoot);
-  Chef->ResetFor(_def, GameConfig::ChefStart);
-
-  _exitGlow->color = {0.98f, 0.75f, 0.14f, 0};
-  _exitPop = 0;
-  _exit->SetEnabled(false);
-  Viz::SetSize(_exit, GameConfig::ExitSize);
-
+  const LevelDef& def = *Def();
   _status = GameStatus::Briefing;
-  _hud->ShowBriefing(*_def);
+  _hud->ShowBriefing(def);
   _hud->SetStatus(GameStatus::Briefing);
-  _hud->UpdateHud(0, float(_def->TargetFood), _levelNumber, _timeLeft, _score, 0, 0, false, _def->Name, false);
+  _hud->UpdateHud(0, float(def.TargetFood), LevelNumber(), TimeLeft(), Score(), 0, 0, false, def.Name, false);
   _introTimer = 0;
-  RefreshWorldVisuals();
-}
-
-void GameManager::ClearEntities() {
-  plat::Node* roachNode = Player ? Player->GetNode() : nullptr;
-  plat::Node* chefNode = Chef ? Chef->GetNode() : nullptr;
-  if (roachNode) roachNode->SetActive(false);
-  if (chefNode) chefNode->SetActive(false);
-  Foods.clear();
-  Covers.clear();
-  Decoys.clear();
-  for (size_t i = _entityRoot->ChildCount(); i-- > 0;) {
-    plat::Node* c = _entityRoot->Child(i);
-    if (!c || c == roachNode || c == chefNode) continue;
-    if (c->GetComponent<FoodItem>() || c->GetComponent<CoverItem>() || c->GetComponent<DecoyRoach>()) c->Destroy();
-  }
-  if (roachNode) roachNode->SetActive(true);
-  if (chefNode) chefNode->SetActive(true);
-}
-
-void GameManager::SpawnFoods() {
-  for (const auto& spec : _def->Foods) {
-    auto* food = _entityRoot->CreateChild("Food")->AddComponent<FoodItem>();
-    food->Setup(spec, _entityRoot);
-    food->ResetVisual();
-    Foods.push_back(food);
-  }
-}
-
-void GameManager::SpawnCovers() {
-  for (const auto& spec : _def->Covers) {
-    auto* cover = _entityRoot->CreateChild("Cover")->AddComponent<CoverItem>();
-    cover->Setup(spec, _entityRoot, this);
-    Covers.push_back(cover);
-  }
-}
-
-void GameManager::RefreshWorldVisuals() {
-  for (auto* f : Foods) f->UpdateVisual();
-  if (Player) Player->ApplyVisuals(0.016f);
-  if (Chef) Chef->ApplyVisuals();
-}
-
-void GameManager::ClearTelegraph() {
-  if (_telegraph.Root) _telegraph.Root->SetActive(false);
+  _presenter.RefreshWorld();
 }
 
 FoodItem* GameManager::FoodById(const std::string& id) const {

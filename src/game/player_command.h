@@ -8,11 +8,11 @@
 enum class FocusMove { None, Up, Down, Left, Right, Next, Previous };
 
 struct PlayerCommand {
-  Vec2 Move;                         // length at most 1; y up
-  bool Dash = false;                 // pressed this frame
-  bool Decoy = false;                // pressed this frame
-  bool Pause = false;                // pressed this frame
-  bool Confirm = false;              // pressed this frame
+  plat::Vec2 Move;                    // length at most 1; y up
+  bool Dash = false;                  // pressed this frame
+  bool Decoy = false;                 // pressed this frame
+  bool Pause = false;                 // pressed this frame
+  bool Confirm = false;               // pressed this frame
   FocusMove Focus = FocusMove::None;  // one step per press or stick push
 
   bool operator==(const PlayerCommand&) const = default;

@@ -9,9 +9,7 @@ Hud* Hud::Instance = nullptr;
 bool Hud::ForceTouch = false;
 
 namespace {
-void Confirm() {
-  if (Sfx::Instance) Sfx::Instance->Play("confirm", 0.8f, 0.05f);
-}
+void Confirm() { Sfx::PlayEffect("confirm", 0.8f, 0.05f); }
 }  // namespace
 
 void Hud::Build(GameManager* game) {

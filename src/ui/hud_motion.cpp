@@ -161,7 +161,7 @@ void Hud::TickMotion(float dt) {
         const float start = PopFirst + PopGap * i;
         auto* rt = row->Stars[i]->GetNode()->Parent()->GetComponent<plat::RectTransform>();
         Scale(rt, earned ? EaseOutBack((in.T - start) / PopLength) : 1.0f);
-        if (earned && before < start && in.T >= start && Sfx::Instance) Sfx::Instance->Play("coin", 0.6f, 0);
+        if (earned && before < start && in.T >= start) Sfx::PlayEffect("coin", 0.6f, 0);
       }
     }
     if (count && count->Text && before < CountTo) {  // once counted, the text stands: no new strings

@@ -1,0 +1,229 @@
+#include "game/play_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "actors/chef_henri.h"
+#include "actors/effects.h"
+#include "actors/food_item.h"
+#include "actors/player_roach.h"
+#include "audio/sfx.h"
+#include "game/game_config.h"
+#include "game/play_rules.h"
+#include "game/progress.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "ui/hud.h"
+#include "visuals/viz.h"
+
+namespace {
+float Smoothstep(float t) { return 3 * t * t - 2 * t * t * t; }
+}  // namespace
+
+float SharedChance::Range(float lo, float hi) { return plat::Random::Range(lo, hi); }
+float SharedChance::Value() { return plat::Random::Value(); }
+Vec2 SharedChance::InsideUnitCircle() { return plat::Random::InsideUnitCircle(); }
+
+Color PlayPresenter::FoodColor(FoodType type) {
+  switch (type) {
+    case FoodType::Chili: return {0.90f, 0.20f, 0.16f, 1};
+    case FoodType::EggPair: return {0.99f, 0.80f, 0.32f, 1};
+    case FoodType::Potato: return {0.86f, 0.60f, 0.18f, 1};
+    case FoodType::Greens: return {0.42f, 0.66f, 0.22f, 1};
+    case FoodType::Tofu: return {0.98f, 0.93f, 0.74f, 1};
+    case FoodType::EggBasket: return {0.88f, 0.55f, 0.20f, 1};
+    default: return {1.00f, 0.86f, 0.42f, 1};
+  }
+}
+
+void PlayPresenter::Bind(const PlayRules* rules, Effects* effects, Hud* hud, const Stage& stage, Chance* chance) {
+  _rules = rules;
+  _effects = effects;
+  _hud = hud;
+  _stage = stage;
+  _chance = chance;
+}
+
+// ---------------------------------------------------------------- the actors' own sounds and particles
+
+void PlayPresenter::Sound(std::string_view key, float volume, float jitter) { Sfx::PlayEffect(key, volume, jitter); }
+
+void PlayPresenter::Spawn(Vec2 pos, Vec2 vel, float size, Color color, float life) {
+  if (_effects) _effects->Spawn(pos, vel, size, color, life);
+}
+
+void PlayPresenter::Burst(Vec2 pos, Color color, int count, float speedMin, float speedMax, float size) {
+  if (_effects) _effects->Burst(pos, color, count, speedMin, speedMax, size);
+}
+
+// ---------------------------------------------------------------- events
+
+void PlayPresenter::Show(const PlayEvent& event) {
+  const LevelState& s = _rules->State();
+  struct Visitor {
+    PlayPresenter& p;
+    const LevelState& s;
+    void operator()(const play::FoodBitten& e) const {
+      FoodItem* f = s.Foods[static_cast<size_t>(e.Food)];
+      f->UpdateVisual();
+      if (!e.Gulp) return;
+      p.Sound("gulp", 0.45f, 0.15f);
+      Chance& c = *p._chance;
+      Vec2 pos = e.Pos + c.InsideUnitCircle() * 10;
+      float vx = c.Range(-30.0f, 30.0f);
+      float vy = c.Range(10.0f, 50.0f);
+      float size = c.Range(2.0f, 4.0f);
+      float life = c.Range(0.3f, 0.5f);
+      p.Spawn(pos, {vx, vy}, size, FoodColor(f->Spec->Type), life);
+    }
+    void operator()(const play::FoodFinished& e) const {
+      p.Sound("coin", 0.55f, 0.05f);
+      p.Burst(e.Pos, {0.99f, 0.88f, 0.28f, 1}, 10, 40, 130, 3);
+    }
+    void operator()(const play::ExitOpened& e) const {
+      p.Sound("powerup", 0.8f, 0.05f);
+      p.Burst(e.Pos, {0.98f, 0.75f, 0.14f, 1}, 14, 50, 150, 3);
+      p.RevealExit();
+    }
+    void operator()(const play::Spotted&) const { p.Sound("error", 0.85f, 0.05f); }
+    void operator()(const play::SwatStarted& e) const {
+      const Stage& st = p._stage;
+      if (!st.SwatRoot) return;
+      st.SwatRoot->SetActive(true);
+      st.SwatRoot->SetWorldPosition({e.Pos.x, e.Pos.y, 0});
+      Viz::SetSize(st.SwatRing, {2 * e.Radius, 2 * e.Radius});
+      Viz::SetSize(st.SwatFill, {2 * e.Radius, 2 * e.Radius});
+      float iconW = 1.6f * e.Radius;
+      Viz::SetSize(st.SwatIcon, {iconW, iconW * 0.787037f});
+      st.SwatFill->color = {0.94f, 0.27f, 0.27f, 0};
+    }
+    void operator()(const play::SwatLanded& e) const {
+      p.HideSwat();
+      if (p._effects) p._effects->Shake(GameConfig::SwatShake);
+      p.Sound("explosion", 0.8f, 0.05f);
+      p.Sound("punch", 0.8f, 0.05f);
+      p.Burst(e.Pos, {0.94f, 0.27f, 0.27f, 1}, 16, 60, 200, 3);
+    }
+    void operator()(const play::DecoySwatted& e) const { p.Burst(e.Pos, {0.96f, 0.62f, 0.04f, 1}, 6, 30, 90, 3); }
+    void operator()(const play::FoodSwept& e) const {
+      p.Burst(e.Pos, {0.93f, 0.90f, 0.86f, 1}, 9, 30, 95, 3);
+      float vx = p._chance->Range(-20.0f, 20.0f);
+      float size = p._chance->Range(3.0f, 5.0f);
+      p.Spawn(e.Pos + Vec2{0, 10}, {vx, 30}, size, {0.99f, 0.78f, 0.30f, 1}, 0.35f);
+    }
+    void operator()(const play::SweepDone& e) const {
+      p.Sound("sweep", 0.7f, 0.05f);
+      if (!p._hud) return;
+      if (e.Count == 1) {
+        p._hud->ShowToast("亨利收走了一样食材！");
+        return;
+      }
+      char toast[96];
+      std::snprintf(toast, sizeof toast, "亨利收走了 %d 样食材，抓紧时间！", e.Count);
+      p._hud->ShowToast(toast);
+    }
+    void operator()(const play::DecoysThrown& e) const {
+      p.Sound("confirm", 0.8f, 0.05f);
+      p.Sound("jump", 0.5f, 0.05f);
+      p.Burst(e.Pos, {0.96f, 0.62f, 0.04f, 1}, 16, 60, 180, 3);
+      p.Burst(e.Pos, {0.22f, 0.74f, 0.97f, 1}, 10, 40, 120, 3);
+    }
+    void operator()(const play::Dashed&) const {}  // the roach flashes and sounds its own dash
+    void operator()(const play::Won& e) const {
+      if (s.Player) p.Burst(s.Player->Pos, {0.99f, 0.85f, 0.30f, 1}, 18, 60, 200, 3);
+      if (p._hud) {
+        p._hud->ShowResults(e.Stars, e.Earned);
+        p._hud->SetBestScore(Progress::BestScore());
+        if (e.Final) p._hud->ShowVictoryScore(e.Total);
+        p._hud->SetStatus(e.Final ? GameStatus::Victory : GameStatus::LevelComplete);
+      }
+      p.Sound(e.Final ? "victory" : "levelup", 0.9f, 0.05f);
+    }
+    void operator()(const play::Lost& e) const {
+      if (p._hud) {
+        p._hud->SetGameOver(e.Title, e.Sub(), e.Hint);
+        p._hud->SetStatus(GameStatus::GameOver);
+      }
+      p.Sound("defeat", 0.85f, 0.05f);
+      p.Sound("punch", 0.6f, 0.05f);
+    }
+  };
+  std::visit(Visitor{*this, s}, event);
+}
+
+// ---------------------------------------------------------------- every tick, the swat, the exit
+
+void PlayPresenter::AfterTick(float dt) {
+  const LevelState& s = _rules->State();
+  // 12. Looks.
+  if (s.Player) s.Player->ApplyVisuals(dt);
+  if (s.Chef) s.Chef->ApplyVisuals();
+
+  // 13. The exit pops in.
+  if (_exitPop > 0 && _exitPop < 1 && _stage.Exit) {
+    _exitPop = std::min(1.0f, _exitPop + dt * 3.2f);
+    float k = _exitPop < 0.55f ? 0.2f + 0.96f * Smoothstep(plat::Clamp01(_exitPop / 0.55f))
+                               : 1.16f - 0.16f * plat::Clamp01((_exitPop - 0.55f) / 0.45f);
+    Viz::SetSize(_stage.Exit, GameConfig::ExitSize * k);
+  }
+
+  // 14. The exit glows while open.
+  float t = static_cast<float>(plat::Time::Now());
+  if (_stage.ExitGlow)
+    _stage.ExitGlow->color = {0.98f, 0.75f, 0.14f, s.EscapeUnlocked ? 0.35f + 0.12f * std::sin(4 * t) : 0.0f};
+
+  // 15. Sparkles rise from the open exit.
+  if (s.EscapeUnlocked && _chance->Value() < 0.2f) {
+    Vec2 pos = GameConfig::ExitPos + _chance->InsideUnitCircle() * 40;
+    float vy = _chance->Range(10.0f, 40.0f);
+    float size = _chance->Range(2.0f, 4.0f);
+    Spawn(pos, {0, vy}, size, {1, 0.94f, 0.55f, 1}, 0.5f);
+  }
+
+  // 16. The HUD.
+  if (_hud && s.Player)
+    _hud->UpdateHud(s.FoodEaten, float(s.Def->TargetFood), s.LevelNumber, s.TimeLeft, s.Score,
+                    s.Player->DashCooldown * 0.25f, s.Player->DecoyCooldown / 10, s.EscapeUnlocked, s.Def->Name,
+                    s.Player->IsHiding);
+}
+
+void PlayPresenter::ShowSwatMarker() {
+  const SwatState& t = _rules->State().Swat;
+  if (!_stage.SwatRoot) return;
+  float f = plat::Clamp01(t.Timer / std::max(t.MaxTime, 0.001f));
+  float b = 1 - f;
+  _stage.SwatFill->color = {0.94f, 0.27f, 0.27f, 0.12f + 0.3f * b};
+  Viz::SetSize(_stage.SwatFill, {b * 2 * t.Radius, b * 2 * t.Radius});
+  _stage.SwatRing->GetNode()->SetLocalRotation(b * 90);
+}
+
+void PlayPresenter::HideSwat() {
+  if (_stage.SwatRoot) _stage.SwatRoot->SetActive(false);
+}
+
+void PlayPresenter::ResetExit() {
+  _exitPop = 0;
+  if (_stage.ExitGlow) _stage.ExitGlow->color = {0.98f, 0.75f, 0.14f, 0};
+  if (!_stage.Exit) return;
+  _stage.Exit->SetEnabled(false);
+  Viz::SetSize(_stage.Exit, GameConfig::ExitSize);
+}
+
+void PlayPresenter::RevealExit() {
+  if (!_stage.Exit) return;
+  _exitPop = 0.0001f;
+  _stage.Exit->SetEnabled(true);
+  Viz::SetSize(_stage.Exit, GameConfig::ExitSize * 0.2f);
+  Burst(GameConfig::ExitPos, {0.99f, 0.86f, 0.42f, 1}, 16, 45, 155, 3);
+  Burst(GameConfig::ExitPos, {0.55f, 0.38f, 0.22f, 1}, 10, 28, 105, 3);
+  if (_effects) _effects->Shake(0.45f);
+  Sound("coin", 0.7f, 0.05f);
+}
+
+void PlayPresenter::RefreshWorld() {
+  const LevelState& s = _rules->State();
+  for (auto* f : s.Foods) f->UpdateVisual();
+  if (s.Player) s.Player->ApplyVisuals(0.016f);
+  if (s.Chef) s.Chef->ApplyVisuals();
+}

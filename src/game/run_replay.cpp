@@ -1,0 +1,16 @@
+#include "game/run_replay.h"
+
+#include "game/game_manager.h"
+#include "platform/app.h"
+
+void ReplayRun(plat::App& app, GameManager& game, const RunRecord& run) {
+  // Presentation draws on the rules' random stream, so a run repeats only when the whole game
+  // steps its frames again, not the rules alone.
+  game.SetUnattended(true);
+  game.BeginRun(run.Level, run.Seed);
+  for (const RunFrame& f : run.Frames) {
+    game.Steer(f.Command);
+    app.Frame(f.Dt);
+  }
+  game.Steer(std::nullopt);
+}
