@@ -8,7 +8,7 @@
 enum class FocusMove { None, Up, Down, Left, Right, Next, Previous };
 
 struct PlayerCommand {
-  plat::Vec2 Move;                    // length at most 1; y up
+  plat::Vec2 Move;                    // each axis in -1..1, y up; a stick never past length 1
   bool Dash = false;                  // pressed this frame
   bool Decoy = false;                 // pressed this frame
   bool Pause = false;                 // pressed this frame
