@@ -40,8 +40,8 @@ struct DrawOp {
   bool hasRect = false;
   SDL_Rect rect{};
   SDL_Texture* texture = nullptr;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  std::vector<SDL_Vertex> vertices{};
+  std::vector<int> indices{};
 };
 bool g_recording = false;
 std::vector<DrawOp> g_ops;

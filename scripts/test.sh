@@ -16,7 +16,8 @@ bash scripts/windows.sh
 bash tests/windows_check.sh build-win/dist/midnight-forage-windows-x64.zip build-win build
 
 # ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus ----
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF \
+  -DMF_WERROR="$([[ "${CI:-}" == true ]] && echo ON || echo OFF)" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 # Sanitizer settings come from CMake. LeakSanitizer's exit-time check now and then dies in its own
 # tracer ("Tracer caught signal 11") while llvmpipe's threads wind down, so a failed test gets one
