@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless.
+#   --quick: only the plain build's unit tests (the GoogleTest cases but the soak), for the inner loop
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[[ $# -eq 0 || "$1" == --quick ]] || { echo "usage: bash scripts/test.sh [--quick]" >&2; exit 2; }
 bash scripts/setup.sh
 bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
+if [[ "${1:-}" == --quick ]]; then
+  ctest --test-dir build --output-on-failure -j"$(nproc)" -L '^unit$'
+  exit
+fi
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # ---- the browser build, played in headless Chromium ----
