@@ -134,12 +134,6 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   return true;
 }
 
-std::string App::RendererName() const {
-  SDL_RendererInfo info{};
-  if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0) return "none";
-  return info.name;
-}
-
 bool App::SetWindowIcon(const std::filesystem::path& png) { return ApplyIcon(DecodeIcon(png)); }
 
 bool App::ApplyIcon(Icon icon) {

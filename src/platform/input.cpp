@@ -22,7 +22,7 @@ struct Pad {
 };
 
 struct State {
-  std::array<bool, KeyCount> held{}, down{}, up{};
+  std::array<bool, KeyCount> held{}, down{};
   PadButtons padHeld{}, padDown{};  // every pad together, injection included
   PadButtons injectedHeld{};
   std::vector<Pad> pads;
@@ -75,7 +75,6 @@ int PadIndex(uint8_t button) {
 void SetKey(int i, bool isDown) {
   if (i < 0) return;
   if (isDown && !g.held[i]) g.down[i] = true;
-  if (!isDown && g.held[i]) g.up[i] = true;
   g.held[i] = isDown;
 }
 
@@ -134,7 +133,6 @@ void RemovePad(SDL_JoystickID id) {
 
 bool Input::GetKey(Key k) { return g.held[static_cast<size_t>(k)]; }
 bool Input::GetKeyDown(Key k) { return g.down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(Key k) { return g.up[static_cast<size_t>(k)]; }
 bool Input::KeyboardPresent() { return g.keyboard; }
 bool Input::GamepadPresent() { return g.injectedPad || !g.pads.empty(); }
 
@@ -155,7 +153,6 @@ bool Input::IsMobilePlatform() { return Host::TouchFirst(); }
 
 void Input::EndFrame() {
   g.down.fill(false);
-  g.up.fill(false);
   g.padDown.fill(false);
   g.focusLost = false;
 }
@@ -225,7 +222,6 @@ void Input::InjectGamepad(bool connected) {
 }
 void Input::InjectStick(Vec2 v) { g.injectedStick = v; }
 void Input::InjectButton(PadButton b, bool down) { SetButton(g.injectedHeld, static_cast<int>(b), down); }
-void Input::SetKeyboardPresent(bool present) { g.keyboard = present; }
 void Input::InjectFocusLost() {
   g.unfocused = true;
   LoseFocus();

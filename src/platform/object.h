@@ -24,7 +24,6 @@ class Object {
   uint32_t Generation() const { return _generation; }
   // Resolves a slot and generation to the live object, or nullptr.
   static Object* Resolve(uint32_t slot, uint32_t generation);
-  static uint32_t LiveCount();
 
  private:
   uint32_t _slot;

@@ -5,8 +5,8 @@
 namespace plat {
 namespace {
 struct Clock {
-  float dt = 0, unscaledDt = 0, scale = 1, captureStep = 0;
-  double now = 0, unscaledNow = 0;
+  float dt = 0, unscaledDt = 0, captureStep = 0;
+  double now = 0;
   uint64_t frames = 0;
 } g;
 }  // namespace
@@ -14,19 +14,15 @@ struct Clock {
 float Time::DeltaTime() { return g.dt; }
 float Time::UnscaledDeltaTime() { return g.unscaledDt; }
 double Time::Now() { return g.now; }
-double Time::UnscaledNow() { return g.unscaledNow; }
 uint64_t Time::FrameCount() { return g.frames; }
-float Time::TimeScale() { return g.scale; }
-void Time::SetTimeScale(float scale) { g.scale = std::max(0.0f, scale); }
 void Time::SetCaptureStep(float seconds) { g.captureStep = std::max(0.0f, seconds); }
 float Time::CaptureStep() { return g.captureStep; }
 
 void Time::Advance(float realSeconds) {
   float raw = g.captureStep > 0 ? g.captureStep : std::max(0.0f, realSeconds);
   g.unscaledDt = raw;
-  g.dt = std::min(raw, MaxDelta) * g.scale;
+  g.dt = std::min(raw, MaxDelta);
   g.now += g.dt;
-  g.unscaledNow += raw;
   ++g.frames;
 }
 

@@ -104,8 +104,6 @@ void FrameRecord::Begin(SDL_Renderer* renderer) {
   s.recording = true;
 }
 
-bool FrameRecord::Recording() { return S().recording; }
-
 void FrameRecord::Geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
   Op op{Op::Geometry};
   op.texture = t;
