@@ -13,7 +13,7 @@ namespace {
 
 void BM_BuildClips(benchmark::State& state) {
   int64_t samples = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     Sfx sfx;
     sfx.BuildClips();
     samples = 0;
@@ -49,7 +49,7 @@ void BM_MixOneSecond(benchmark::State& state) {
   }
   constexpr int Block = 1024;
   std::vector<float> out(Block);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     for (int done = 0; done < plat::Mixer::Rate; done += Block) {
       plat::Mixer::Get().Render(out.data(), Block);
       benchmark::DoNotOptimize(out.data());

@@ -40,8 +40,8 @@ struct DrawOp {
   bool hasRect = false;
   SDL_Rect rect{};
   SDL_Texture* texture = nullptr;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  std::vector<SDL_Vertex> vertices{};
+  std::vector<int> indices{};
 };
 bool g_recording = false;
 std::vector<DrawOp> g_ops;
@@ -207,7 +207,7 @@ void BM_SimulateLevel1(benchmark::State& state) {
   Provoker bot(g.game);
   long long steadyAllocs = 0, steadyFrames = 0;
   auto t0 = Clock::now();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     bot.KeepPlaying();  // a frame that sets up a new level is not a steady one
     const bool steady = bot.Steady();
     const long long before = mf_bench::Allocations();
@@ -297,7 +297,7 @@ void BM_PlayFrameOverBare(benchmark::State& state) {
     c.thread += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m0;
   };
   bool gameFirst = true;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     slice(gameFirst);
     slice(!gameFirst);
     gameFirst = !gameFirst;

@@ -22,7 +22,7 @@
 namespace {
 
 void BM_BuildProcedural(benchmark::State& state) {
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     Art::BuildProcedural();
     benchmark::DoNotOptimize(Art::Cone()->texture->Pixels().data());
   }
@@ -104,7 +104,7 @@ void BM_EngineFrame300(benchmark::State& state) {
   }
   for (int i = 0; i < 10; ++i) b.app.Frame(1.0f / 60);  // uploads and warm-up
   long long allocs = mf_bench::Allocations();
-  for (auto _ : state) b.app.Frame(1.0f / 60);
+  for ([[maybe_unused]] auto _ : state) b.app.Frame(1.0f / 60);
   state.counters["allocs/frame"] = double(mf_bench::Allocations() - allocs) / double(state.iterations());
   state.counters["drawCalls"] = plat::WorldPass::LastStats().drawCalls;
   state.counters["sprites"] = plat::WorldPass::LastStats().sprites;
@@ -175,7 +175,7 @@ void BM_EngineOverBare(benchmark::State& state) {
     (useEngine ? engine : bare) += Clock::now() - t0;
   };
   bool engineFirst = true;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     slice(engineFirst);
     slice(!engineFirst);
     engineFirst = !engineFirst;

@@ -63,7 +63,8 @@ struct Hud {
   void Draw(SDL_Renderer* renderer) {
     const TextPass passes[] = {{{scale, scale}, {0, 0, 0, 0.55f}}, {{0, 0}, {0.99f, 0.85f, 0.45f, 1}}};
     for (size_t i = 0; i < layouts.size(); ++i) {
-      Affine2 at{1, 0, 0, 1, float(20 + (i % 5) * 250), float(20 + (i / 5) * 100)};
+      const size_t row = i / 5, col = i % 5;
+      Affine2 at{1, 0, 0, 1, float(20 + col * 250), float(20 + row * 100)};
       DrawTextLayout(renderer, layouts[i], at, passes);
     }
   }
@@ -78,7 +79,7 @@ void BM_HudLabelsLayout(benchmark::State& state) {
   Hud hud(1.5f);
   hud.Layout();  // warm the glyph cache
   long before = mf_bench::Allocations();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     hud.Layout();
     benchmark::DoNotOptimize(hud.layouts.data());
   }
@@ -92,7 +93,7 @@ void RunLayoutDraw(benchmark::State& state, SDL_Renderer* renderer) {
   hud.Layout();
   hud.Draw(renderer);
   long before = mf_bench::Allocations();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     hud.Layout();
     hud.Draw(renderer);
     SDL_RenderFlush(renderer);

@@ -68,7 +68,7 @@ void BM_PlayFrameCanvasPass(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) b.app.Frame(1.0f / 60);  // glyphs of every digit and uploads
   b.canvasTime = {};
   b.canvasAllocs = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     // Keep the numbers moving so the labels lay out again, as in play.
     b.game->SetTimeLeft(30 + float(state.iterations() % 20));
     b.app.Frame(1.0f / 60);
@@ -90,7 +90,7 @@ void BM_UpdateHud(benchmark::State& state) {
   const std::string name = "台面早餐";
   long long allocs = mf_bench::Allocations();
   int i = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     float t = float(i++ % 600) / 10.0f;
     hud->UpdateHud(t, 80, 1, 60 - t, i, t / 60, t / 60, false, name, false);
   }
@@ -105,7 +105,7 @@ void BM_CanvasLayout(benchmark::State& state) {
     return;
   }
   plat::Canvas* canvas = Hud::Instance->GetCanvas();
-  for (auto _ : state) canvas->Refresh(1280, 720);
+  for ([[maybe_unused]] auto _ : state) canvas->Refresh(1280, 720);
 }
 BENCHMARK(BM_CanvasLayout)->Unit(benchmark::kMicrosecond);
 

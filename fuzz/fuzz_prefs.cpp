@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MF_FUZZ_CHECK(plat::Prefs::GetInt("sh_best", 0) == chosen);
   constexpr int Unset = -123456789;
   std::vector<int> before;
+  before.reserve(keys.size());
   for (const auto& k : keys) before.push_back(plat::Prefs::GetInt(k, Unset));
 
   MF_FUZZ_CHECK(plat::Prefs::Save());

@@ -70,13 +70,14 @@ wall_ratio=$(counter BM_PlayFrameOverBare wall_ratio)
 frame_allocs=$(counter BM_PlayFrameOverBare allocs/frame)
 
 # ---- capture: frames per second from the first frame file to the last
+frame_files() { find "$1" -maxdepth 1 -regex '.*/f[0-9]*\.png' -printf '%f\n'; }
 capture() {  # capture DIR [PREFIX...]: prints frames per second
   local dir=$1; shift
   "$@" "$GAME" -movie "$dir" -take eat >"$WORK/movie.log" 2>&1
   local frames first last
-  frames=$(ls "$dir" | grep -c '^f[0-9]*\.png$' || true)
+  frames=$(frame_files "$dir" | wc -l)
   first=$(stat -c %.9Y "$dir/f00000.png")
-  last=$(stat -c %.9Y "$dir/$(ls "$dir" | grep '^f[0-9]*\.png$' | sort | tail -1)")
+  last=$(stat -c %.9Y "$dir/$(frame_files "$dir" | sort | tail -1)")
   awk -v n="$frames" -v a="$first" -v b="$last" 'BEGIN {printf "%.1f", (n - 1) / (b - a)}'
 }
 capture_fps=$(capture "$WORK/movie")
@@ -93,9 +94,9 @@ for _ in 1 2 3; do
   "$B/resize_sweep" --at-last 2>/dev/null >>"$WORK/at_last.txt"
 done
 col() { awk -v c="$1" '{print $c / 1024}' | median; }
-sweep_before=$(col 1 <"$WORK/sweep_game.txt"); sweep_after=$(col 2 <"$WORK/sweep_game.txt")
+sweep_after=$(col 2 <"$WORK/sweep_game.txt")
 sweep_grew=$(awk '{print ($2 - $1) / 1024}' "$WORK/sweep_game.txt" | median)
-bare_before=$(col 1 <"$WORK/sweep_bare.txt"); bare_after=$(col 2 <"$WORK/sweep_bare.txt")
+bare_after=$(col 2 <"$WORK/sweep_bare.txt")
 bare_grew=$(awk '{print ($2 - $1) / 1024}' "$WORK/sweep_bare.txt" | median)
 at_last=$(col 2 <"$WORK/at_last.txt")
 
@@ -113,7 +114,7 @@ idle_game=$(median <"$WORK/idle_game.txt"); idle_bare=$(median <"$WORK/idle_bare
 
 # ---- two cores: start-up with its peak memory, and capture, pinned to CPUs 0 and 1
 capture2_fps=$(capture "$WORK/movie2" taskset -c 0,1)
-frames2=$(ls "$WORK/movie2" | grep -c '^f[0-9]*\.png$' || true)
+frames2=$(frame_files "$WORK/movie2" | wc -l)
 tour_start_game=$start_game; tour_start_bare=$start_bare; tour_start_ratio=$start_ratio
 first_peak_game=$peak_game; first_peak_bare=$peak_bare
 startup taskset -c 0,1

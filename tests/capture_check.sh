@@ -40,7 +40,8 @@ mkdir -p "$work/movie"
 touch "$work/movie/f00999.png" "$work/movie/family.png" "$work/movie/notes.txt"
 "$game" -movie "$work/movie" 2>"$work/movie.log" || fail "movie exited $?"
 grep -q "\[Movie\] take 'title': 84 frames (2.80s), chef=-" "$work/movie.log" || fail "title take log: $(grep Movie "$work/movie.log")"
-[[ $(ls "$work/movie" | grep -c '^f[0-9]\{5\}\.png$') -eq 84 ]] || fail "expected 84 frame files"
+[[ $(find "$work/movie" -maxdepth 1 -regextype posix-extended -regex '.*/f[0-9]{5}\.png' | wc -l) -eq 84 ]] ||
+  fail "expected 84 frame files"
 [[ -e "$work/movie/f00000.png" && -e "$work/movie/f00083.png" && ! -e "$work/movie/f00999.png" ]] || fail "frame numbering"
 [[ -e "$work/movie/family.png" && -e "$work/movie/notes.txt" ]] || fail "a user's file was deleted"
 
@@ -63,7 +64,8 @@ rc=0; timeout 60 "$game" -movie "$work/loop" 2>"$work/loop.log" || rc=$?
 [[ $rc -eq 0 ]] || fail "a looping link among the frames: exit $rc: $(grep -v '^ALSA' "$work/loop.log" | tail -2)"
 grep -q "\[Movie\] take 'title': 84 frames" "$work/loop.log" || fail "looping link: $(grep Movie "$work/loop.log" | tail -2)"
 [[ -f "$work/loop/f00001.png" && ! -L "$work/loop/f00001.png" ]] || fail "the looping link is still there"
-[[ -z "$(ls "$work/loop" | grep -v '^f[0-9]\{5\}\.png$')" ]] || fail "left over: $(ls "$work/loop" | grep -v '^f[0-9]\{5\}\.png$')"
+left=$(find "$work/loop" -mindepth 1 -maxdepth 1 -regextype posix-extended ! -regex '.*/f[0-9]{5}\.png' -printf '%f ')
+[[ -z "$left" ]] || fail "left over: $left"
 
 # 4. Each launch plays with a fresh seed and names it; -seed replays one; a bad seed is refused.
 launch_seed() { MF_EXIT_AFTER_FIRST_FRAME=1 "$game" "$@" 2>&1 | sed -n 's/.*\[Game\] Seed \([0-9]*\)$/\1/p'; }

@@ -44,7 +44,8 @@ std::shared_ptr<AudioClip> MakeClip(std::vector<float> samples, std::string name
 // A ramp with a sign change in it, so that scaling or reordering shows.
 std::vector<float> Ramp(int n) {
   std::vector<float> v(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = 0.8f * float(i - n / 3) / float(n);
+  const int third = n / 3;
+  for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = 0.8f * float(i - third) / float(n);
   return v;
 }
 
@@ -374,6 +375,7 @@ TEST_F(LoadTest, OggDecodes) {
   if (std::system("command -v oggenc >/dev/null 2>&1") != 0) GTEST_SKIP() << "oggenc is not installed";
   // One second of a 441 Hz sine, mono 44100, through the encoder and back.
   std::vector<int16_t> frames;
+  frames.reserve(44100);
   for (int i = 0; i < 44100; ++i) frames.push_back(int16_t(16000 * std::sin(2 * 3.14159265 * 441 * i / 44100.0)));
   WriteWav(_dir / "sine.wav", 44100, 1, frames);
   const std::string cmd = "oggenc -Q -o '" + (_dir / "sine.ogg").string() + "' '" + (_dir / "sine.wav").string() + "'";

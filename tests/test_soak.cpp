@@ -153,7 +153,7 @@ TEST_F(SoakTest, HundredsOfLevelsEndCleanly) {
   Bot bot(game);
   int wins[4] = {}, plays[4] = {};
   size_t baseNodes = 0;
-  long baseKb = 0;
+  [[maybe_unused]] long baseKb = 0;  // the sanitizer build does not check memory
   for (int i = 0; i < levels; ++i) {
     const int level = i % 3 + 1;
     game->StartLevel(level);

@@ -19,7 +19,7 @@ work="$(mktemp -d)"
 source "$(dirname "$0")/support/wine_env.sh"
 cleanup() {
   wine_env_stop
-  [[ -n "${MF_KEEP:-}" ]] && echo "kept $work" || rm -rf "$work"
+  if [[ -n "${MF_KEEP:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -57,7 +57,8 @@ wine "$exe" -shots "$(winpath "$work/win-shots")" 2>"$work/shots.log" ||
   fail "tour exited $?: $(tail -3 "$work/shots.log")"
 grep -q "Font 'Fonts/NotoSansSC-Regular': Noto Sans CJK SC (.*游戏.*NotoSansSC-Regular.otf" "$work/shots.log" ||
   fail "the bundled font was not used: $(grep Text "$work/shots.log")"
-[[ $(ls "$work/win-shots" | wc -l) -eq 19 ]] || fail "the tour wrote $(ls "$work/win-shots" | wc -l) pictures"
+shots=$(find "$work/win-shots" -mindepth 1 -maxdepth 1 | wc -l)
+[[ $shots -eq 19 ]] || fail "the tour wrote $shots pictures"
 largest=0
 for f in "$work"/linux-shots/*.png; do
   n="$(basename "$f")"

@@ -135,12 +135,6 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   return true;
 }
 
-std::string App::RendererName() const {
-  SDL_RendererInfo info{};
-  if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0) return "none";
-  return info.name;
-}
-
 bool App::SetWindowIcon(const std::filesystem::path& png) { return ApplyIcon(DecodeIcon(png)); }
 
 bool App::ApplyIcon(Icon icon) {
@@ -292,6 +286,7 @@ void App::Draw() {
   // The camera's viewport clears to its colour; outside it the bars stay black.
   Camera* cam = Camera::Main();
   Rect r = cam ? cam->PixelRect(_outW, _outH) : Rect{};
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, so never negative
   auto to8 = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
   const SDL_Color clear = cam ? SDL_Color{to8(cam->clearColor.r), to8(cam->clearColor.g), to8(cam->clearColor.b), 255}
                               : SDL_Color{0, 0, 0, 255};

@@ -48,8 +48,6 @@ class App {
   int Run();                                        // frames until Quit; returns the exit code
   void Frame(float realSeconds, bool draw = true);  // one whole frame with this much real time
   void Quit(int code = 0);
-  bool QuitRequested() const { return _quit; }
-  int ExitCode() const { return _exitCode; }
 
   Scene& GetScene() { return *_scene; }
   Services& GetServices() { return *_services; }
@@ -70,7 +68,6 @@ class App {
   // Output pixels per inch of the window's display as SDL reports it; 0 when unknown or implausible.
   float DisplayDpi() const;
   const std::vector<std::string>& Args() const { return _args; }
-  std::string RendererName() const;
   bool SetWindowIcon(const std::filesystem::path& png);  // false when the file cannot be decoded
   struct Icon {
     std::vector<Rgba8> pixels;  // top row first; empty when it could not be decoded
@@ -78,7 +75,6 @@ class App {
   };
 
   void SetTargetFrameRate(int fps) { _targetFps = fps; }
-  int TargetFrameRate() const { return _targetFps; }
   void SetVSync(bool on);
   void SetFullscreen(bool on);  // desktop fullscreen on the window's own display
   bool IsFullscreen() const;

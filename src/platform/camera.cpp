@@ -36,9 +36,4 @@ Affine2 Camera::WorldToScreenMatrix(int w, int h) const {
   return {sx, 0, 0, -sy, px.x + (halfW - pos.x) * sx, px.y + (pos.y + halfH) * sy};
 }
 
-Vec2 Camera::WorldToScreen(Vec2 world, int w, int h) const { return WorldToScreenMatrix(w, h).Apply(world); }
-Vec2 Camera::ScreenToWorld(Vec2 screen, int w, int h) const {
-  return WorldToScreenMatrix(w, h).Inverse().Apply(screen);
-}
-
 }  // namespace plat

@@ -19,8 +19,6 @@ class Camera : public Component {
   // The viewport in window pixels (origin top left), for a window of w x h pixels.
   Rect PixelRect(int w, int h) const;
   // World point to window pixel (origin top left) and back.
-  Vec2 WorldToScreen(Vec2 world, int w, int h) const;
-  Vec2 ScreenToWorld(Vec2 screen, int w, int h) const;
   // The world-to-window-pixel transform.
   Affine2 WorldToScreenMatrix(int w, int h) const;
 };

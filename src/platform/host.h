@@ -14,7 +14,7 @@ struct Host {
   // Hands the frame loop to the host when the host drives frames (the browser's animation
   // frames): frame(realSeconds) then runs once per display frame and this never returns. False
   // when the caller runs its own loop.
-  static bool TakeFrameLoop(std::function<void(float)> frame);
+  static bool TakeFrameLoop(const std::function<void(float)>& frame);
 };
 
 }  // namespace plat

@@ -26,6 +26,6 @@ bool Host::WindowIsPage() { return false; }
 
 void Host::Persist() {}  // the replaced file is already on disk
 
-bool Host::TakeFrameLoop(std::function<void(float)>) { return false; }
+bool Host::TakeFrameLoop(const std::function<void(float)>&) { return false; }
 
 }  // namespace plat

@@ -50,8 +50,8 @@ void Host::Persist() {
   });
 }
 
-bool Host::TakeFrameLoop(std::function<void(float)> frame) {
-  g_frame = std::move(frame);
+bool Host::TakeFrameLoop(const std::function<void(float)>& frame) {
+  g_frame = frame;
   EM_ASM({
     if (Module.mfRunning) Module.mfRunning();
   });

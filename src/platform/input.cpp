@@ -23,7 +23,7 @@ struct Pad {
 };
 
 struct State {
-  std::array<bool, KeyCount> held{}, down{}, up{};
+  std::array<bool, KeyCount> held{}, down{};
   PadButtons padHeld{}, padDown{};  // every pad together, injection included
   PadButtons injectedHeld{};
   std::vector<Pad> pads;
@@ -80,7 +80,6 @@ int PadIndex(uint8_t button) {
 void SetKey(int i, bool isDown) {
   if (i < 0) return;
   if (isDown && !G().held[i]) G().down[i] = true;
-  if (!isDown && G().held[i]) G().up[i] = true;
   G().held[i] = isDown;
 }
 
@@ -139,7 +138,6 @@ void RemovePad(SDL_JoystickID id) {
 
 bool Input::GetKey(Key k) { return G().held[static_cast<size_t>(k)]; }
 bool Input::GetKeyDown(Key k) { return G().down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(Key k) { return G().up[static_cast<size_t>(k)]; }
 bool Input::KeyboardPresent() { return G().keyboard; }
 bool Input::GamepadPresent() { return G().injectedPad || !G().pads.empty(); }
 
@@ -160,7 +158,6 @@ bool Input::IsMobilePlatform() { return Host::TouchFirst(); }
 
 void Input::EndFrame() {
   G().down.fill(false);
-  G().up.fill(false);
   G().padDown.fill(false);
   G().focusLost = false;
 }

@@ -59,7 +59,6 @@ enum class PadButton : uint8_t { South, East, West, North, Start, Back, DpadUp, 
 struct Input {
   static bool GetKey(Key k);      // held now
   static bool GetKeyDown(Key k);  // went down this frame (auto-repeat never counts)
-  static bool GetKeyUp(Key k);
   static bool KeyboardPresent();
   static bool GamepadPresent();
   static Vec2 LeftStick();  // y up, each axis in -1..1

@@ -48,6 +48,4 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
   return s.generation == generation ? s.obj : nullptr;
 }
 
-uint32_t Object::LiveCount() { return R().live; }
-
 }  // namespace plat

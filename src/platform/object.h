@@ -17,13 +17,13 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   // Nodes and components come and go all through play: their storage is recycled.
+  // NOLINTNEXTLINE(misc-new-delete-overloads): the sized delete below is its pair
   static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
   static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
   uint32_t Slot() const { return _slot; }
   uint32_t Generation() const { return _generation; }
   // Resolves a slot and generation to the live object, or nullptr.
   static Object* Resolve(uint32_t slot, uint32_t generation);
-  static uint32_t LiveCount();
 
  private:
   uint32_t _slot;

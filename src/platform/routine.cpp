@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/app.h"
 #include "platform/scene.h"
@@ -81,7 +82,7 @@ namespace detail {
 void RoutineFailed(std::exception_ptr error) {
   std::string what = "an unknown error";
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {}

@@ -41,6 +41,7 @@ class Routine {
     Behaviour* owner = nullptr;
     std::exception_ptr error;  // rethrown in the awaiting routine
     // Routine frames are made and freed all through play: their storage is recycled.
+    // NOLINTNEXTLINE(misc-new-delete-overloads): the sized delete below is its pair
     static void* operator new(std::size_t bytes) { return Pool::Allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { Pool::Free(p, bytes); }
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }

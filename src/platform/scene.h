@@ -102,7 +102,6 @@ class Node : public Object {
   T* AddComponent(Args&&... args);
   template <typename T>
   T* GetComponent() const;
-  size_t ComponentCount() const { return _components.size(); }
 
   void Destroy();  // at the end of the frame, children first
   bool IsDestroyed() const { return _destroyQueued; }
@@ -138,7 +137,6 @@ class Scene {
   static Scene* Current();
 
   Node* AddRoot(std::unique_ptr<Node> node);
-  size_t RootCount() const { return _roots.size(); }
   Node* Root(size_t i) const { return i < _roots.size() ? _roots[i].get() : nullptr; }
 
   // Phases of one frame, called by the app in this order.

@@ -1,4 +1,4 @@
-// Frame timing: scaled and unscaled frame deltas, game time, and a fixed capture step.
+// Frame timing: capped and real frame deltas, game time, and a fixed capture step.
 #pragma once
 
 #include <cstdint>
@@ -6,13 +6,10 @@
 namespace plat {
 
 struct Time {
-  static float DeltaTime();          // scaled seconds of this frame
+  static float DeltaTime();          // seconds of this frame, at most MaxDelta
   static float UnscaledDeltaTime();  // real (or capture-step) seconds of this frame
-  static double Now();               // scaled game time since start
-  static double UnscaledNow();
+  static double Now();               // game time since start
   static uint64_t FrameCount();
-  static float TimeScale();
-  static void SetTimeScale(float scale);
   // With a step > 0 every frame advances exactly that much, however long it took.
   static void SetCaptureStep(float seconds);
   static float CaptureStep();

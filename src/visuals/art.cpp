@@ -153,7 +153,8 @@ const std::vector<SpritePtr>& Art::Sheet(const std::string& name, int frameSize,
     int cols = std::max(1, w / frameSize), rows = std::max(1, h / frameSize);
     int count = std::min(expectedFrames, cols * rows);
     for (int i = 0; i < count; ++i) {
-      float x = float(frameSize * (i % cols)), y = float(h - frameSize * (i / cols + 1));
+      const int col = i % cols, row = i / cols;
+      float x = float(frameSize * col), y = float(h - frameSize * (row + 1));
       frames.push_back(plat::Sprite::Create(tex, {x, y, float(frameSize), float(frameSize)}, {0.5f, 0.5f}, 1,
                                             name + "_" + std::to_string(i)));
     }

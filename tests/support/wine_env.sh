@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the Windows build: a private X server, one Wine prefix for the
 # whole run (wineboot is slow) whose user is named in Chinese, and Wine's desktop held up.
 #   wine_env_start WORK    exports DISPLAY, WINEPREFIX, USER and the SDL settings
@@ -13,7 +14,8 @@ wine_env_start() {
   WINE_ENV_XVFB=$!
   for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
   exec 3>&-
-  export DISPLAY=":$(cat "$work/display")"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
   export USER=玩家 WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=opengl  # Direct3D reads back black under Wine
   unset SDL_VIDEODRIVER

@@ -45,7 +45,7 @@ void AudioSource::Play() {
   _mainGen = Mixer::Get().PlayMain(_slot, _clip);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
   if (_slot < 0 || !clip) return;
   Mixer::Get().PlayOneShot(_slot, clip, std::max(0.0f, volumeScale));
 }

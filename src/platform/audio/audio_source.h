@@ -26,7 +26,7 @@ class AudioSource : public Component {
   void SetClip(std::shared_ptr<AudioClip> clip) { _clip = std::move(clip); }
 
   void Play();  // its clip from the start
-  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
   void Pause();  // holds every voice of this source
   void UnPause();
   void Stop();             // ends its clip and its one-shots

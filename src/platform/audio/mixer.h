@@ -34,7 +34,6 @@ class Mixer {
   int ActiveVoices() const { return _activeVoices.load(std::memory_order_acquire); }
   // Frees the clips that only the mixer still holds and that no voice plays any more.
   void CollectClips();
-  size_t RetainedClips() const { return _retained.size(); }
 
  private:
   friend class AudioSource;

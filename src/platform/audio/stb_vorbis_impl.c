@@ -43,8 +43,10 @@ static void* DecoderAlloc(size_t size) {
 static void DecoderFree(void* p) {
   if (!p) return;
   DecoderBlock* b = (DecoderBlock*)p - 1;
-  if (b->prev) b->prev->next = b->next;
-  else g_blocks = b->next;
+  if (b->prev)
+    b->prev->next = b->next;
+  else
+    g_blocks = b->next;
   if (b->next) b->next->prev = b->prev;
   free(b);
 }

@@ -43,9 +43,11 @@ State& S() {
   return s;
 }
 
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 bool SameOps(const Op& a, const Op& b) {
   return a.kind == b.kind && a.texture == b.texture && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
-         std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0 && std::memcmp(&a.frect, &b.frect, sizeof a.frect) == 0 &&
+         std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0 && SameRect(a.frect, b.frect) &&
          std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
 }
 
@@ -101,8 +103,6 @@ void FrameRecord::Begin(SDL_Renderer* renderer) {
   s.now.Clear();
   s.recording = true;
 }
-
-bool FrameRecord::Recording() { return S().recording; }
 
 void FrameRecord::Geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
   Op op{Op::Geometry};

@@ -14,7 +14,6 @@ class FrameRecord {
  public:
   // Starts a frame: what follows is kept until Submit or Drop.
   static void Begin(SDL_Renderer* renderer);
-  static bool Recording();
 
   // The draw calls the passes make, recorded while a frame is, sent at once otherwise.
   static void Geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni);

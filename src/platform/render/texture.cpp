@@ -99,11 +99,6 @@ const std::shared_ptr<Texture>& Texture::WhiteTexture() {
   return white;
 }
 
-void Texture::SetFilter(FilterMode f) {
-  _filter = f;
-  if (_native) SDL_SetTextureScaleMode(_native, ScaleModeOf(f));
-}
-
 void Texture::Apply() { _dirty = true; }
 
 std::vector<Rgba8>& Texture::Pixels() {

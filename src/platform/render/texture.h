@@ -55,7 +55,6 @@ class Texture {
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   FilterMode Filter() const { return _filter; }
-  void SetFilter(FilterMode f);
   // Pixel (x, y) is element y * width + x; row 0 is the BOTTOM row. Writable pixels are the
   // caller's from then on: the texture keeps them and no longer makes them again.
   std::vector<Rgba8>& Pixels();

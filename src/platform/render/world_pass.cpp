@@ -10,6 +10,7 @@
 namespace plat {
 
 SDL_Color ToSdlColor(Color c) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, so never negative
   auto to8 = [](float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); };
   return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
 }

@@ -106,7 +106,6 @@ class GlyphAtlas {
   int PixelSize() const { return _pixelSize; }
   const FaceMetrics& Metrics() const { return _metrics; }
   int GlyphsRendered() const { return _rendered; }  // rasterisations so far (cache misses)
-  int PageCount() const { return int(_pages.size()); }
   GlyphPage& Page(int i) { return *_pages[size_t(i)]; }
   void ReleaseTextures();
   size_t Bytes() const;      // its pages on both sides

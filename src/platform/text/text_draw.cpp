@@ -24,6 +24,7 @@ Scratch& Buffers() {
 }
 
 SDL_Color ToSdl(Color c) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, so never negative
   auto channel = [](float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }

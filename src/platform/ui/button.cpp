@@ -14,7 +14,7 @@ Color LerpColor(Color a, Color b, float t) {
 
 void Collect(Node* node, std::vector<Button*>& out) {
   if (!node->ActiveSelf()) return;
-  if (Button* b = node->GetComponent<Button>(); b && b->Enabled() && b->Interactable()) out.push_back(b);
+  if (Button* b = node->GetComponent<Button>(); b && b->Enabled()) out.push_back(b);
   for (size_t i = 0; i < node->ChildCount(); ++i) Collect(node->Child(i), out);
 }
 
@@ -26,9 +26,7 @@ Vec2 CentreOf(const Button* b) {
 }  // namespace
 
 Button::State Button::CurrentState() const {
-  if (!_interactable) return State::Disabled;
   if (_down || _submitFlash > 0) return State::Pressed;
-  if (_selected) return State::Selected;
   if (_inside) return State::Highlighted;
   return State::Normal;
 }
@@ -38,8 +36,6 @@ void Button::Transition(bool instant) {
   switch (CurrentState()) {
     case State::Highlighted: c = colors.highlighted; break;
     case State::Pressed: c = colors.pressed; break;
-    case State::Selected: c = colors.selected; break;
-    case State::Disabled: c = colors.disabled; break;
     case State::Normal: break;
   }
   float m = colors.colorMultiplier;
@@ -69,32 +65,20 @@ void Button::OnDisable() {
   Transition(true);
 }
 
-void Button::SetInteractable(bool on) {
-  _interactable = on;
-  if (!on) _down = false;
-  Transition(false);
-}
-
-void Button::SetSelected(bool on) {
-  _selected = on;
-  Transition(false);
-}
-
 void Button::Click() {
-  if (!_interactable || !ActiveAndEnabled()) return;
+  if (!ActiveAndEnabled()) return;
   // A listener may change the interface (even hide this button); the list itself stays put.
   for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]();
 }
 
 void Button::Submit() {
-  if (!_interactable || !ActiveAndEnabled()) return;
+  if (!ActiveAndEnabled()) return;
   _submitFlash = std::max(colors.fadeDuration, 0.05f);
   Transition(false);
   Click();
 }
 
 void Button::OnPointerDown(const PointerEvent&) {
-  if (!_interactable) return;
   _down = true;
   Transition(false);
 }

@@ -18,27 +18,22 @@ struct ColorBlock {
   Color highlighted{0.96f, 0.96f, 0.96f, 1};  // pointer over it
   Color pressed{0.78f, 0.78f, 0.78f, 1};      // held down
   Color selected{0.96f, 0.96f, 0.96f, 1};     // has the keyboard focus
-  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};  // not interactable
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;  // seconds, unscaled
 };
 
 class Button : public Behaviour, public PointerHandler {
  public:
-  enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
+  enum class State { Normal, Highlighted, Pressed };
 
   Graphic* targetGraphic = nullptr;  // receives the tints
   ColorBlock colors;
 
   void AddOnClick(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
-  void SetInteractable(bool on);
-  bool Interactable() const { return _interactable; }
   // Runs the click listeners, as a completed pointer click does.
   void Click();
   // A keyboard or gamepad press: flashes the pressed tint, then clicks.
   void Submit();
-  void SetSelected(bool on);
-  bool Selected() const { return _selected; }
   State CurrentState() const;
 
   // The button under root nearest to `from` in direction dir (canvas space, y up), or nullptr.
@@ -65,8 +60,7 @@ class Button : public Behaviour, public PointerHandler {
   void Transition(bool instant);
 
   std::vector<std::function<void()>> _listeners;
-  bool _interactable = true;
-  bool _down = false, _inside = false, _selected = false;
+  bool _down = false, _inside = false;
   float _submitFlash = 0;
   Color _from{1, 1, 1, 1}, _to{1, 1, 1, 1};
   float _fade = 1;  // 0..1 through the current fade

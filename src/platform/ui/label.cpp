@@ -87,7 +87,7 @@ void Label::Prepare(const UiDrawContext& ctx) {
     style.bold = _bold;
     style.align = _align;
     style.wrap = _wrap;
-    style.richText = _rich;
+    style.richText = true;  // <size=N> tags
     LayoutText(_text, style, box, _layout);
     _dirty = false;
     _laidScale = scale;

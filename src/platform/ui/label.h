@@ -27,11 +27,9 @@ class Label : public Graphic {
   void SetFontSize(float size) { Change(_size, size); }
   float FontSize() const { return _size; }
   void SetAlignment(TextAlign align) { Change(_align, align); }
-  TextAlign Alignment() const { return _align; }
   void SetBold(bool bold) { Change(_bold, bold); }
   bool Bold() const { return _bold; }
   void SetWrap(bool wrap) { Change(_wrap, wrap); }  // false: lines run past the box width
-  void SetRichText(bool on) { Change(_rich, on); }  // honour <size=N> tags
 
   // The last layout, in output pixels with the box's top-left corner at 0, 0.
   const TextLayout& Layout() const { return _layout; }
@@ -53,7 +51,7 @@ class Label : public Graphic {
   Font* _font = nullptr;
   float _size = 14;
   TextAlign _align = TextAlign::UpperLeft;
-  bool _bold = false, _wrap = true, _rich = true;
+  bool _bold = false, _wrap = true;
   bool _dirty = true;
   float _laidScale = 0;
   int _laidMin = 0;

@@ -11,10 +11,6 @@ void RectTransform::Stretch() {
   sizeDelta = {};
 }
 
-Vec2 RectTransform::OffsetMax() const {
-  return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
-}
-
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
   sizeDelta = offsetMax - offsetMin;
   anchoredPosition = offsetMin + Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};

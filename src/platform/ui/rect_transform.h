@@ -30,8 +30,6 @@ class RectTransform : public Component {
   void Stretch();
   // Sets the lower-left and upper-right corners' offsets from their anchors, keeping the pivot.
   void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
-  Vec2 OffsetMin() const { return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
-  Vec2 OffsetMax() const;
 
   // Results of the last layout.
   Rect LocalRect() const { return _rect; }               // own space: pivot at the origin, y up

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Static checks; exits non-zero on any finding:
+#   clang-tidy (the checks in .clang-tidy) over our own C and C++ sources, one file per core,
+#   clang-format --dry-run over every tracked source file
+#   and ShellCheck over every shell script.
+# clang-tidy reads the compile commands of a plain build: run scripts/build.sh first.
+#
+#   bash scripts/lint.sh [BUILD_DIR]     (default build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+db="$build/compile_commands.json"
+if [[ ! -f "$db" ]]; then
+  echo "lint: $db is missing: run scripts/build.sh first" >&2
+  exit 2
+fi
+failed=()
+
+echo "== clang-format"
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror || failed+=(clang-format)
+
+echo "== shellcheck"
+scripts=()
+while IFS= read -r -d '' f; do
+  [[ "$f" == *.sh ]] || head -n1 "$f" | grep -q '^#!.*\bsh\b\|^#!.*bash' && scripts+=("$f")
+done < <(git ls-files -z)
+shellcheck -x "${scripts[@]}" || failed+=(shellcheck)
+
+# Each file's report is printed whole once it is done, so parallel runs do not interleave. The
+# decoder in src/platform/audio/stb_vorbis_impl.c is third-party code.
+echo "== clang-tidy"
+root="$PWD"
+mapfile -t sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sort -u |
+  grep -E "^$root/(src|tests|bench|tools|fuzz)/" | grep -v '/stb_vorbis_impl\.c$')
+# shellcheck disable=SC2016  # the inner shell expands them
+printf '%s\0' "${sources[@]}" |
+  xargs -0 -P "$(nproc)" -I{} sh -c 'out=$(clang-tidy -p "$1" --quiet "$2" 2>&1) || { printf "%s\n" "$out"; exit 1; }' \
+    _ "$build" {} || failed+=(clang-tidy)
+
+if ((${#failed[@]})); then
+  echo "lint: findings from ${failed[*]}" >&2
+  exit 1
+fi
+echo "lint: clean"
