@@ -25,6 +25,7 @@
 #include "platform/render/texture.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "ui/menu_actions.h"
 
 class PlayerRoach;
 class ChefHenri;
@@ -50,7 +51,7 @@ struct LaunchOptions {
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
-class GameManager : public plat::Behaviour {
+class GameManager : public plat::Behaviour, public MenuActions {
  public:
   // The swat warning marker.
   struct Telegraph {
@@ -85,16 +86,18 @@ class GameManager : public plat::Behaviour {
   int Stars() const { return _stars; }
 
   // Level flow, called by the interface's buttons, the frame loop and the capture tool.
-  void StartNewGame();
-  void ContinueFromSave();
+  void StartNewGame() override;
+  void ContinueFromSave() override;
   void StartLevel(int number);
-  void BeginPlay();
-  void NextLevel();
-  void RestartLevel();
-  void GoToMenu();
-  void TogglePause();
+  void BeginPlay() override;
+  void NextLevel() override;
+  void RestartLevel() override;
+  void GoToMenu() override;
+  void TogglePause() override;
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
+  int StoredUnlockedLevel() const override { return UnlockedLevel(); }
+  int StoredBestScore() const override { return BestScore(); }
 
   // Threats, called by the chef and the capture tool.
   bool IsBlockedByCover(Vec2 from, Vec2 to) const;

@@ -2,8 +2,8 @@
 #include "ui/hud.h"
 
 #include "audio/sfx.h"
-#include "game/game_manager.h"
 #include "platform/ui/ui.h"
+#include "ui/menu_actions.h"
 
 Hud* Hud::Instance = nullptr;
 bool Hud::ForceTouch = false;
@@ -14,7 +14,7 @@ void Confirm() {
 }
 }  // namespace
 
-void Hud::Build(GameManager* game) {
+void Hud::Build(MenuActions* game) {
   Instance = this;
   _game = game;
   _font = plat::DefaultUiFont();

@@ -23,7 +23,7 @@
 #include "ui/touch_widgets.h"
 #include "visuals/art.h"
 
-class GameManager;
+class MenuActions;
 
 namespace plat {
 class Button;
@@ -53,7 +53,7 @@ class Hud : public plat::Behaviour {
   static Hud* Instance;    // the one interface, set by Build
   static bool ForceTouch;  // "-touch": touch controls on any platform
 
-  void Build(GameManager* game);
+  void Build(MenuActions* actions);  // the controller, as the menus see it
 
   // ---- element kit (hud.cpp); x, y is the top-left corner's offset in the parent, y down
   plat::RectTransform* Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h);
@@ -204,7 +204,7 @@ class Hud : public plat::Behaviour {
   void TickFocus();
   void PlaceTopBar(bool overPause);
 
-  GameManager* _game = nullptr;
+  MenuActions* _game = nullptr;
   plat::Font* _font = nullptr;
   plat::Canvas* _canvas = nullptr;
   GameStatus _status = GameStatus::Start;

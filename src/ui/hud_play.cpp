@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "audio/sfx.h"
-#include "game/game_manager.h"
 #include "game/levels.h"
 #include "platform/input.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/hud.h"
+#include "ui/menu_actions.h"
 
 namespace {
 using plat::TextAlign;

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_manager.h"
 #include "platform/input.h"
 #include "platform/ui/ui.h"
 #include "ui/hud.h"
+#include "ui/menu_actions.h"
 
 namespace {
 using plat::TextAlign;
@@ -155,12 +155,12 @@ void Hud::BuildGameOver(plat::Node* canvas) {
 
 void Hud::RefreshContinue() {
   if (!_continue) return;
-  const int unlocked = GameManager::UnlockedLevel();
+  const int unlocked = _game->StoredUnlockedLevel();
   const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
   plat::Node* node = _continue->GetNode();
   node->SetName("btn_" + text);
   if (plat::Node* label = node->FindChild("label")) label->GetComponent<plat::Label>()->SetText(text);
-  const bool shown = unlocked > 1 || GameManager::BestScore() > 0;
+  const bool shown = unlocked > 1 || _game->StoredBestScore() > 0;
   SetActive(node, shown);
   // Without the button the lines below move up into its place and the card ends sooner, leaving
   // no empty band.
