@@ -9,15 +9,14 @@ Hud* Hud::Instance = nullptr;
 bool Hud::ForceTouch = false;
 
 namespace {
-void Confirm() {
-  if (Sfx::Instance) Sfx::Instance->Play("confirm", 0.8f, 0.05f);
-}
+void Confirm() { WidgetKit::ClickSound(); }
 }  // namespace
 
 void Hud::Build(MenuActions* game) {
   Instance = this;
   _game = game;
   _font = plat::DefaultUiFont();
+  _kit = std::make_unique<WidgetKit>(_font);
 
   plat::Node* canvasNode = GetNode()->CreateChild("HUD Canvas");
   canvasNode->AddComponent<plat::RectTransform>();
@@ -52,95 +51,40 @@ void Hud::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Hud::SetActive(plat::Node* node, bool on) {
-  if (node && node->ActiveSelf() != on) node->SetActive(on);
-}
+void Hud::SetActive(plat::Node* node, bool on) { WidgetKit::SetActive(node, on); }
 
-// ---- element kit -----------------------------------------------------------------------------
+// ---- element kit: the old positional forms, until every part builds with the kit itself --------
 
 plat::RectTransform* Hud::Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h) {
-  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
-  rt->SetAnchors({0, 1}, {0, 1});
-  rt->pivot = {0, 1};
-  rt->anchoredPosition = {x, -y};
-  rt->sizeDelta = {w, h};
-  return rt;
+  return _kit->Node(parent, name, {x, y, w, h});
 }
 
-plat::RectTransform* Hud::Stretch(plat::Node* parent, const std::string& name) {
-  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
-  rt->Stretch();
-  return rt;
-}
+plat::RectTransform* Hud::Stretch(plat::Node* parent, const std::string& name) { return _kit->Stretch(parent, name); }
 
-plat::Image* Hud::Box(plat::RectTransform* rt, Color color) {
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
-}
+plat::Image* Hud::Box(plat::RectTransform* rt, Color color) { return WidgetKit::Box(rt, color); }
 
 plat::Label* Hud::Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
                         float h, plat::TextAlign align, bool bold) {
-  plat::RectTransform* rt = Node(parent, "label", x, y, w, h);
-  auto* label = rt->GetNode()->AddComponent<plat::Label>();
-  label->SetFont(_font);
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->color = color;
-  label->SetAlignment(align);
-  label->SetBold(bold);
-  label->SetWrap(true);
-  label->raycastTarget = false;
-  return label;
+  return _kit->Label(parent,
+                     {.text = text, .size = size, .color = color, .rect = {x, y, w, h}, .align = align, .bold = bold});
 }
 
 void Hud::LiftOffScene(plat::Label* label, float alpha, float distance) {
-  const Color c = label->color;
-  if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.5f) return;  // dark text: an edge would fill it in
-  auto* outline = label->GetNode()->AddComponent<plat::Outline>();
-  outline->effectColor = {0, 0, 0, alpha};
-  outline->effectDistance = {distance, -distance};
+  WidgetKit::LiftOffScene(label, alpha, distance);
 }
 
 plat::Button* Hud::MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
                               Color fg, std::function<void()> onClick, float fontSize) {
-  plat::RectTransform* rt = Node(parent, "btn_" + text, x, y, w, h);
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->color = bg;
-  img->raycastTarget = true;
-  auto* button = rt->GetNode()->AddComponent<plat::Button>();
-  button->targetGraphic = img;
-  button->colors.normal = {1, 1, 1, 1};
-  button->colors.highlighted = {1.12f, 1.12f, 1.12f, 1};
-  button->colors.pressed = {0.82f, 0.82f, 0.82f, 1};
-  button->colors.selected = {1, 1, 1, 1};
-  button->AddOnClick([onClick = std::move(onClick)] {
-    Confirm();
-    if (onClick) onClick();
-  });
-  plat::Label* label = Label(rt->GetNode(), text, fontSize, fg, 0, 0, w, h, plat::TextAlign::MiddleCenter, true);
-  auto* lrt = label->GetNode()->GetComponent<plat::RectTransform>();
-  lrt->Stretch();
-  lrt->pivot = {0.5f, 0.5f};
-  return button;
+  return _kit->MakeButton(
+      parent,
+      {.text = text, .size = fontSize, .rect = {x, y, w, h}, .bg = bg, .fg = fg, .onClick = std::move(onClick)});
 }
 
 plat::Node* Hud::Panel(plat::Node* canvas, const std::string& name, Color dim) {
-  plat::RectTransform* rt = Stretch(canvas, name);
-  Box(rt, dim)->raycastTarget = true;  // swallows clicks meant for what lies behind
-  return rt->GetNode();
+  return _kit->Panel(canvas, name, dim);
 }
 
-plat::RectTransform* Hud::Card(plat::Node* parent, float w, float h) {
-  auto* rt = parent->CreateChild("Card")->AddComponent<plat::RectTransform>();
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = {0, 0};
-  rt->sizeDelta = {w, h};
-  _cards.push_back(rt);  // centred and scaled to the window by ApplyFit
-  return rt;
-}
+plat::RectTransform* Hud::Card(plat::Node* parent, float w, float h) { return _kit->Card(parent, w, h); }
 
 plat::Image* Hud::Disc(plat::Node* parent, const std::string& name, const SpritePtr& sprite, float size, Color color,
                        bool raycast) {
@@ -153,16 +97,7 @@ plat::Image* Hud::Disc(plat::Node* parent, const std::string& name, const Sprite
 }
 
 void Hud::Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle, SpritePtr sprite) {
-  auto* rt = parent->CreateChild("ico")->AddComponent<plat::RectTransform>();
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = {cx, -cy};
-  rt->sizeDelta = {w, h};
-  rt->GetNode()->SetLocalRotation(angle);
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->sprite = sprite ? sprite : Art::White();
-  img->color = color;
-  img->raycastTarget = false;
+  _kit->Piece(parent, {.at = {cx, cy}, .size = {w, h}, .color = color, .angle = angle, .sprite = std::move(sprite)});
 }
 
 HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, float y) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/text/text_layout.h"
 #include "ui/screen_fit.h"
 #include "ui/touch_widgets.h"
+#include "ui/widget_kit.h"
 #include "visuals/art.h"
 
 class MenuActions;
@@ -206,6 +208,7 @@ class Hud : public plat::Behaviour {
 
   MenuActions* _game = nullptr;
   plat::Font* _font = nullptr;
+  std::unique_ptr<WidgetKit> _kit;
   plat::Canvas* _canvas = nullptr;
   GameStatus _status = GameStatus::Start;
 
@@ -264,7 +267,6 @@ class Hud : public plat::Behaviour {
   float _feastWidth = 246;  // the fill's full width, units
   float _feastRatio = 0;    // the share of it filled
   plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
-  std::vector<plat::RectTransform*> _cards;
   plat::Node* _turnCard = nullptr;
   plat::Label* _turnNote = nullptr;
   ScreenFit _fit;

@@ -107,7 +107,7 @@ void Hud::ApplyFit() {
     _skillDock->anchoredPosition = {-m, m};
     _skillDock->GetNode()->SetLocalScale({k, k, 1});
   }
-  for (plat::RectTransform* card : _cards) {
+  for (plat::RectTransform* card : _kit->Cards()) {
     float s = f.CardScale(card->sizeDelta) / f.Scale;
     card->GetNode()->SetLocalScale({s, s, 1});
   }

@@ -58,7 +58,7 @@ void Hud::BuildMotion() {
     if (!panel) continue;
     Intro in;
     in.Panel = panel;
-    for (plat::RectTransform* card : _cards)
+    for (plat::RectTransform* card : _kit->Cards())
       if (card->GetNode()->Parent() == panel) in.Card = card;
     in.Group = panel->AddComponent<plat::CanvasGroup>();
     _intros.push_back(in);
@@ -73,7 +73,7 @@ void Hud::BuildMotion() {
   for (plat::Label* whole : {_completeStars, _victoryStars})
     if (whole) whole->color.a = 0;  // the three stars below draw the row
   if (_startScreen) {
-    for (plat::RectTransform* card : _cards)
+    for (plat::RectTransform* card : _kit->Cards())
       if (card->GetNode()->Parent() == _startScreen) BuildStartLife(card->GetNode());
   }
   for (Intro& in : _intros)
