@@ -36,7 +36,7 @@ void Hud::Build(MenuActions* game) {
   _topBarPlace = _hudRoot->SiblingIndex();
   BuildHint(canvasNode);
   BuildTouch(canvasNode);
-  BuildStartScreen(canvasNode);
+  _start.Build(*_kit, canvasNode, game, [this] { ShowHowTo(); });
   BuildBriefing(canvasNode);
   BuildPause(canvasNode);
   BuildLevelComplete(canvasNode);

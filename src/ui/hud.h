@@ -21,6 +21,7 @@
 #include "platform/scene.h"
 #include "platform/text/text_layout.h"
 #include "ui/screen_fit.h"
+#include "ui/screens/start_screen.h"
 #include "ui/touch_widgets.h"
 #include "ui/widget_kit.h"
 #include "visuals/art.h"
@@ -139,7 +140,6 @@ class Hud : public plat::Behaviour {
   void BuildTopBar(plat::Node* canvas);
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
-  void BuildStartScreen(plat::Node* canvas);
   void BuildBriefing(plat::Node* canvas);
   void BuildPause(plat::Node* canvas);
   void BuildLevelComplete(plat::Node* canvas);
@@ -152,7 +152,6 @@ class Hud : public plat::Behaviour {
   void LayoutTopBar();
   plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
-  void RefreshContinue();  // the continue button names the stored level, shown once there is progress
   static void SetActive(plat::Node* node, bool on);
 
   // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
@@ -174,33 +173,18 @@ class Hud : public plat::Behaviour {
   };
   void BuildMotion();
   void BuildStarRow(StarRow& row, plat::Node* card, float width, float y, float h, float size);
-  void BuildStartLife(plat::Node* card);
   void ShowPanel(plat::Node* panel, bool on);
+  void ShowScreen(Screen& screen, bool on);
   void TickMotion(float dt);
-  void TickStartLife(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
-  plat::RectTransform* _startCard = nullptr;  // shorter while it has no continue button
-  plat::Label* _controlsLine = nullptr;
   std::vector<Intro> _intros;
   StarRow _completeRow, _victoryRow;
   Count _completeCount, _victoryCount;
-  struct {
-    plat::Node* Root = nullptr;
-    plat::RectTransform* Eyes[2] = {};
-    plat::RectTransform* Pupils[2] = {};
-    plat::RectTransform* Lids[2] = {};
-    plat::RectTransform* Wisps[3] = {};
-    plat::Image* WispImages[3] = {};
-    float T = 0;
-    float Unshown = 0;  // time not stepped yet: the pose moves 30 times a second
-    bool Posed = false;
-  } _life;
 
   // Focus (hud_focus.cpp).
-  plat::Node* FocusGroup() const;        // the panel whose buttons take the focus now, if any
-  plat::Button* FirstFocus() const;      // where the focus starts on that panel
-  plat::Button* ContinueButton() const;  // the start screen's continue button, if shown
-  bool ResultShown() const;              // a result card, whose confirm key the controller times
+  plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
+  plat::Button* FirstFocus() const;  // where the focus starts on that panel
+  bool ResultShown() const;          // a result card, whose confirm key the controller times
   void Focus(plat::Button* button);
   void ResetFocus();
   void TickFocus();
@@ -218,13 +202,13 @@ class Hud : public plat::Behaviour {
   plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
   plat::Label *_dashText = nullptr, *_ghostText = nullptr;
   plat::Node* _hint = nullptr;
-  plat::Node *_startScreen = nullptr, *_briefing = nullptr, *_pauseMenu = nullptr, *_levelComplete = nullptr,
-             *_victory = nullptr, *_gameOver = nullptr;
+  StartScreen _start;
+  plat::Node *_briefing = nullptr, *_pauseMenu = nullptr, *_levelComplete = nullptr, *_victory = nullptr,
+             *_gameOver = nullptr;
   plat::Node* _hudRoot = nullptr;
   plat::Label *_briefLevel = nullptr, *_briefName = nullptr, *_briefDesc = nullptr;
   plat::Label *_completeStars = nullptr, *_completeScore = nullptr;
   plat::Label *_victoryStars = nullptr, *_victoryScore = nullptr;
-  plat::Label* _bestText = nullptr;
   plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
   plat::Node* _touchRoot = nullptr;
   Vec2 _moveAxis;
@@ -238,13 +222,12 @@ class Hud : public plat::Behaviour {
   bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
-  plat::Button* _continue = nullptr;  // "继续  第 N 关"
-  plat::Label* _goLabel = nullptr;    // the briefing button's text: "出发！" or "返回"
+  plat::Label* _goLabel = nullptr;  // the briefing button's text: "出发！" or "返回"
   plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
   size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
-  plat::Button *_startButton = nullptr, *_goButton = nullptr, *_resumeButton = nullptr, *_nextButton = nullptr,
-               *_victoryMenuButton = nullptr, *_retryButton = nullptr;
+  plat::Button *_goButton = nullptr, *_resumeButton = nullptr, *_nextButton = nullptr, *_victoryMenuButton = nullptr,
+               *_retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)

@@ -41,7 +41,7 @@ void Hud::BuildFocusRing(plat::Node* canvas) {
 
 plat::Node* Hud::FocusGroup() const {
   switch (_status) {
-    case GameStatus::Start: return _briefingIsHowTo ? _briefing : _startScreen;
+    case GameStatus::Start: return _briefingIsHowTo ? _briefing : _start.Panel();
     case GameStatus::Paused: return _pauseMenu;
     case GameStatus::LevelComplete: return _levelComplete;
     case GameStatus::Victory: return _victory;
@@ -56,16 +56,9 @@ bool Hud::ResultShown() const {
   return _status == GameStatus::LevelComplete || _status == GameStatus::Victory || _status == GameStatus::GameOver;
 }
 
-plat::Button* Hud::ContinueButton() const {
-  return _continue && _continue->GetNode()->ActiveSelf() ? _continue : nullptr;
-}
-
 plat::Button* Hud::FirstFocus() const {
   switch (_status) {
-    case GameStatus::Start:
-      if (_briefingIsHowTo) return _goButton;
-      if (plat::Button* c = ContinueButton()) return c;
-      return _startButton;
+    case GameStatus::Start: return _briefingIsHowTo ? _goButton : _start.FirstFocus();
     case GameStatus::Paused: return _resumeButton;
     case GameStatus::LevelComplete: return _nextButton;
     // The confirm key has always taken the victory card back to the menu; the focus starts there

@@ -40,21 +40,14 @@ plat::RectTransform* Centred(plat::Node* parent, const std::string& name, float 
   return rt;
 }
 
-plat::Image* Picture(plat::RectTransform* rt, const SpritePtr& sprite, Color color) {
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
-}
-
 void Scale(plat::RectTransform* rt, float s) { rt->GetNode()->SetLocalScale({s, s, 1}); }
 }  // namespace
 
 // ---- building --------------------------------------------------------------------------------
 
 void Hud::BuildMotion() {
-  for (plat::Node* panel : {_startScreen, _briefing, _pauseMenu, _levelComplete, _victory, _gameOver}) {
+  _start.BuildIntro();
+  for (plat::Node* panel : {_briefing, _pauseMenu, _levelComplete, _victory, _gameOver}) {
     if (!panel) continue;
     Intro in;
     in.Panel = panel;
@@ -72,10 +65,7 @@ void Hud::BuildMotion() {
   _victoryCount = {_victoryScore, "总分  ", 0};
   for (plat::Label* whole : {_completeStars, _victoryStars})
     if (whole) whole->color.a = 0;  // the three stars below draw the row
-  if (_startScreen) {
-    for (plat::RectTransform* card : _kit->Cards())
-      if (card->GetNode()->Parent() == _startScreen) BuildStartLife(card->GetNode());
-  }
+  _start.BuildLife();
   for (Intro& in : _intros)
     if (in.Panel->ActiveSelf()) in.T = IntroSeconds;  // shown before any motion existed: stands still
 }
@@ -89,29 +79,11 @@ void Hud::BuildStarRow(StarRow& row, plat::Node* card, float width, float y, flo
   }
 }
 
-// Steam curling up behind the top of the card, and the chef's eyes peeking over its corner.
-void Hud::BuildStartLife(plat::Node* card) {
-  plat::RectTransform* root = Stretch(card, "life");
-  _life.Root = root->GetNode();
-  for (int i = 0; i < 3; ++i) {
-    _life.Wisps[i] = Centred(_life.Root, "steam", 250 + 60 * i, 0, 26, 72);
-    _life.WispImages[i] = Picture(_life.Wisps[i], Art::Glow(), {1, 0.96f, 0.9f, 0});
-  }
-  for (int i = 0; i < 2; ++i) {
-    plat::RectTransform* eye = Centred(_life.Root, "eye", 522 + 44 * i, 0, 40, 35);
-    Picture(eye, Art::Single("chef_eye"), {0.99f, 0.96f, 0.9f, 1});
-    _life.Eyes[i] = eye;
-    _life.Pupils[i] = Centred(eye->GetNode(), "pupil", 20, 17.5f, 17, 17);
-    Picture(_life.Pupils[i], Art::Single("chef_pupil"), {0.13f, 0.09f, 0.07f, 1});
-    _life.Lids[i] = Centred(eye->GetNode(), "lid", 20, 0, 42, 0);
-    Picture(_life.Lids[i], Art::Single("chef_lid"), Color::White());
-    plat::RectTransform* brow = Centred(eye->GetNode(), "brow", 20, -3, 30, 5);
-    Picture(brow, Art::Single("chef_brow"), {0.24f, 0.13f, 0.07f, 1});
-    brow->GetNode()->SetLocalRotation(i == 0 ? 6.0f : -6.0f);
-  }
-}
-
 // ---- showing ---------------------------------------------------------------------------------
+
+void Hud::ShowScreen(Screen& screen, bool on) {
+  if (screen.Show(on)) TickMotion(0);  // its first frame already shows it faded and small
+}
 
 void Hud::ShowPanel(plat::Node* panel, bool on) {
   if (!panel) return;
@@ -132,7 +104,7 @@ float Hud::CardFitScale(const plat::RectTransform* card) const {
 }
 
 bool Hud::Animating() const {
-  if (_startScreen && _startScreen->ActiveInHierarchy()) return true;  // its slow life never rests
+  if (_start.Animating()) return true;
   for (const Intro& in : _intros) {
     const bool results = in.Panel == _levelComplete || in.Panel == _victory;
     if (in.T >= 0 && in.T < (results ? MotionEnd : IntroSeconds)) return true;
@@ -143,6 +115,7 @@ bool Hud::Animating() const {
 // ---- per frame -------------------------------------------------------------------------------
 
 void Hud::TickMotion(float dt) {
+  _start.Tick(dt, CardFitScale(_start.Card()));
   for (Intro& in : _intros) {
     if (in.T < 0 || !in.Panel->ActiveSelf()) continue;
     const float before = in.T;
@@ -169,34 +142,5 @@ void Hud::TickMotion(float dt) {
       count->Text->SetText(count->Prefix + std::to_string(int(std::lround(count->Target * u))));
     }
   }
-  if (_life.Root && _startScreen && _startScreen->ActiveInHierarchy()) TickStartLife(dt);
-}
-
-void Hud::TickStartLife(float dt) {
-  // This slow drift looks the same stepped 30 times a second, and every frame in between then
-  // repeats the last one, which is neither drawn nor shown: half the work on a card left open.
-  constexpr float Step = 1.0f / 30;
-  _life.Unshown += dt;
-  if (_life.Posed && _life.Unshown < Step - 1e-4f) return;  // a frame of 1/60 s twice makes a step
-  _life.Posed = true;
-  _life.T += _life.Unshown;
-  _life.Unshown = 0;
-  const float t = _life.T;
-  // Each wisp rises and fades over its own 3.3 s, a third of a cycle behind the one before.
-  for (int i = 0; i < 3; ++i) {
-    const float u = std::fmod(t / 3.3f + i / 3.0f, 1.0f);
-    const float x = 250 + 60 * i + 7 * std::sin(2 * Pi * u + i);
-    _life.Wisps[i]->anchoredPosition = {x, 6 + 70 * u};
-    _life.WispImages[i]->color.a = 0.28f * std::sin(Pi * u);
-    Scale(_life.Wisps[i], 0.7f + 0.6f * u);
-  }
-  // The eyes glance slowly from side to side and blink now and then.
-  const float gx = 5 * std::sin(0.7f * t), gy = 1.5f + 2 * std::sin(0.43f * t);
-  const float blink = std::fmod(t, 3.7f);
-  const float shut = blink < 0.16f ? 1 - std::fabs(2 * blink / 0.16f - 1) : 0;
-  for (int i = 0; i < 2; ++i) {
-    _life.Pupils[i]->anchoredPosition = {20 + gx, -(17.5f + gy)};
-    _life.Lids[i]->sizeDelta = {42, 35 * shut};
-    _life.Lids[i]->anchoredPosition = {20, -17.5f * shut};
-  }
+  _start.TickLife(dt);
 }

@@ -38,31 +38,6 @@ const std::string& TextOf(const plat::Label* label) {
 
 // ---- building --------------------------------------------------------------------------------
 
-void Hud::BuildStartScreen(plat::Node* canvas) {
-  _startScreen = Panel(canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f});
-  plat::RectTransform* card = Card(_startScreen, 620, 470);
-  _startCard = card;
-  Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
-  plat::Node* c = card->GetNode();
-  Box(Node(c, "border_top", 0, 0, 620, 3), {0.85f, 0.5f, 0.05f, 0.9f});
-  Label(c, GameConfig::GameTitle, 40, {0.99f, 0.8f, 0.18f, 1}, 0, 34, 620, 56, TextAlign::MiddleCenter, true);
-  Label(c, "潜行 · 偷吃 · 逃出生天", 18, {0.99f, 0.85f, 0.55f, 1}, 0, 88, 620, 26, TextAlign::MiddleCenter, false);
-  Label(c, "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！", 16,
-        {0.96f, 0.85f, 0.7f, 1}, 40, 124, 540, 70, TextAlign::UpperCenter, false);
-  _startButton = MakeButton(
-      c, "开始游戏", 150, 208, 320, 58, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 24);
-  MakeButton(
-      c, "玩法说明", 150, 278, 320, 46, SecondaryBg, SecondaryFg, [this] { ShowHowTo(); }, 16);
-  // Its label and presence follow the stored progress each time the start screen is shown.
-  _continue = MakeButton(
-      c, "继续", 150, 334, 320, 46, {0.16f, 0.26f, 0.2f, 1}, {0.7f, 0.95f, 0.8f, 1},
-      [this] { _game->ContinueFromSave(); }, 16);
-  _bestText = Label(c, "最高分  0", 14, {0.99f, 0.85f, 0.55f, 1}, 0, 396, 620, 26, TextAlign::MiddleCenter, false);
-  _controlsLine = Label(c, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵", 13, {0.8f, 0.7f, 0.6f, 1}, 0,
-                        424, 620, 24, TextAlign::MiddleCenter, false);
-  RefreshContinue();
-}
-
 void Hud::BuildBriefing(plat::Node* canvas) {
   _briefing = Panel(canvas, "Briefing", {0.03f, 0.02f, 0.02f, 0.55f});
   plat::RectTransform* card = Card(_briefing, 700, 430);
@@ -153,32 +128,11 @@ void Hud::BuildGameOver(plat::Node* canvas) {
 
 // ---- showing ---------------------------------------------------------------------------------
 
-void Hud::RefreshContinue() {
-  if (!_continue) return;
-  const int unlocked = _game->StoredUnlockedLevel();
-  const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
-  plat::Node* node = _continue->GetNode();
-  node->SetName("btn_" + text);
-  if (plat::Node* label = node->FindChild("label")) label->GetComponent<plat::Label>()->SetText(text);
-  const bool shown = unlocked > 1 || _game->StoredBestScore() > 0;
-  SetActive(node, shown);
-  // Without the button the lines below move up into its place and the card ends sooner, leaving
-  // no empty band.
-  const float lift = shown ? 0 : 56;
-  auto place = [lift](plat::Label* l, float y) {
-    if (auto* rt = l ? l->GetNode()->GetComponent<plat::RectTransform>() : nullptr)
-      rt->anchoredPosition.y = -(y - lift);
-  };
-  place(_bestText, 396);
-  place(_controlsLine, 424);
-  if (_startCard) _startCard->sizeDelta.y = 470 - lift;
-}
-
 void Hud::SetStatus(GameStatus status) {
   _status = status;
-  if (status == GameStatus::Start) RefreshContinue();
+  if (status == GameStatus::Start) _start.Refresh();
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
-  ShowPanel(_startScreen, status == GameStatus::Start);
+  ShowScreen(_start, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _briefingIsHowTo = false;
   ShowPanel(_briefing, status == GameStatus::Briefing);
   ShowPanel(_pauseMenu, status == GameStatus::Paused);
@@ -224,7 +178,7 @@ void Hud::ShowBriefing(const LevelDef& def) {
 }
 
 void Hud::ShowHowTo() {
-  ShowPanel(_startScreen, false);
+  ShowScreen(_start, false);
   ShowPanel(_briefing, true);
   if (_briefName) _briefName->SetText("玩法说明");
   if (_briefLevel) _briefLevel->SetText("厨房简报");
@@ -272,9 +226,7 @@ void Hud::ShowVictoryScore(int total) {
   _victoryCount.Target = total;
 }
 
-void Hud::SetBestScore(int best) {
-  if (_bestText) _bestText->SetText("最高分  " + std::to_string(best));
-}
+void Hud::SetBestScore(int best) { _start.SetBestScore(best); }
 
 void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_view hint) {
   if (_overTitle) _overTitle->SetText(title);
@@ -282,7 +234,7 @@ void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_
   if (_overHint) _overHint->SetText(hint);
 }
 
-const std::string& Hud::BestText() const { return TextOf(_bestText); }
+const std::string& Hud::BestText() const { return _start.BestText(); }
 const std::string& Hud::OverTitle() const { return TextOf(_overTitle); }
 const std::string& Hud::OverSub() const { return TextOf(_overSub); }
 const std::string& Hud::OverHint() const { return TextOf(_overHint); }
