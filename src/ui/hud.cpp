@@ -37,7 +37,7 @@ void Hud::Build(MenuActions* game) {
   BuildHint(canvasNode);
   BuildTouch(canvasNode);
   _start.Build(*_kit, canvasNode, game, [this] { ShowHowTo(); });
-  BuildBriefing(canvasNode);
+  _briefing.Build(*_kit, canvasNode, [this] { OnGoButton(); });
   BuildPause(canvasNode);
   BuildLevelComplete(canvasNode);
   BuildVictory(canvasNode);

@@ -21,6 +21,8 @@
 #include "platform/scene.h"
 #include "platform/text/text_layout.h"
 #include "ui/screen_fit.h"
+#include "ui/screens/briefing_screen.h"
+#include "ui/screens/how_to_screen.h"
 #include "ui/screens/start_screen.h"
 #include "ui/touch_widgets.h"
 #include "ui/widget_kit.h"
@@ -122,7 +124,7 @@ class Hud : public plat::Behaviour {
 
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
-  bool BriefingIsHowTo() const { return _briefingIsHowTo; }
+  bool BriefingIsHowTo() const { return _howTo.Shown(); }
   plat::Canvas* GetCanvas() const { return _canvas; }
   plat::Font* GetFont() const { return _font; }
   plat::Button* Focused() const { return _focused; }  // the menu button with the focus ring, if shown
@@ -140,7 +142,6 @@ class Hud : public plat::Behaviour {
   void BuildTopBar(plat::Node* canvas);
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
-  void BuildBriefing(plat::Node* canvas);
   void BuildPause(plat::Node* canvas);
   void BuildLevelComplete(plat::Node* canvas);
   void BuildVictory(plat::Node* canvas);
@@ -203,10 +204,10 @@ class Hud : public plat::Behaviour {
   plat::Label *_dashText = nullptr, *_ghostText = nullptr;
   plat::Node* _hint = nullptr;
   StartScreen _start;
-  plat::Node *_briefing = nullptr, *_pauseMenu = nullptr, *_levelComplete = nullptr, *_victory = nullptr,
-             *_gameOver = nullptr;
+  BriefingScreen _briefing;
+  HowToScreen _howTo{_briefing};
+  plat::Node *_pauseMenu = nullptr, *_levelComplete = nullptr, *_victory = nullptr, *_gameOver = nullptr;
   plat::Node* _hudRoot = nullptr;
-  plat::Label *_briefLevel = nullptr, *_briefName = nullptr, *_briefDesc = nullptr;
   plat::Label *_completeStars = nullptr, *_completeScore = nullptr;
   plat::Label *_victoryStars = nullptr, *_victoryScore = nullptr;
   plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
@@ -219,15 +220,12 @@ class Hud : public plat::Behaviour {
   plat::Node* _toast = nullptr;
   plat::Label* _toastText = nullptr;
   float _toastTimer = 0;
-  bool _briefingIsHowTo = false;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
-  plat::Label* _goLabel = nullptr;  // the briefing button's text: "出发！" or "返回"
   plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
   size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
-  plat::Button *_goButton = nullptr, *_resumeButton = nullptr, *_nextButton = nullptr, *_victoryMenuButton = nullptr,
-               *_retryButton = nullptr;
+  plat::Button *_resumeButton = nullptr, *_nextButton = nullptr, *_victoryMenuButton = nullptr, *_retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)

@@ -41,7 +41,7 @@ void Hud::BuildFocusRing(plat::Node* canvas) {
 
 plat::Node* Hud::FocusGroup() const {
   switch (_status) {
-    case GameStatus::Start: return _briefingIsHowTo ? _briefing : _start.Panel();
+    case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
     case GameStatus::Paused: return _pauseMenu;
     case GameStatus::LevelComplete: return _levelComplete;
     case GameStatus::Victory: return _victory;
@@ -58,7 +58,7 @@ bool Hud::ResultShown() const {
 
 plat::Button* Hud::FirstFocus() const {
   switch (_status) {
-    case GameStatus::Start: return _briefingIsHowTo ? _goButton : _start.FirstFocus();
+    case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
     case GameStatus::Paused: return _resumeButton;
     case GameStatus::LevelComplete: return _nextButton;
     // The confirm key has always taken the victory card back to the menu; the focus starts there
@@ -107,7 +107,7 @@ void Hud::TickFocus() {
   // A key that brought this menu up (the controller's confirm on a result screen) is not also
   // a press on it.
   if (_focusSince == plat::Time::FrameCount()) return;
-  if (_briefingIsHowTo && Input::GetKeyDown(Key::Escape)) {
+  if (_howTo.Shown() && Input::GetKeyDown(Key::Escape)) {
     LeaveHowTo();
     return;
   }

@@ -15,16 +15,6 @@ const Color PrimaryFg{0.06f, 0.04f, 0.03f, 1};
 const Color SecondaryBg{0.24f, 0.16f, 0.11f, 1};
 const Color SecondaryFg{0.99f, 0.85f, 0.55f, 1};
 
-constexpr float BriefSize = 16, HowToSize = 15;  // the briefing card's text: a level's, the how-to's
-
-const char* const HowToText =
-    "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n"
-    "2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
-    "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n"
-    "4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
-    "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n"
-    "6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。";
-
 plat::Label* LabelOn(plat::Button* button) {
   plat::Node* label = button->GetNode()->FindChild("label");
   return label ? label->GetComponent<plat::Label>() : nullptr;
@@ -37,19 +27,6 @@ const std::string& TextOf(const plat::Label* label) {
 }  // namespace
 
 // ---- building --------------------------------------------------------------------------------
-
-void Hud::BuildBriefing(plat::Node* canvas) {
-  _briefing = Panel(canvas, "Briefing", {0.03f, 0.02f, 0.02f, 0.55f});
-  plat::RectTransform* card = Card(_briefing, 700, 430);
-  Box(card, {0.165f, 0.102f, 0.067f, 0.97f});
-  plat::Node* c = card->GetNode();
-  _briefLevel = Label(c, "第 1 关", 16, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 700, 24, TextAlign::MiddleCenter, true);
-  _briefName = Label(c, "台面早餐", 32, {0.99f, 0.85f, 0.55f, 1}, 0, 54, 700, 46, TextAlign::MiddleCenter, true);
-  _briefDesc = Label(c, "", BriefSize, {0.95f, 0.87f, 0.76f, 1}, 46, 106, 608, 260, TextAlign::UpperCenter, false);
-  _goButton = MakeButton(
-      c, "出发！", 230, 372, 240, 46, PrimaryBg, PrimaryFg, [this] { OnGoButton(); }, 18);
-  _goLabel = LabelOn(_goButton);
-}
 
 void Hud::BuildPause(plat::Node* canvas) {
   _pauseMenu = Panel(canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f});
@@ -133,8 +110,8 @@ void Hud::SetStatus(GameStatus status) {
   if (status == GameStatus::Start) _start.Refresh();
   SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
   ShowScreen(_start, status == GameStatus::Start);
-  if (status != GameStatus::Briefing) _briefingIsHowTo = false;
-  ShowPanel(_briefing, status == GameStatus::Briefing);
+  if (status != GameStatus::Briefing) _howTo.Hide();
+  ShowScreen(_briefing, status == GameStatus::Briefing);
   ShowPanel(_pauseMenu, status == GameStatus::Paused);
   ShowPanel(_levelComplete, status == GameStatus::LevelComplete);
   ShowPanel(_victory, status == GameStatus::Victory);
@@ -145,7 +122,7 @@ void Hud::SetStatus(GameStatus status) {
   SetActive(_touchRoot, status == GameStatus::Playing && touch);
   PlaceTopBar(status == GameStatus::Paused);
   RefreshTurnNote();
-  if (_goLabel) _goLabel->SetText("出发！");
+  _briefing.ResetButton();
   ResetFocus();
 }
 
@@ -161,43 +138,24 @@ void Hud::PlaceTopBar(bool overPause) {
 }
 
 void Hud::ShowBriefing(const LevelDef& def) {
-  _briefingIsHowTo = false;
-  if (_goLabel) _goLabel->SetText("出发！");
-  // Whole seconds, halves to the even neighbour.
-  long seconds = std::lrint(def.TimeLimit);
-  std::string target = std::to_string(def.TargetFood);
-  if (_briefLevel)
-    _briefLevel->SetText("第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) +
-                         " 秒   ·   目标 " + target + " 分");
-  if (_briefName) _briefName->SetText(def.Name);
-  if (_briefDesc) {
-    _briefDesc->SetFontSize(BriefSize);
-    _briefDesc->SetText(def.Description + "\n\n<size=13>吃够 " + target +
-                        " 分，右下角才会裂开出口；超时视为失败。</size>");
-  }
+  _howTo.Hide();
+  _briefing.ShowLevel(def);
 }
 
 void Hud::ShowHowTo() {
   ShowScreen(_start, false);
-  ShowPanel(_briefing, true);
-  if (_briefName) _briefName->SetText("玩法说明");
-  if (_briefLevel) _briefLevel->SetText("厨房简报");
-  if (_briefDesc) {
-    _briefDesc->SetText(HowToText);
-    _briefDesc->SetFontSize(HowToSize);  // its six points would otherwise run down to the button
-  }
-  if (_goLabel) _goLabel->SetText("返回");
-  _briefingIsHowTo = true;
+  ShowScreen(_briefing, true);
+  _howTo.Show();
   ResetFocus();
 }
 
 void Hud::LeaveHowTo() {
-  if (_briefingIsHowTo) SetStatus(GameStatus::Start);
+  if (_howTo.Shown()) SetStatus(GameStatus::Start);
 }
 
 void Hud::OnGoButton() {
   // In the how-to view the game is still at the start screen: the card's button leads back there.
-  if (_briefingIsHowTo) {
+  if (_howTo.Shown()) {
     LeaveHowTo();
     return;
   }
