@@ -38,7 +38,9 @@ void Hud::Build(MenuActions* game) {
   BuildTouch(canvasNode);
   _start.Build(*_kit, canvasNode, game, [this] { ShowHowTo(); });
   _briefing.Build(*_kit, canvasNode, [this] { OnGoButton(); });
-  BuildPause(canvasNode);
+  _pause.Build(
+      *_kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
+  RefreshMuteLabels();
   BuildLevelComplete(canvasNode);
   BuildVictory(canvasNode);
   BuildGameOver(canvasNode);

@@ -23,6 +23,7 @@
 #include "ui/screen_fit.h"
 #include "ui/screens/briefing_screen.h"
 #include "ui/screens/how_to_screen.h"
+#include "ui/screens/pause_menu.h"
 #include "ui/screens/start_screen.h"
 #include "ui/touch_widgets.h"
 #include "ui/widget_kit.h"
@@ -142,7 +143,6 @@ class Hud : public plat::Behaviour {
   void BuildTopBar(plat::Node* canvas);
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
-  void BuildPause(plat::Node* canvas);
   void BuildLevelComplete(plat::Node* canvas);
   void BuildVictory(plat::Node* canvas);
   void BuildGameOver(plat::Node* canvas);
@@ -206,7 +206,8 @@ class Hud : public plat::Behaviour {
   StartScreen _start;
   BriefingScreen _briefing;
   HowToScreen _howTo{_briefing};
-  plat::Node *_pauseMenu = nullptr, *_levelComplete = nullptr, *_victory = nullptr, *_gameOver = nullptr;
+  PauseMenu _pause;
+  plat::Node *_levelComplete = nullptr, *_victory = nullptr, *_gameOver = nullptr;
   plat::Node* _hudRoot = nullptr;
   plat::Label *_completeStars = nullptr, *_completeScore = nullptr;
   plat::Label *_victoryStars = nullptr, *_victoryScore = nullptr;
@@ -222,10 +223,9 @@ class Hud : public plat::Behaviour {
   float _toastTimer = 0;
   plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
-  plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
   size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
-  plat::Button *_resumeButton = nullptr, *_nextButton = nullptr, *_victoryMenuButton = nullptr, *_retryButton = nullptr;
+  plat::Button *_nextButton = nullptr, *_victoryMenuButton = nullptr, *_retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)

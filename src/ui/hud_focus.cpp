@@ -42,7 +42,7 @@ void Hud::BuildFocusRing(plat::Node* canvas) {
 plat::Node* Hud::FocusGroup() const {
   switch (_status) {
     case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
-    case GameStatus::Paused: return _pauseMenu;
+    case GameStatus::Paused: return _pause.Panel();
     case GameStatus::LevelComplete: return _levelComplete;
     case GameStatus::Victory: return _victory;
     case GameStatus::GameOver: return _gameOver;
@@ -59,7 +59,7 @@ bool Hud::ResultShown() const {
 plat::Button* Hud::FirstFocus() const {
   switch (_status) {
     case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
-    case GameStatus::Paused: return _resumeButton;
+    case GameStatus::Paused: return _pause.FirstFocus();
     case GameStatus::LevelComplete: return _nextButton;
     // The confirm key has always taken the victory card back to the menu; the focus starts there
     // so that it still does.

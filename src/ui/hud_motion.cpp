@@ -48,7 +48,8 @@ void Scale(plat::RectTransform* rt, float s) { rt->GetNode()->SetLocalScale({s, 
 void Hud::BuildMotion() {
   _start.BuildIntro();
   _briefing.BuildIntro();
-  for (plat::Node* panel : {_pauseMenu, _levelComplete, _victory, _gameOver}) {
+  _pause.BuildIntro();
+  for (plat::Node* panel : {_levelComplete, _victory, _gameOver}) {
     if (!panel) continue;
     Intro in;
     in.Panel = panel;
@@ -105,7 +106,7 @@ float Hud::CardFitScale(const plat::RectTransform* card) const {
 }
 
 bool Hud::Animating() const {
-  if (_start.Animating() || _briefing.Animating()) return true;
+  if (_start.Animating() || _briefing.Animating() || _pause.Animating()) return true;
   for (const Intro& in : _intros) {
     const bool results = in.Panel == _levelComplete || in.Panel == _victory;
     if (in.T >= 0 && in.T < (results ? MotionEnd : IntroSeconds)) return true;
@@ -118,6 +119,7 @@ bool Hud::Animating() const {
 void Hud::TickMotion(float dt) {
   _start.Tick(dt, CardFitScale(_start.Card()));
   _briefing.Tick(dt, CardFitScale(_briefing.Card()));
+  _pause.Tick(dt, CardFitScale(_pause.Card()));
   for (Intro& in : _intros) {
     if (in.T < 0 || !in.Panel->ActiveSelf()) continue;
     const float before = in.T;

@@ -290,6 +290,5 @@ void Hud::RefreshMuteLabels() {
   const bool musicOff = s && s->MusicMuted(), sfxOff = s && s->SfxMuted();
   if (_muteMusicLabel) _muteMusicLabel->color = musicOff ? MutedGlyph : GameConfig::TextAmber;
   if (_muteSfxLabel) _muteSfxLabel->color = sfxOff ? MutedGlyph : GameConfig::TextAmber;
-  if (_pauseMusicLabel) _pauseMusicLabel->SetText(musicOff ? "音乐：关" : "音乐：开");
-  if (_pauseSfxLabel) _pauseSfxLabel->SetText(sfxOff ? "音效：关" : "音效：开");
+  _pause.ShowSound(musicOff, sfxOff);
 }

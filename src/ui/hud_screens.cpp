@@ -15,11 +15,6 @@ const Color PrimaryFg{0.06f, 0.04f, 0.03f, 1};
 const Color SecondaryBg{0.24f, 0.16f, 0.11f, 1};
 const Color SecondaryFg{0.99f, 0.85f, 0.55f, 1};
 
-plat::Label* LabelOn(plat::Button* button) {
-  plat::Node* label = button->GetNode()->FindChild("label");
-  return label ? label->GetComponent<plat::Label>() : nullptr;
-}
-
 const std::string& TextOf(const plat::Label* label) {
   static const std::string empty;
   return label ? label->Text() : empty;
@@ -27,32 +22,6 @@ const std::string& TextOf(const plat::Label* label) {
 }  // namespace
 
 // ---- building --------------------------------------------------------------------------------
-
-void Hud::BuildPause(plat::Node* canvas) {
-  _pauseMenu = Panel(canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f});
-  plat::RectTransform* card = Card(_pauseMenu, 460, 380);
-  Box(card, {0.165f, 0.102f, 0.067f, 0.99f});
-  plat::Node* c = card->GetNode();
-  Label(c, "已暂停", 32, {0.99f, 0.8f, 0.18f, 1}, 0, 26, 460, 44, TextAlign::MiddleCenter, true);
-  _resumeButton = MakeButton(
-      c, "继续游戏", 110, 92, 240, 50, PrimaryBg, PrimaryFg, [this] { _game->TogglePause(); }, 20);
-  MakeButton(
-      c, "重玩本关", 110, 154, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->RestartLevel(); }, 16);
-  MakeButton(
-      c, "返回主菜单", 110, 210, 240, 46, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 16);
-  Label(c, "音频", 13, {0.8f, 0.7f, 0.6f, 1}, 110, 268, 240, 22, TextAlign::MiddleCenter, false);
-  const Color audioBg{0.16f, 0.24f, 0.3f, 1};
-  // Each says what it controls and whether that is on; RefreshMuteLabels keeps the word current.
-  plat::Button* music = MakeButton(
-      c, "音乐：开", 110, 292, 116, 38, audioBg, Color::White(), [this] { ToggleMusic(); }, 11);
-  plat::Button* sfx = MakeButton(
-      c, "音效：开", 234, 292, 116, 38, audioBg, Color::White(), [this] { ToggleSfx(); }, 11);
-  music->GetNode()->SetName("btn_音乐");
-  sfx->GetNode()->SetName("btn_音效");
-  _pauseMusicLabel = LabelOn(music);
-  _pauseSfxLabel = LabelOn(sfx);
-  RefreshMuteLabels();
-}
 
 void Hud::BuildLevelComplete(plat::Node* canvas) {
   _levelComplete = Panel(canvas, "LevelComplete", {0.02f, 0.06f, 0.04f, 0.82f});
@@ -112,7 +81,7 @@ void Hud::SetStatus(GameStatus status) {
   ShowScreen(_start, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _howTo.Hide();
   ShowScreen(_briefing, status == GameStatus::Briefing);
-  ShowPanel(_pauseMenu, status == GameStatus::Paused);
+  ShowScreen(_pause, status == GameStatus::Paused);
   ShowPanel(_levelComplete, status == GameStatus::LevelComplete);
   ShowPanel(_victory, status == GameStatus::Victory);
   ShowPanel(_gameOver, status == GameStatus::GameOver);
@@ -129,8 +98,8 @@ void Hud::SetStatus(GameStatus status) {
 void Hud::PlaceTopBar(bool overPause) {
   // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
   // panels cover it as built.
-  if (!_hudRoot || !_pauseMenu) return;
-  const size_t bar = _hudRoot->SiblingIndex(), pause = _pauseMenu->SiblingIndex();
+  if (!_hudRoot || !_pause.Panel()) return;
+  const size_t bar = _hudRoot->SiblingIndex(), pause = _pause.Panel()->SiblingIndex();
   if (overPause && bar < pause)
     _hudRoot->SetSiblingIndex(pause);
   else if (!overPause && bar > pause)
