@@ -220,7 +220,7 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
 TEST_F(HudTest, StarsAndResultTexts) {
   const std::pair<int, const char*> cases[] = {{-1, "☆ ☆ ☆"}, {0, "☆ ☆ ☆"}, {1, "★ ☆ ☆"},
                                                {2, "★ ★ ☆"},  {3, "★ ★ ★"}, {7, "★ ★ ★"}};
-  for (auto [stars, text] : cases) EXPECT_EQ(Hud::StarString(stars), text) << stars;
+  for (auto [stars, text] : cases) EXPECT_EQ(ResultCard::StarString(stars), text) << stars;
   hud()->ShowResults(2, 1450);
   hud()->ShowVictoryScore(4321);
   hud()->SetBestScore(987);

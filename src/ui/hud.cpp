@@ -41,8 +41,8 @@ void Hud::Build(MenuActions* game) {
   _pause.Build(
       *_kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
   RefreshMuteLabels();
-  BuildLevelComplete(canvasNode);
-  BuildVictory(canvasNode);
+  _complete.Build(*_kit, canvasNode, ResultCard::LevelComplete(game));
+  _victory.Build(*_kit, canvasNode, ResultCard::Victory(game));
   BuildGameOver(canvasNode);
   BuildFocusRing(canvasNode);
   BuildMotion();

@@ -24,6 +24,7 @@
 #include "ui/screens/briefing_screen.h"
 #include "ui/screens/how_to_screen.h"
 #include "ui/screens/pause_menu.h"
+#include "ui/screens/result_card.h"
 #include "ui/screens/start_screen.h"
 #include "ui/touch_widgets.h"
 #include "ui/widget_kit.h"
@@ -91,7 +92,6 @@ class Hud : public plat::Behaviour {
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
   void SetGameOver(std::string_view title, std::string_view sub, std::string_view hint);
-  static std::string StarString(int stars);
 
   // ---- in play (hud_play.cpp)
   void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
@@ -143,8 +143,6 @@ class Hud : public plat::Behaviour {
   void BuildTopBar(plat::Node* canvas);
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
-  void BuildLevelComplete(plat::Node* canvas);
-  void BuildVictory(plat::Node* canvas);
   void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void BuildTurnCard(plat::Node* canvas);
@@ -162,25 +160,12 @@ class Hud : public plat::Behaviour {
     plat::CanvasGroup* Group = nullptr;
     float T = -1;  // seconds since it was shown; -1 when hidden or never shown
   };
-  struct StarRow {                 // the stars of a result card, one label each
-    plat::Label* Whole = nullptr;  // the row as one text, kept for its content, not drawn
-    plat::Label* Stars[3] = {};
-    int Earned = 0;
-  };
-  struct Count {  // a score that counts up on its card
-    plat::Label* Text = nullptr;
-    std::string Prefix;
-    int Target = 0;
-  };
   void BuildMotion();
-  void BuildStarRow(StarRow& row, plat::Node* card, float width, float y, float h, float size);
   void ShowPanel(plat::Node* panel, bool on);
   void ShowScreen(Screen& screen, bool on);
   void TickMotion(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
   std::vector<Intro> _intros;
-  StarRow _completeRow, _victoryRow;
-  Count _completeCount, _victoryCount;
 
   // Focus (hud_focus.cpp).
   plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
@@ -207,10 +192,9 @@ class Hud : public plat::Behaviour {
   BriefingScreen _briefing;
   HowToScreen _howTo{_briefing};
   PauseMenu _pause;
-  plat::Node *_levelComplete = nullptr, *_victory = nullptr, *_gameOver = nullptr;
+  ResultCard _complete, _victory;
+  plat::Node* _gameOver = nullptr;
   plat::Node* _hudRoot = nullptr;
-  plat::Label *_completeStars = nullptr, *_completeScore = nullptr;
-  plat::Label *_victoryStars = nullptr, *_victoryScore = nullptr;
   plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
   plat::Node* _touchRoot = nullptr;
   Vec2 _moveAxis;
@@ -225,7 +209,7 @@ class Hud : public plat::Behaviour {
 
   size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
-  plat::Button *_nextButton = nullptr, *_victoryMenuButton = nullptr, *_retryButton = nullptr;
+  plat::Button* _retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)

@@ -43,8 +43,8 @@ plat::Node* Hud::FocusGroup() const {
   switch (_status) {
     case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
     case GameStatus::Paused: return _pause.Panel();
-    case GameStatus::LevelComplete: return _levelComplete;
-    case GameStatus::Victory: return _victory;
+    case GameStatus::LevelComplete: return _complete.Panel();
+    case GameStatus::Victory: return _victory.Panel();
     case GameStatus::GameOver: return _gameOver;
     case GameStatus::Briefing:
     case GameStatus::Playing: return nullptr;
@@ -60,10 +60,8 @@ plat::Button* Hud::FirstFocus() const {
   switch (_status) {
     case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
     case GameStatus::Paused: return _pause.FirstFocus();
-    case GameStatus::LevelComplete: return _nextButton;
-    // The confirm key has always taken the victory card back to the menu; the focus starts there
-    // so that it still does.
-    case GameStatus::Victory: return _victoryMenuButton;
+    case GameStatus::LevelComplete: return _complete.FirstFocus();
+    case GameStatus::Victory: return _victory.FirstFocus();
     case GameStatus::GameOver: return _retryButton;
     case GameStatus::Briefing:
     case GameStatus::Playing: return nullptr;

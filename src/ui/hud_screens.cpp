@@ -23,38 +23,6 @@ const std::string& TextOf(const plat::Label* label) {
 
 // ---- building --------------------------------------------------------------------------------
 
-void Hud::BuildLevelComplete(plat::Node* canvas) {
-  _levelComplete = Panel(canvas, "LevelComplete", {0.02f, 0.06f, 0.04f, 0.82f});
-  plat::RectTransform* card = Card(_levelComplete, 560, 400);
-  Box(card, {0.13f, 0.12f, 0.07f, 0.98f});
-  plat::Node* c = card->GetNode();
-  Label(c, "过关！", 34, {0.99f, 0.85f, 0.3f, 1}, 0, 26, 560, 46, TextAlign::MiddleCenter, true);
-  _completeStars = Label(c, "★ ★ ★", 46, {1, 0.85f, 0.2f, 1}, 0, 78, 560, 60, TextAlign::MiddleCenter, true);
-  _completeScore = Label(c, "得分 +0", 22, Color::White(), 0, 148, 560, 32, TextAlign::MiddleCenter, true);
-  Label(c, "下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, 0, 188, 560, 24, TextAlign::MiddleCenter,
-        false);
-  _nextButton = MakeButton(
-      c, "下一关", 160, 268, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->NextLevel(); }, 20);
-  MakeButton(
-      c, "主菜单", 160, 332, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
-}
-
-void Hud::BuildVictory(plat::Node* canvas) {
-  _victory = Panel(canvas, "Victory", {0.04f, 0.03f, 0.01f, 0.84f});
-  plat::RectTransform* card = Card(_victory, 600, 420);
-  Box(card, {0.16f, 0.11f, 0.05f, 0.99f});
-  plat::Node* c = card->GetNode();
-  Label(c, "厨房已被攻陷！", 32, {1, 0.85f, 0.2f, 1}, 0, 26, 600, 48, TextAlign::MiddleCenter, true);
-  _victoryStars = Label(c, "★ ★ ★", 48, {1, 0.85f, 0.2f, 1}, 0, 80, 600, 62, TextAlign::MiddleCenter, true);
-  _victoryScore = Label(c, "总分  0", 24, Color::White(), 0, 154, 600, 34, TextAlign::MiddleCenter, true);
-  Label(c, "亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, 0, 196, 600, 24, TextAlign::MiddleCenter,
-        false);
-  MakeButton(
-      c, "再玩一次", 180, 276, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->StartNewGame(); }, 20);
-  _victoryMenuButton = MakeButton(
-      c, "主菜单", 180, 342, 240, 42, SecondaryBg, SecondaryFg, [this] { _game->GoToMenu(); }, 14);
-}
-
 void Hud::BuildGameOver(plat::Node* canvas) {
   _gameOver = Panel(canvas, "GameOver", {0.08f, 0.01f, 0.01f, 0.84f});
   plat::RectTransform* card = Card(_gameOver, 560, 360);
@@ -82,8 +50,8 @@ void Hud::SetStatus(GameStatus status) {
   if (status != GameStatus::Briefing) _howTo.Hide();
   ShowScreen(_briefing, status == GameStatus::Briefing);
   ShowScreen(_pause, status == GameStatus::Paused);
-  ShowPanel(_levelComplete, status == GameStatus::LevelComplete);
-  ShowPanel(_victory, status == GameStatus::Victory);
+  ShowScreen(_complete, status == GameStatus::LevelComplete);
+  ShowScreen(_victory, status == GameStatus::Victory);
   ShowPanel(_gameOver, status == GameStatus::GameOver);
   SetActive(_hint, false);
   SetActive(_toast, false);
@@ -131,27 +99,13 @@ void Hud::OnGoButton() {
   _game->BeginPlay();
 }
 
-std::string Hud::StarString(int stars) {
-  std::string s;
-  for (int i = 0; i < 3; ++i) s += i < stars ? "★ " : "☆ ";
-  s.pop_back();
-  return s;
-}
-
 void Hud::ShowResults(int stars, int earned) {
-  if (_completeStars) {
-    _completeStars->SetText(StarString(stars));
-    if (_completeScore) _completeScore->SetText("得分 +" + std::to_string(earned));
-  }
-  if (_victoryStars) _victoryStars->SetText(StarString(stars));
-  _completeRow.Earned = _victoryRow.Earned = std::clamp(stars, 0, 3);
-  _completeCount.Target = earned;
+  _complete.SetStars(stars);
+  _complete.SetScore(earned);
+  _victory.SetStars(stars);
 }
 
-void Hud::ShowVictoryScore(int total) {
-  if (_victoryScore) _victoryScore->SetText("总分  " + std::to_string(total));
-  _victoryCount.Target = total;
-}
+void Hud::ShowVictoryScore(int total) { _victory.SetScore(total); }
 
 void Hud::SetBestScore(int best) { _start.SetBestScore(best); }
 
