@@ -43,7 +43,7 @@ void Hud::Build(MenuActions* game) {
   RefreshMuteLabels();
   _complete.Build(*_kit, canvasNode, ResultCard::LevelComplete(game));
   _victory.Build(*_kit, canvasNode, ResultCard::Victory(game));
-  BuildGameOver(canvasNode);
+  _gameOver.Build(*_kit, canvasNode, game);
   BuildFocusRing(canvasNode);
   BuildMotion();
   BuildTurnCard(canvasNode);

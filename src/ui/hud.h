@@ -8,6 +8,7 @@
 //   hud_layout.cpp   docking to the screen's shape: top bar, touch corners, cards, the turn card
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/text/text_layout.h"
 #include "ui/screen_fit.h"
 #include "ui/screens/briefing_screen.h"
+#include "ui/screens/game_over_card.h"
 #include "ui/screens/how_to_screen.h"
 #include "ui/screens/pause_menu.h"
 #include "ui/screens/result_card.h"
@@ -143,7 +145,6 @@ class Hud : public plat::Behaviour {
   void BuildTopBar(plat::Node* canvas);
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
-  void BuildGameOver(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void BuildTurnCard(plat::Node* canvas);
   void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
@@ -154,18 +155,12 @@ class Hud : public plat::Behaviour {
   static void SetActive(plat::Node* node, bool on);
 
   // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
-  struct Intro {  // one full-screen panel and its card
-    plat::Node* Panel = nullptr;
-    plat::RectTransform* Card = nullptr;
-    plat::CanvasGroup* Group = nullptr;
-    float T = -1;  // seconds since it was shown; -1 when hidden or never shown
-  };
   void BuildMotion();
-  void ShowPanel(plat::Node* panel, bool on);
+  std::array<Screen*, 6> Screens();  // in the order they were built
+  std::array<const Screen*, 6> Screens() const;
   void ShowScreen(Screen& screen, bool on);
   void TickMotion(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
-  std::vector<Intro> _intros;
 
   // Focus (hud_focus.cpp).
   plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
@@ -193,7 +188,7 @@ class Hud : public plat::Behaviour {
   HowToScreen _howTo{_briefing};
   PauseMenu _pause;
   ResultCard _complete, _victory;
-  plat::Node* _gameOver = nullptr;
+  GameOverCard _gameOver;
   plat::Node* _hudRoot = nullptr;
   plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
   plat::Node* _touchRoot = nullptr;
@@ -205,11 +200,9 @@ class Hud : public plat::Behaviour {
   plat::Node* _toast = nullptr;
   plat::Label* _toastText = nullptr;
   float _toastTimer = 0;
-  plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
 
   size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
-  plat::Button* _retryButton = nullptr;
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
   bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)

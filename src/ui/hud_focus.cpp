@@ -45,7 +45,7 @@ plat::Node* Hud::FocusGroup() const {
     case GameStatus::Paused: return _pause.Panel();
     case GameStatus::LevelComplete: return _complete.Panel();
     case GameStatus::Victory: return _victory.Panel();
-    case GameStatus::GameOver: return _gameOver;
+    case GameStatus::GameOver: return _gameOver.Panel();
     case GameStatus::Briefing:
     case GameStatus::Playing: return nullptr;
   }
@@ -62,7 +62,7 @@ plat::Button* Hud::FirstFocus() const {
     case GameStatus::Paused: return _pause.FirstFocus();
     case GameStatus::LevelComplete: return _complete.FirstFocus();
     case GameStatus::Victory: return _victory.FirstFocus();
-    case GameStatus::GameOver: return _retryButton;
+    case GameStatus::GameOver: return _gameOver.FirstFocus();
     case GameStatus::Briefing:
     case GameStatus::Playing: return nullptr;
   }

@@ -23,23 +23,6 @@ const std::string& TextOf(const plat::Label* label) {
 
 // ---- building --------------------------------------------------------------------------------
 
-void Hud::BuildGameOver(plat::Node* canvas) {
-  _gameOver = Panel(canvas, "GameOver", {0.08f, 0.01f, 0.01f, 0.84f});
-  plat::RectTransform* card = Card(_gameOver, 560, 360);
-  Box(card, {0.18f, 0.07f, 0.06f, 0.99f});
-  plat::Node* c = card->GetNode();
-  _overTitle = Label(c, "被拍扁了！", 38, {1, 0.45f, 0.4f, 1}, 0, 30, 560, 54, TextAlign::MiddleCenter, true);
-  _overSub = Label(c, "这场抢劫到此为止……暂时。", 16, {0.95f, 0.82f, 0.75f, 1}, 0, 96, 560, 26, TextAlign::MiddleCenter,
-                   false);
-  _overHint = Label(c, "提示：让锅挡在你和亨利的视线之间。", 14, {0.85f, 0.72f, 0.66f, 1}, 0, 128, 560, 24,
-                    TextAlign::MiddleCenter, false);
-  _retryButton = MakeButton(
-      c, "再试一次", 160, 190, 240, 54, PrimaryBg, PrimaryFg, [this] { _game->RestartLevel(); }, 20);
-  MakeButton(
-      c, "主菜单", 160, 258, 240, 42, {0.24f, 0.13f, 0.1f, 1}, {0.99f, 0.85f, 0.8f, 1}, [this] { _game->GoToMenu(); },
-      14);
-}
-
 // ---- showing ---------------------------------------------------------------------------------
 
 void Hud::SetStatus(GameStatus status) {
@@ -52,7 +35,7 @@ void Hud::SetStatus(GameStatus status) {
   ShowScreen(_pause, status == GameStatus::Paused);
   ShowScreen(_complete, status == GameStatus::LevelComplete);
   ShowScreen(_victory, status == GameStatus::Victory);
-  ShowPanel(_gameOver, status == GameStatus::GameOver);
+  ShowScreen(_gameOver, status == GameStatus::GameOver);
   SetActive(_hint, false);
   SetActive(_toast, false);
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
@@ -110,13 +93,11 @@ void Hud::ShowVictoryScore(int total) { _victory.SetScore(total); }
 void Hud::SetBestScore(int best) { _start.SetBestScore(best); }
 
 void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_view hint) {
-  if (_overTitle) _overTitle->SetText(title);
-  if (_overSub) _overSub->SetText(sub);
-  if (_overHint) _overHint->SetText(hint);
+  _gameOver.Set(title, sub, hint);
 }
 
 const std::string& Hud::BestText() const { return _start.BestText(); }
-const std::string& Hud::OverTitle() const { return TextOf(_overTitle); }
-const std::string& Hud::OverSub() const { return TextOf(_overSub); }
-const std::string& Hud::OverHint() const { return TextOf(_overHint); }
+const std::string& Hud::OverTitle() const { return _gameOver.Title(); }
+const std::string& Hud::OverSub() const { return _gameOver.Sub(); }
+const std::string& Hud::OverHint() const { return _gameOver.Hint(); }
 const std::string& Hud::ToastText() const { return TextOf(_toastText); }
