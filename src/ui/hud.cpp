@@ -46,7 +46,7 @@ void Hud::Build(MenuActions* game) {
   _gameOver.Build(*_kit, canvasNode, game);
   BuildFocusRing(canvasNode);
   BuildMotion();
-  BuildTurnCard(canvasNode);
+  _turn.Build(*_kit, canvasNode);
 }
 
 void Hud::OnDestroy() {

@@ -28,6 +28,7 @@
 #include "ui/screens/pause_menu.h"
 #include "ui/screens/result_card.h"
 #include "ui/screens/start_screen.h"
+#include "ui/screens/turn_card.h"
 #include "ui/touch_widgets.h"
 #include "ui/widget_kit.h"
 #include "visuals/art.h"
@@ -146,7 +147,6 @@ class Hud : public plat::Behaviour {
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
-  void BuildTurnCard(plat::Node* canvas);
   void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
   void ApplyFit();
   void LayoutTopBar();
@@ -225,8 +225,7 @@ class Hud : public plat::Behaviour {
   float _feastWidth = 246;  // the fill's full width, units
   float _feastRatio = 0;    // the share of it filled
   plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
-  plat::Node* _turnCard = nullptr;
-  plat::Label* _turnNote = nullptr;
+  TurnCard _turn;
   ScreenFit _fit;
   bool _fitted = false;
 };

@@ -27,42 +27,10 @@ plat::RectTransform* Hud::Dock(plat::Node* parent, const std::string& name, Vec2
   return rt;
 }
 
-void Hud::BuildTurnCard(plat::Node* canvas) {
-  _turnCard = Panel(canvas, "TurnDevice", {0.03f, 0.02f, 0.02f, 0.97f});
-  plat::RectTransform* card = Card(_turnCard, 400, 270);
-  Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
-  plat::Node* c = card->GetNode();
-  Box(Node(c, "border_top", 0, 0, 400, 3), {0.85f, 0.5f, 0.05f, 0.9f});
-
-  // An upright phone, an arrow, the same phone on its side.
-  plat::Node* icon = Node(c, "icon", 100, 22, 200, 84)->GetNode();
-  auto phone = [&](float cx, float w, float h, Color color) {
-    const float t = 4;
-    Piece(icon, cx, -h / 2 + t / 2, w, t, color, 0);
-    Piece(icon, cx, h / 2 - t / 2, w, t, color, 0);
-    Piece(icon, cx - w / 2 + t / 2, 0, t, h, color, 0);
-    Piece(icon, cx + w / 2 - t / 2, 0, t, h, color, 0);
-  };
-  phone(-62, 40, 70, {0.8f, 0.7f, 0.6f, 0.6f});
-  phone(58, 76, 40, GameConfig::TextAmber);
-  const Color arrow{0.99f, 0.8f, 0.18f, 1};
-  Piece(icon, -6, 0, 34, 5, arrow, 0);
-  Piece(icon, 7, -6, 14, 5, arrow, -40);
-  Piece(icon, 7, 6, 14, 5, arrow, 40);
-
-  Label(c, "请把设备横过来", 26, {0.99f, 0.8f, 0.18f, 1}, 0, 118, 400, 40, TextAlign::MiddleCenter, true);
-  Label(c, "横屏才能潜行。在电脑上，把窗口拉宽一些就好。", 15, {0.96f, 0.85f, 0.7f, 1}, 30, 166, 340, 46,
-        TextAlign::UpperCenter, false);
-  _turnNote = Label(c, "", 13, {0.8f, 0.7f, 0.6f, 1}, 0, 222, 400, 26, TextAlign::MiddleCenter, false);
-  _turnCard->SetActive(false);
-}
-
-bool Hud::TurnCardShown() const { return _turnCard && _turnCard->ActiveSelf(); }
+bool Hud::TurnCardShown() const { return _turn.Shown(); }
 
 void Hud::RefreshTurnNote() {
-  if (!_turnNote) return;
-  bool inLevel = _status == GameStatus::Briefing || _status == GameStatus::Playing || _status == GameStatus::Paused;
-  _turnNote->SetText(inLevel ? "关卡已暂停，转回横屏后继续。" : "转回横屏后继续。");
+  _turn.SetNote(_status == GameStatus::Briefing || _status == GameStatus::Playing || _status == GameStatus::Paused);
 }
 
 void Hud::FitScreen(Rect viewport) {
@@ -111,7 +79,7 @@ void Hud::ApplyFit() {
     float s = f.CardScale(card->sizeDelta) / f.Scale;
     card->GetNode()->SetLocalScale({s, s, 1});
   }
-  SetActive(_turnCard, f.Upright);
+  _turn.SetShown(f.Upright);
   RefreshTurnNote();
 }
 

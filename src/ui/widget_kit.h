@@ -26,29 +26,29 @@ struct UiRect {
 };
 
 struct LabelSpec {
-  std::string_view text;
+  std::string_view text = {};
   float size = 14;  // font size, units
   Color color = Color::White();
-  UiRect rect;
+  UiRect rect = {};
   plat::TextAlign align = plat::TextAlign::MiddleCenter;
   bool bold = false;
 };
 
 struct ButtonSpec {
-  std::string text;  // also names the node: "btn_" + text
-  float size = 16;   // the label's font size
-  UiRect rect;
-  Color bg, fg;                   // face and label
-  std::function<void()> onClick;  // after the click sound
+  std::string text = {};  // also names the node: "btn_" + text
+  float size = 16;        // the label's font size
+  UiRect rect = {};
+  Color bg = {}, fg = {};                   // face and label
+  std::function<void()> onClick = nullptr;  // after the click sound
 };
 
 // A flat piece of a drawn icon, centred at `at` from its parent's centre (y down), turned by `angle`
 // degrees.
 struct PieceSpec {
-  Vec2 at, size;
+  Vec2 at = {}, size = {};
   Color color = Color::White();
   float angle = 0;
-  SpritePtr sprite;  // none: plain white
+  SpritePtr sprite = nullptr;  // none: plain white
 };
 
 class WidgetKit {

@@ -14,13 +14,13 @@ class Label;
 }  // namespace plat
 
 struct ResultCardSpec {
-  std::string name;                     // the panel's node
-  Color dim, face;                      // the panel's dim, the card's colour
-  Vec2 size;                            // the card's
-  LabelSpec title, stars, score, line;  // top to bottom
-  std::string scorePrefix;              // the score reads this and the points
-  ButtonSpec primary, secondary;        // one above the other
-  bool focusSecondary = false;          // where the focus starts
+  std::string name = {};                                    // the panel's node
+  Color dim = {}, face = {};                                // the panel's dim, the card's colour
+  Vec2 size = {};                                           // the card's
+  LabelSpec title = {}, stars = {}, score = {}, line = {};  // top to bottom
+  std::string scorePrefix = {};                             // the score reads this and the points
+  ButtonSpec primary = {}, secondary = {};                  // one above the other
+  bool focusSecondary = false;                              // where the focus starts
 };
 
 class ResultCard : public Screen {
