@@ -32,8 +32,10 @@ void Hud::Build(MenuActions* game) {
 
   if (!plat::EventSystem::Current()) GetNode()->CreateChild("EventSystem")->AddComponent<plat::EventSystem>();
 
-  BuildTopBar(canvasNode);
-  _topBarPlace = _hudRoot->SiblingIndex();
+  _topBar.Build(
+      *_kit, canvasNode,
+      {.menu = [this] { _game->TogglePause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
+  RefreshMuteLabels();
   BuildHint(canvasNode);
   BuildTouch(canvasNode);
   _start.Build(*_kit, canvasNode, game, [this] { ShowHowTo(); });

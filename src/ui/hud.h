@@ -29,6 +29,7 @@
 #include "ui/screens/result_card.h"
 #include "ui/screens/start_screen.h"
 #include "ui/screens/turn_card.h"
+#include "ui/top_bar.h"
 #include "ui/touch_widgets.h"
 #include "ui/widget_kit.h"
 #include "visuals/art.h"
@@ -143,13 +144,11 @@ class Hud : public plat::Behaviour {
   void OnDestroy() override;
 
  private:
-  void BuildTopBar(plat::Node* canvas);
   void BuildHint(plat::Node* canvas);
   void BuildTouch(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
   void ApplyFit();
-  void LayoutTopBar();
   plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
   static void SetActive(plat::Node* node, bool on);
@@ -169,7 +168,6 @@ class Hud : public plat::Behaviour {
   void Focus(plat::Button* button);
   void ResetFocus();
   void TickFocus();
-  void PlaceTopBar(bool overPause);
 
   MenuActions* _game = nullptr;
   plat::Font* _font = nullptr;
@@ -177,11 +175,7 @@ class Hud : public plat::Behaviour {
   plat::Canvas* _canvas = nullptr;
   GameStatus _status = GameStatus::Start;
 
-  plat::Label *_levelText = nullptr, *_timerText = nullptr, *_scoreText = nullptr, *_feastLabel = nullptr;
-  plat::RectTransform* _feastFill = nullptr;
-  plat::Image* _feastFillImage = nullptr;
-  plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
-  plat::Label *_dashText = nullptr, *_ghostText = nullptr;
+  TopBar _topBar;
   plat::Node* _hint = nullptr;
   StartScreen _start;
   BriefingScreen _briefing;
@@ -189,8 +183,6 @@ class Hud : public plat::Behaviour {
   PauseMenu _pause;
   ResultCard _complete, _victory;
   GameOverCard _gameOver;
-  plat::Node* _hudRoot = nullptr;
-  plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
   plat::Node* _touchRoot = nullptr;
   Vec2 _moveAxis;
   bool _dashPressed = false, _decoyPressed = false;
@@ -201,7 +193,6 @@ class Hud : public plat::Behaviour {
   plat::Label* _toastText = nullptr;
   float _toastTimer = 0;
 
-  size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
   // Where the focus starts on each card.
   plat::RectTransform* _focusRing = nullptr;
   plat::Button* _focused = nullptr;
@@ -209,21 +200,6 @@ class Hud : public plat::Behaviour {
   uint64_t _focusSince = 0;  // frame the current menu took the focus
 
   // Screen shape (hud_layout.cpp).
-  struct BarSlot {  // one piece of the top bar's row
-    plat::RectTransform* Chip = nullptr;
-    plat::Label* Text = nullptr;
-    float Gap = 0, Width = 0;          // units before it, and its reference width
-    float Pad = 0;                     // units its label needs beside the text
-    bool Flexible = false;             // gives up width when others must grow
-    std::vector<std::string> Samples;  // the widest texts it shows
-    float Height = 0;                  // the reference height of a box that grows to fit its text; 0 keeps it
-    float MaxHeight = 0;               // how tall it may grow, units
-    std::string Full, Compact;         // a text shown only where it fits, and the one shown where it does not
-  };
-  std::vector<BarSlot> _barSlots;
-  plat::RectTransform *_topBar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr;
-  float _feastWidth = 246;  // the fill's full width, units
-  float _feastRatio = 0;    // the share of it filled
   plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
   TurnCard _turn;
   ScreenFit _fit;

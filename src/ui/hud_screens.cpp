@@ -28,7 +28,8 @@ const std::string& TextOf(const plat::Label* label) {
 void Hud::SetStatus(GameStatus status) {
   _status = status;
   if (status == GameStatus::Start) _start.Refresh();
-  SetActive(_hudRoot, status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
+  SetActive(_topBar.Root(),
+            status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
   ShowScreen(_start, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _howTo.Hide();
   ShowScreen(_briefing, status == GameStatus::Briefing);
@@ -40,21 +41,10 @@ void Hud::SetStatus(GameStatus status) {
   SetActive(_toast, false);
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
   SetActive(_touchRoot, status == GameStatus::Playing && touch);
-  PlaceTopBar(status == GameStatus::Paused);
+  _topBar.PlaceOver(_pause.Panel(), status == GameStatus::Paused);
   RefreshTurnNote();
   _briefing.ResetButton();
   ResetFocus();
-}
-
-void Hud::PlaceTopBar(bool overPause) {
-  // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
-  // panels cover it as built.
-  if (!_hudRoot || !_pause.Panel()) return;
-  const size_t bar = _hudRoot->SiblingIndex(), pause = _pause.Panel()->SiblingIndex();
-  if (overPause && bar < pause)
-    _hudRoot->SetSiblingIndex(pause);
-  else if (!overPause && bar > pause)
-    _hudRoot->SetSiblingIndex(_topBarPlace);
 }
 
 void Hud::ShowBriefing(const LevelDef& def) {

@@ -1,5 +1,8 @@
 #include "ui/widget_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/sfx.h"
 #include "platform/ui/ui.h"
 
@@ -137,3 +140,5 @@ const std::string& WidgetKit::TextOf(const plat::Label* label) {
 void WidgetKit::SetActive(plat::Node* node, bool on) {
   if (node && node->ActiveSelf() != on) node->SetActive(on);
 }
+
+float WidgetKit::SecondsShown(float v) { return std::max(0.0f, std::ceil(v * 10.0f - 0.01f) / 10.0f); }

@@ -75,6 +75,8 @@ class WidgetKit {
   static plat::Label* LabelOn(plat::Button* button);           // a kit button's label
   static const std::string& TextOf(const plat::Label* label);  // "" without a label
   static void SetActive(plat::Node* node, bool on);            // only when it changes
+  // Seconds left as shown, up to the next tenth: a cooldown never reads 0.0 while it still runs.
+  static float SecondsShown(float seconds);
 
   plat::Font* GetFont() const { return _font; }
   const std::vector<plat::RectTransform*>& Cards() const { return _cards; }
