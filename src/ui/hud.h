@@ -21,6 +21,7 @@
 #include "game/levels.h"
 #include "platform/scene.h"
 #include "platform/text/text_layout.h"
+#include "ui/play_notices.h"
 #include "ui/screen_fit.h"
 #include "ui/screens/briefing_screen.h"
 #include "ui/screens/game_over_card.h"
@@ -30,7 +31,7 @@
 #include "ui/screens/start_screen.h"
 #include "ui/screens/turn_card.h"
 #include "ui/top_bar.h"
-#include "ui/touch_widgets.h"
+#include "ui/touch_controls.h"
 #include "ui/widget_kit.h"
 #include "visuals/art.h"
 
@@ -46,46 +47,12 @@ class Label;
 class RectTransform;
 }  // namespace plat
 
-// One touch skill button's parts, made by Hud::SkillButton and refreshed by Hud::UpdateSkillButton.
-struct SkillButton {
-  plat::RectTransform* Root = nullptr;  // the 88 x 88 button
-  plat::Image* Glow = nullptr;          // soft disc behind it
-  plat::Image* Rim = nullptr;           // coloured ring
-  plat::Image* Face = nullptr;          // coloured face
-  plat::Image* Pie = nullptr;           // dark cooldown wedge
-  plat::Label* CooldownText = nullptr;  // seconds left
-  plat::Image* DigitsBack = nullptr;    // dark disc behind the seconds, so they read over the icon
-  Color Tint;                           // the skill's colour
-  float Phase = 0;                      // clock of the ready pulse
-};
-
 class Hud : public plat::Behaviour {
  public:
   static Hud* Instance;    // the one interface, set by Build
   static bool ForceTouch;  // "-touch": touch controls on any platform
 
   void Build(MenuActions* actions);  // the controller, as the menus see it
-
-  // ---- element kit (hud.cpp); x, y is the top-left corner's offset in the parent, y down
-  plat::RectTransform* Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h);
-  plat::RectTransform* Stretch(plat::Node* parent, const std::string& name);
-  plat::Image* Box(plat::RectTransform* rt, Color color);
-  plat::Label* Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
-                     float h, plat::TextAlign align, bool bold);
-  // A dark edge round light text that sits straight on the scene; dark text gets none.
-  static void LiftOffScene(plat::Label* label, float alpha, float distance);
-  plat::Button* MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
-                           Color fg, std::function<void()> onClick, float fontSize);
-  plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
-  plat::RectTransform* Card(plat::Node* parent, float w, float h);
-  plat::Image* Disc(plat::Node* parent, const std::string& name, const SpritePtr& sprite, float size, Color color,
-                    bool raycast);
-  void Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle,
-             SpritePtr sprite = nullptr);
-  HoldButton* PadButton(plat::Node* parent, std::string_view glyph, float x, float y);
-  ::SkillButton SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float x,
-                            float y, std::function<void()> onClick);
-  void SkillIcon(plat::Node* parent, std::string_view kind, Color tint);
 
   // ---- screens (hud_screens.cpp)
   void SetStatus(GameStatus status);  // shows exactly that state's screens
@@ -101,13 +68,11 @@ class Hud : public plat::Behaviour {
   void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
                  float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
   void TickInput();  // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
-  Vec2 MoveAxis() const { return _moveAxis; }
-  bool DashPressed() const { return _dashPressed; }
-  bool DecoyPressed() const { return _decoyPressed; }
+  Vec2 MoveAxis() const { return _touch.MoveAxis(); }
+  bool DashPressed() const { return _touch.DashPressed(); }
+  bool DecoyPressed() const { return _touch.DecoyPressed(); }
   bool TouchControlsVisible() const;
   void ShowToast(std::string_view message);
-  void TickToast();
-  void UpdateSkillButton(::SkillButton* b, float ratio, float cooldown);
   void ToggleMusic();
   void ToggleSfx();
   void RefreshMuteLabels();
@@ -144,12 +109,9 @@ class Hud : public plat::Behaviour {
   void OnDestroy() override;
 
  private:
-  void BuildHint(plat::Node* canvas);
-  void BuildTouch(plat::Node* canvas);
   void BuildFocusRing(plat::Node* canvas);
   void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
   void ApplyFit();
-  plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
   void OnGoButton();
   static void SetActive(plat::Node* node, bool on);
 
@@ -176,22 +138,14 @@ class Hud : public plat::Behaviour {
   GameStatus _status = GameStatus::Start;
 
   TopBar _topBar;
-  plat::Node* _hint = nullptr;
+  PlayNotices _notices;
+  TouchControls _touch;
   StartScreen _start;
   BriefingScreen _briefing;
   HowToScreen _howTo{_briefing};
   PauseMenu _pause;
   ResultCard _complete, _victory;
   GameOverCard _gameOver;
-  plat::Node* _touchRoot = nullptr;
-  Vec2 _moveAxis;
-  bool _dashPressed = false, _decoyPressed = false;
-  HoldButton *_up = nullptr, *_down = nullptr, *_left = nullptr, *_right = nullptr;
-  bool _dashQueued = false, _decoyQueued = false;
-  ::SkillButton _dashSkill, _ghostSkill;
-  plat::Node* _toast = nullptr;
-  plat::Label* _toastText = nullptr;
-  float _toastTimer = 0;
 
   // Where the focus starts on each card.
   plat::RectTransform* _focusRing = nullptr;
@@ -200,7 +154,6 @@ class Hud : public plat::Behaviour {
   uint64_t _focusSince = 0;  // frame the current menu took the focus
 
   // Screen shape (hud_layout.cpp).
-  plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
   TurnCard _turn;
   ScreenFit _fit;
   bool _fitted = false;

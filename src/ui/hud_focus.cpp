@@ -23,14 +23,14 @@ const Color RingColor{1, 0.95f, 0.72f, 1};
 }  // namespace
 
 void Hud::BuildFocusRing(plat::Node* canvas) {
-  _focusRing = Stretch(canvas, "FocusRing");
+  _focusRing = _kit->Stretch(canvas, "FocusRing");
   _focusRing->SetOffsets({-RingGap, -RingGap}, {RingGap, RingGap});
   plat::Node* ring = _focusRing->GetNode();
   auto edge = [&](const char* name, Vec2 aMin, Vec2 aMax, Vec2 oMin, Vec2 oMax) {
     auto* rt = ring->CreateChild(name)->AddComponent<plat::RectTransform>();
     rt->SetAnchors(aMin, aMax);
     rt->SetOffsets(oMin, oMax);
-    Box(rt, RingColor);
+    WidgetKit::Box(rt, RingColor);
   };
   edge("top", {0, 1}, {1, 1}, {0, -RingWidth}, {0, 0});
   edge("bottom", {0, 0}, {1, 0}, {0, 0}, {0, RingWidth});

@@ -15,14 +15,6 @@ using plat::TextAlign;
 
 }  // namespace
 
-plat::RectTransform* Hud::Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size) {
-  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
-  rt->SetAnchors(corner, corner);
-  rt->pivot = corner;  // scaled about the corner it docks to
-  rt->sizeDelta = size;
-  return rt;
-}
-
 bool Hud::TurnCardShown() const { return _turn.Shown(); }
 
 void Hud::RefreshTurnNote() {
@@ -53,21 +45,10 @@ void Hud::ApplyFit() {
   const float left = f.View.x / canvas.x, right = (f.View.x + f.View.w) / canvas.x;
   const float top = (f.View.y + f.View.h) / canvas.y;
   _topBar.Dock(left, right, top);
-  for (plat::Node* n : {_hint, _toast}) {
-    auto* rt = n ? n->GetComponent<plat::RectTransform>() : nullptr;
-    if (rt) rt->SetAnchors({left, top}, {left, top});
-  }
+  _notices.Dock(left, top);
   _topBar.Layout(_fit, _font);
 
-  const float k = f.TouchScale / f.Scale, m = f.TouchMargin / f.Scale;
-  if (_padDock) {
-    _padDock->anchoredPosition = {m, m};
-    _padDock->GetNode()->SetLocalScale({k, k, 1});
-  }
-  if (_skillDock) {
-    _skillDock->anchoredPosition = {-m, m};
-    _skillDock->GetNode()->SetLocalScale({k, k, 1});
-  }
+  _touch.Dock(f);
   for (plat::RectTransform* card : _kit->Cards()) {
     float s = f.CardScale(card->sizeDelta) / f.Scale;
     card->GetNode()->SetLocalScale({s, s, 1});

@@ -15,10 +15,6 @@ const Color PrimaryFg{0.06f, 0.04f, 0.03f, 1};
 const Color SecondaryBg{0.24f, 0.16f, 0.11f, 1};
 const Color SecondaryFg{0.99f, 0.85f, 0.55f, 1};
 
-const std::string& TextOf(const plat::Label* label) {
-  static const std::string empty;
-  return label ? label->Text() : empty;
-}
 }  // namespace
 
 // ---- building --------------------------------------------------------------------------------
@@ -37,10 +33,9 @@ void Hud::SetStatus(GameStatus status) {
   ShowScreen(_complete, status == GameStatus::LevelComplete);
   ShowScreen(_victory, status == GameStatus::Victory);
   ShowScreen(_gameOver, status == GameStatus::GameOver);
-  SetActive(_hint, false);
-  SetActive(_toast, false);
+  _notices.Hide();
   bool touch = plat::Input::IsMobilePlatform() || ForceTouch;
-  SetActive(_touchRoot, status == GameStatus::Playing && touch);
+  SetActive(_touch.Root(), status == GameStatus::Playing && touch);
   _topBar.PlaceOver(_pause.Panel(), status == GameStatus::Paused);
   RefreshTurnNote();
   _briefing.ResetButton();
@@ -90,4 +85,4 @@ const std::string& Hud::BestText() const { return _start.BestText(); }
 const std::string& Hud::OverTitle() const { return _gameOver.Title(); }
 const std::string& Hud::OverSub() const { return _gameOver.Sub(); }
 const std::string& Hud::OverHint() const { return _gameOver.Hint(); }
-const std::string& Hud::ToastText() const { return TextOf(_toastText); }
+const std::string& Hud::ToastText() const { return _notices.ToastText(); }
