@@ -1,13 +1,28 @@
-// Set-up and the element kit every screen is built from.
 #include "ui/hud.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/sfx.h"
+#include "platform/app.h"
 #include "platform/input.h"
+#include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/menu_actions.h"
 
 Hud* Hud::Instance = nullptr;
 bool Hud::ForceTouch = false;
+
+namespace {
+using plat::Input;
+using plat::Key;
+using plat::PadButton;
+
+constexpr float StickPush = 0.5f;     // the stick counts as a step beyond this
+constexpr float StickRelease = 0.3f;  // and must come back inside this before the next one
+}  // namespace
+
+// ---- set-up ----------------------------------------------------------------------------------
 
 void Hud::Build(MenuActions* game) {
   Instance = this;
@@ -29,27 +44,292 @@ void Hud::Build(MenuActions* game) {
 
   if (!plat::EventSystem::Current()) GetNode()->CreateChild("EventSystem")->AddComponent<plat::EventSystem>();
 
+  WidgetKit& kit = *_kit;
   _topBar.Build(
-      *_kit, canvasNode,
+      kit, canvasNode,
       {.menu = [this] { _game->TogglePause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
-  RefreshMuteLabels();
-  _notices.Build(*_kit, canvasNode);
-  _touch.Build(*_kit, canvasNode, plat::Input::IsMobilePlatform() || ForceTouch);
-  _start.Build(*_kit, canvasNode, game, [this] { ShowHowTo(); });
-  _briefing.Build(*_kit, canvasNode, [this] { OnGoButton(); });
+  _notices.Build(kit, canvasNode);
+  _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
+  _start.Build(kit, canvasNode, game, [this] { ShowHowTo(); });
+  _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
   _pause.Build(
-      *_kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
+      kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
   RefreshMuteLabels();
-  _complete.Build(*_kit, canvasNode, ResultCard::LevelComplete(game));
-  _victory.Build(*_kit, canvasNode, ResultCard::Victory(game));
-  _gameOver.Build(*_kit, canvasNode, game);
-  BuildFocusRing(canvasNode);
-  BuildMotion();
-  _turn.Build(*_kit, canvasNode);
+  _complete.Build(kit, canvasNode, ResultCard::LevelComplete(game));
+  _victory.Build(kit, canvasNode, ResultCard::Victory(game));
+  _gameOver.Build(kit, canvasNode, game);
+  _focus.Build(kit, canvasNode);
+  // The cards' fades, the stars and the start card's life come after every panel, as they always
+  // have: the nodes' order decides what draws over what.
+  for (Screen* s : Screens()) s->BuildIntro();
+  _complete.BuildStars(kit);
+  _victory.BuildStars(kit);
+  _start.BuildLife();
+  _turn.Build(kit, canvasNode);
 }
 
 void Hud::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Hud::SetActive(plat::Node* node, bool on) { WidgetKit::SetActive(node, on); }
+std::array<Screen*, 6> Hud::Screens() { return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver}; }
+
+std::array<const Screen*, 6> Hud::Screens() const {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver};
+}
+
+// ---- screens ---------------------------------------------------------------------------------
+
+void Hud::SetStatus(GameStatus status) {
+  _status = status;
+  if (status == GameStatus::Start) _start.Refresh();
+  WidgetKit::SetActive(_topBar.Root(),
+                       status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
+  ShowScreen(_start, status == GameStatus::Start);
+  if (status != GameStatus::Briefing) _howTo.Hide();
+  ShowScreen(_briefing, status == GameStatus::Briefing);
+  ShowScreen(_pause, status == GameStatus::Paused);
+  ShowScreen(_complete, status == GameStatus::LevelComplete);
+  ShowScreen(_victory, status == GameStatus::Victory);
+  ShowScreen(_gameOver, status == GameStatus::GameOver);
+  _notices.Hide();
+  const bool touch = Input::IsMobilePlatform() || ForceTouch;
+  WidgetKit::SetActive(_touch.Root(), status == GameStatus::Playing && touch);
+  _topBar.PlaceOver(_pause.Panel(), status == GameStatus::Paused);
+  RefreshTurnNote();
+  _briefing.ResetButton();
+  ResetFocus();
+}
+
+void Hud::ShowScreen(Screen& screen, bool on) {
+  if (screen.Show(on)) TickMotion(0);  // its first frame already shows it faded and small
+}
+
+void Hud::ShowBriefing(const LevelDef& def) {
+  _howTo.Hide();
+  _briefing.ShowLevel(def);
+}
+
+void Hud::ShowHowTo() {
+  ShowScreen(_start, false);
+  ShowScreen(_briefing, true);
+  _howTo.Show();
+  ResetFocus();
+}
+
+void Hud::LeaveHowTo() {
+  if (_howTo.Shown()) SetStatus(GameStatus::Start);
+}
+
+void Hud::OnGoButton() {
+  // In the how-to view the game is still at the start screen: the card's button leads back there.
+  if (_howTo.Shown()) {
+    LeaveHowTo();
+    return;
+  }
+  _game->BeginPlay();
+}
+
+void Hud::SetBestScore(int best) { _start.SetBestScore(best); }
+
+void Hud::ShowResults(int stars, int earned) {
+  _complete.SetStars(stars);
+  _complete.SetScore(earned);
+  _victory.SetStars(stars);
+}
+
+void Hud::ShowVictoryScore(int total) { _victory.SetScore(total); }
+
+void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_view hint) {
+  _gameOver.Set(title, sub, hint);
+}
+
+// ---- in play ---------------------------------------------------------------------------------
+
+void Hud::UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
+                    float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool /*isHiding*/) {
+  _topBar.Show({.food = foodProgress,
+                .quota = foodQuota,
+                .level = level,
+                .timeLeft = timeLeft,
+                .score = score,
+                .dashRatio = dashRatio,
+                .decoyRatio = decoyRatio,
+                .escapeUnlocked = escapeUnlocked,
+                .levelName = levelName});
+  _touch.ShowCooldowns(dashRatio, decoyRatio);
+  _notices.Tick();
+  _notices.ShowHint(escapeUnlocked);
+}
+
+void Hud::TickInput() { _touch.Tick(); }
+
+void Hud::ToggleMusic() {
+  if (Sfx* s = Sfx::Instance) s->SetMusicMuted(!s->MusicMuted());
+  RefreshMuteLabels();
+}
+
+void Hud::ToggleSfx() {
+  if (Sfx* s = Sfx::Instance) s->SetSfxMuted(!s->SfxMuted());
+  RefreshMuteLabels();
+}
+
+void Hud::RefreshMuteLabels() {
+  Sfx* s = Sfx::Instance;
+  const bool musicOff = s && s->MusicMuted(), sfxOff = s && s->SfxMuted();
+  _topBar.ShowMuted(musicOff, sfxOff);
+  _pause.ShowSound(musicOff, sfxOff);
+}
+
+// ---- screen shape ----------------------------------------------------------------------------
+
+void Hud::FitScreen(Rect viewport) {
+  plat::App* app = plat::App::Instance();
+  if (!app) return;
+  ScreenMetrics m{app->OutputWidth(), app->OutputHeight(), app->PixelRatio(), app->DisplayDpi(),
+                  Input::IsMobilePlatform()};
+  FitScreen(m, viewport);
+}
+
+void Hud::FitScreen(const ScreenMetrics& metrics, Rect viewport) {
+  ScreenFit fit = ScreenFit::For(metrics, viewport);
+  if (_fitted && fit == _fit) return;
+  _fit = fit;
+  _fitted = true;
+  ApplyFit();
+}
+
+void Hud::ApplyFit() {
+  const ScreenFit& f = _fit;
+  if (_canvas) _canvas->SetMinTextPixels(f.MinTextPixels);
+  // The view's corners as fractions of the canvas: the bar, the hint and the toast hang from its top.
+  const Vec2 canvas{float(f.OutW) / f.Scale, float(f.OutH) / f.Scale};
+  const float left = f.View.x / canvas.x, right = (f.View.x + f.View.w) / canvas.x;
+  const float top = (f.View.y + f.View.h) / canvas.y;
+  _topBar.Dock(left, right, top);
+  _notices.Dock(left, top);
+  _topBar.Layout(f, _font);
+  _touch.Dock(f);
+  for (plat::RectTransform* card : _kit->Cards()) {
+    float s = f.CardScale(card->sizeDelta) / f.Scale;
+    card->GetNode()->SetLocalScale({s, s, 1});
+  }
+  _turn.SetShown(f.Upright);
+  RefreshTurnNote();
+}
+
+void Hud::RefreshTurnNote() {
+  _turn.SetNote(_status == GameStatus::Briefing || _status == GameStatus::Playing || _status == GameStatus::Paused);
+}
+
+// ---- motion ----------------------------------------------------------------------------------
+
+float Hud::CardFitScale(const plat::RectTransform* card) const {
+  return _fitted ? _fit.CardScale(card->sizeDelta) / _fit.Scale : 1.0f;
+}
+
+bool Hud::Animating() const {
+  for (const Screen* s : Screens())
+    if (s->Animating()) return true;
+  return false;
+}
+
+void Hud::TickMotion(float dt) {
+  for (Screen* s : Screens()) s->Tick(dt, CardFitScale(s->Card()));
+  _start.TickLife(dt);
+}
+
+// ---- focus -----------------------------------------------------------------------------------
+// On every card with buttons (the start screen, the how-to view, the pause menu and the three result
+// cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button that
+// way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button
+// press the focused one. On the briefing the confirm key belongs to the controller and no ring shows.
+
+plat::Node* Hud::FocusGroup() const {
+  switch (_status) {
+    case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
+    case GameStatus::Paused: return _pause.Panel();
+    case GameStatus::LevelComplete: return _complete.Panel();
+    case GameStatus::Victory: return _victory.Panel();
+    case GameStatus::GameOver: return _gameOver.Panel();
+    case GameStatus::Briefing:
+    case GameStatus::Playing: return nullptr;
+  }
+  return nullptr;
+}
+
+plat::Button* Hud::FirstFocus() const {
+  switch (_status) {
+    case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
+    case GameStatus::Paused: return _pause.FirstFocus();
+    case GameStatus::LevelComplete: return _complete.FirstFocus();
+    case GameStatus::Victory: return _victory.FirstFocus();
+    case GameStatus::GameOver: return _gameOver.FirstFocus();
+    case GameStatus::Briefing:
+    case GameStatus::Playing: return nullptr;
+  }
+  return nullptr;
+}
+
+bool Hud::ResultShown() const {
+  return _status == GameStatus::LevelComplete || _status == GameStatus::Victory || _status == GameStatus::GameOver;
+}
+
+void Hud::ResetFocus() { _focus.Start(FocusGroup(), FirstFocus()); }
+
+bool Hud::PressFocused() {
+  if (!_focus.Holds()) ResetFocus();
+  return _focus.Press();
+}
+
+void Hud::Update() {
+  TickFocus();
+  TickMotion(plat::Time::UnscaledDeltaTime());
+}
+
+void Hud::TickFocus() {
+  if (!FocusGroup() || TurnCardShown()) return;
+  // A key that brought this menu up (the controller's confirm on a result screen) is not also
+  // a press on it.
+  if (_focus.StartedThisFrame()) return;
+  if (_howTo.Shown() && Input::GetKeyDown(Key::Escape)) {
+    LeaveHowTo();
+    return;
+  }
+  if (!_focus.Holds()) ResetFocus();
+  if (!_focus.Focused()) return;
+  _focus.Step(FocusMoveFromDevices());
+  // On a result card the controller presses, once its guard against a held dash key has passed.
+  if (ResultShown()) return;
+  if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetButtonDown(PadButton::South))
+    _focus.Press();
+}
+
+FocusMove Hud::FocusMoveFromDevices() {
+  FocusMove move = FocusMove::None;
+  if (Input::GetKeyDown(Key::Up) || Input::GetButtonDown(PadButton::DpadUp))
+    move = FocusMove::Up;
+  else if (Input::GetKeyDown(Key::Down) || Input::GetButtonDown(PadButton::DpadDown))
+    move = FocusMove::Down;
+  else if (Input::GetKeyDown(Key::Left) || Input::GetButtonDown(PadButton::DpadLeft))
+    move = FocusMove::Left;
+  else if (Input::GetKeyDown(Key::Right) || Input::GetButtonDown(PadButton::DpadRight))
+    move = FocusMove::Right;
+  const Vec2 stick = Input::GamepadPresent() ? Input::LeftStick() : Vec2{};
+  const float pushed = std::max(std::fabs(stick.x), std::fabs(stick.y));
+  if (_stickHeld && pushed < StickRelease) _stickHeld = false;
+  if (!_stickHeld && pushed > StickPush && move == FocusMove::None) {
+    _stickHeld = true;
+    if (std::fabs(stick.x) > std::fabs(stick.y))
+      move = stick.x > 0 ? FocusMove::Right : FocusMove::Left;
+    else
+      move = stick.y > 0 ? FocusMove::Up : FocusMove::Down;
+  }
+  // Tab walks the card's buttons in their order, wherever they sit; Alt+Tab belongs to the desktop.
+  const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+  if (move == FocusMove::None && Input::GetKeyDown(Key::Tab) && !alt) {
+    const bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    move = back ? FocusMove::Previous : FocusMove::Next;
+  }
+  return move;
+}

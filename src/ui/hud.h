@@ -1,26 +1,20 @@
-// The interface, assembled in code at start-up: the element kit, the six screens, the in-play bar,
-// the touch controls, and keyboard / gamepad focus on the menus.
-//
-//   hud.cpp          set-up, the element kit, the touch widgets' builders
-//   hud_screens.cpp  the start screen, briefing, pause, results and game over; SetStatus
-//   hud_play.cpp     the top bar, hint, toast, touch input, UpdateHud, mute toggles
-//   hud_focus.cpp    menu navigation with arrow keys, Tab, d-pad and stick
-//   hud_layout.cpp   docking to the screen's shape: top bar, touch corners, cards, the turn card
+// The interface, assembled in code at start-up. The HUD owns its parts and routes the controller's
+// calls to them: the screens (start, how-to, briefing, pause, the result cards, game over, the turn
+// card), the in-play top bar, notices and touch controls, and the menu focus. It shows exactly the
+// screens of the game state it is given and fits every part to the screen's shape.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "game/game_config.h"
 #include "game/game_status.h"
 #include "game/levels.h"
+#include "game/player_command.h"
 #include "platform/scene.h"
-#include "platform/text/text_layout.h"
+#include "ui/menu_focus.h"
 #include "ui/play_notices.h"
 #include "ui/screen_fit.h"
 #include "ui/screens/briefing_screen.h"
@@ -33,7 +27,6 @@
 #include "ui/top_bar.h"
 #include "ui/touch_controls.h"
 #include "ui/widget_kit.h"
-#include "visuals/art.h"
 
 class MenuActions;
 
@@ -41,9 +34,6 @@ namespace plat {
 class Button;
 class Canvas;
 class Font;
-class CanvasGroup;
-class Image;
-class Label;
 class RectTransform;
 }  // namespace plat
 
@@ -54,7 +44,7 @@ class Hud : public plat::Behaviour {
 
   void Build(MenuActions* actions);  // the controller, as the menus see it
 
-  // ---- screens (hud_screens.cpp)
+  // ---- screens
   void SetStatus(GameStatus status);  // shows exactly that state's screens
   void ShowBriefing(const LevelDef& def);
   void ShowHowTo();   // the briefing card with the how-to text, still in Start
@@ -64,15 +54,15 @@ class Hud : public plat::Behaviour {
   void ShowVictoryScore(int total);
   void SetGameOver(std::string_view title, std::string_view sub, std::string_view hint);
 
-  // ---- in play (hud_play.cpp)
+  // ---- in play
   void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
                  float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
   void TickInput();  // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
   Vec2 MoveAxis() const { return _touch.MoveAxis(); }
   bool DashPressed() const { return _touch.DashPressed(); }
   bool DecoyPressed() const { return _touch.DecoyPressed(); }
-  bool TouchControlsVisible() const;
-  void ShowToast(std::string_view message);
+  bool TouchControlsVisible() const { return _touch.Visible(); }
+  void ShowToast(std::string_view message) { _notices.ShowToast(message); }
   void ToggleMusic();
   void ToggleSfx();
   void RefreshMuteLabels();
@@ -80,56 +70,51 @@ class Hud : public plat::Behaviour {
   // False when the card has no button to press.
   bool PressFocused();
 
-  // ---- screen shape (hud_layout.cpp)
+  // ---- screen shape
   // Docks and scales the interface for the app's window and the camera's viewport; nothing when
   // neither changed since the last call.
   void FitScreen(Rect viewport);
   void FitScreen(const ScreenMetrics& metrics, Rect viewport);
   const ScreenFit& Fit() const { return _fit; }
-  bool TurnCardShown() const;  // upright: the card asking to turn the device covers all
+  bool TurnCardShown() const { return _turn.Shown(); }  // upright: the card asking to turn the device covers all
 
-  // ---- motion (hud_motion.cpp)
-  static constexpr float IntroSeconds = 0.25f;  // a card's fade and scale in, unscaled time
-  bool Animating() const;                       // something on the interface moves this frame
+  // ---- motion
+  static constexpr float IntroSeconds = Screen::IntroSeconds;  // a card's fade and scale in, unscaled time
+  bool Animating() const;                                      // something on the interface moves this frame
 
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
   bool BriefingIsHowTo() const { return _howTo.Shown(); }
   plat::Canvas* GetCanvas() const { return _canvas; }
   plat::Font* GetFont() const { return _font; }
-  plat::Button* Focused() const { return _focused; }  // the menu button with the focus ring, if shown
-  const std::string& BestText() const;
-  const std::string& OverTitle() const;
-  const std::string& OverSub() const;
-  const std::string& OverHint() const;
-  const std::string& ToastText() const;
+  plat::Button* Focused() const { return _focus.Focused(); }  // the menu button with the focus ring, if shown
+  const std::string& BestText() const { return _start.BestText(); }
+  const std::string& OverTitle() const { return _gameOver.Title(); }
+  const std::string& OverSub() const { return _gameOver.Sub(); }
+  const std::string& OverHint() const { return _gameOver.Hint(); }
+  const std::string& ToastText() const { return _notices.ToastText(); }
 
  protected:
   void Update() override;
   void OnDestroy() override;
 
  private:
-  void BuildFocusRing(plat::Node* canvas);
-  void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
-  void ApplyFit();
-  void OnGoButton();
-  static void SetActive(plat::Node* node, bool on);
-
-  // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
-  void BuildMotion();
-  std::array<Screen*, 6> Screens();  // in the order they were built
+  std::array<Screen*, 6> Screens();  // the card screens, in the order they were built
   std::array<const Screen*, 6> Screens() const;
   void ShowScreen(Screen& screen, bool on);
+  void OnGoButton();
   void TickMotion(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
+  void ApplyFit();
+  void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
 
-  // Focus (hud_focus.cpp).
+  // Focus.
   plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
   plat::Button* FirstFocus() const;  // where the focus starts on that panel
   bool ResultShown() const;          // a result card, whose confirm key the controller times
-  void Focus(plat::Button* button);
   void ResetFocus();
   void TickFocus();
+  FocusMove FocusMoveFromDevices();  // this frame's step from the arrows, Tab, d-pad and stick
 
   MenuActions* _game = nullptr;
   plat::Font* _font = nullptr;
@@ -137,6 +122,7 @@ class Hud : public plat::Behaviour {
   plat::Canvas* _canvas = nullptr;
   GameStatus _status = GameStatus::Start;
 
+  // The parts, in the order they are built (which is the order they draw in).
   TopBar _topBar;
   PlayNotices _notices;
   TouchControls _touch;
@@ -146,15 +132,10 @@ class Hud : public plat::Behaviour {
   PauseMenu _pause;
   ResultCard _complete, _victory;
   GameOverCard _gameOver;
-
-  // Where the focus starts on each card.
-  plat::RectTransform* _focusRing = nullptr;
-  plat::Button* _focused = nullptr;
-  bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)
-  uint64_t _focusSince = 0;  // frame the current menu took the focus
-
-  // Screen shape (hud_layout.cpp).
+  MenuFocus _focus;
   TurnCard _turn;
+
+  bool _stickHeld = false;  // the stick is out of its dead zone (one step per push)
   ScreenFit _fit;
   bool _fitted = false;
 };
