@@ -79,8 +79,7 @@ class Hud : public plat::Behaviour {
   bool TurnCardShown() const { return _turn.Shown(); }  // upright: the card asking to turn the device covers all
 
   // ---- motion
-  static constexpr float IntroSeconds = Screen::IntroSeconds;  // a card's fade and scale in, unscaled time
-  bool Animating() const;                                      // something on the interface moves this frame
+  bool Animating() const;  // something on the interface moves this frame
 
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
