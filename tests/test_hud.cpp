@@ -1,6 +1,6 @@
 // The game's interface: which screens each state shows, their texts, the in-play bar's formats,
-// the touch controls, the click sound, menu focus without a pointer, the drawn start card, and the
-// roach drawn over the cover that hides it.
+// the touch controls, the click sound, menu focus without a pointer, the drawn start card, the
+// roach drawn over the cover that hides it, and the menus alone against a stand-in for the game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,9 @@
 #include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
+#include "ui/menu_actions.h"
+#include "ui/menu_focus.h"
+#include "ui/widget_kit.h"
 
 namespace {
 
@@ -220,7 +223,7 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
 TEST_F(HudTest, StarsAndResultTexts) {
   const std::pair<int, const char*> cases[] = {{-1, "☆ ☆ ☆"}, {0, "☆ ☆ ☆"}, {1, "★ ☆ ☆"},
                                                {2, "★ ★ ☆"},  {3, "★ ★ ★"}, {7, "★ ★ ★"}};
-  for (auto [stars, text] : cases) EXPECT_EQ(Hud::StarString(stars), text) << stars;
+  for (auto [stars, text] : cases) EXPECT_EQ(ResultCard::StarString(stars), text) << stars;
   hud()->ShowResults(2, 1450);
   hud()->ShowVictoryScore(4321);
   hud()->SetBestScore(987);
@@ -790,5 +793,163 @@ TEST_F(HudTest, ResultCardComesInAndCountsUp) {
   Frames(20);
   EXPECT_EQ(score->Text(), "得分 +1450");
   EXPECT_FALSE(hud()->Animating());
+}
+}  // namespace
+
+namespace {
+// The interface on its own: no controller, only the narrow interface the menus call.
+struct FakeGame : MenuActions {
+  std::vector<std::string> calls;
+  int unlocked = 1, best = 0;
+  void StartNewGame() override { calls.push_back("StartNewGame"); }
+  void ContinueFromSave() override { calls.push_back("ContinueFromSave"); }
+  void BeginPlay() override { calls.push_back("BeginPlay"); }
+  void NextLevel() override { calls.push_back("NextLevel"); }
+  void RestartLevel() override { calls.push_back("RestartLevel"); }
+  void GoToMenu() override { calls.push_back("GoToMenu"); }
+  void TogglePause() override { calls.push_back("TogglePause"); }
+  int StoredUnlockedLevel() const override { return unlocked; }
+  int StoredBestScore() const override { return best; }
+};
+
+class HudAloneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = &mf_test::SharedApp();
+    app->ResetScene();  // a fresh run
+    app->SetWindowSize(1280, 720);
+    mf_test::FreshPrefs();
+  }
+  void TearDown() override { app->ResetScene(); }
+  Hud* Make() {
+    Hud* hud = app->GetScene().AddRoot(std::make_unique<plat::Node>("UI"))->AddComponent<Hud>();
+    hud->Build(&fake);
+    hud->SetStatus(GameStatus::Start);
+    app->Frame(1.0f / 60);
+    return hud;
+  }
+  plat::App* app = nullptr;
+  FakeGame fake;
+};
+
+TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
+  fake.unlocked = 3;  // the continue button shows
+  Hud* hud = Make();
+  struct Row {
+    GameStatus status;
+    const char* panel;
+    const char* button;
+    const char* call;
+  };
+  const Row rows[] = {
+      {GameStatus::Start, "StartScreen", "btn_开始游戏", "StartNewGame"},
+      {GameStatus::Start, "StartScreen", "btn_继续  第 3 关", "ContinueFromSave"},
+      {GameStatus::Briefing, "Briefing", "btn_出发！", "BeginPlay"},
+      {GameStatus::Playing, "TopBar", "btn_菜单", "TogglePause"},
+      {GameStatus::Paused, "PauseMenu", "btn_继续游戏", "TogglePause"},
+      {GameStatus::Paused, "PauseMenu", "btn_重玩本关", "RestartLevel"},
+      {GameStatus::Paused, "PauseMenu", "btn_返回主菜单", "GoToMenu"},
+      {GameStatus::LevelComplete, "LevelComplete", "btn_下一关", "NextLevel"},
+      {GameStatus::LevelComplete, "LevelComplete", "btn_主菜单", "GoToMenu"},
+      {GameStatus::Victory, "Victory", "btn_再玩一次", "StartNewGame"},
+      {GameStatus::Victory, "Victory", "btn_主菜单", "GoToMenu"},
+      {GameStatus::GameOver, "GameOver", "btn_再试一次", "RestartLevel"},
+      {GameStatus::GameOver, "GameOver", "btn_主菜单", "GoToMenu"},
+  };
+  plat::Node* canvas = hud->GetCanvas()->GetNode();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.panel) + " " + r.button);
+    hud->SetStatus(r.status);
+    plat::Node* button = Find(Find(canvas, r.panel), r.button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ActiveInHierarchy());
+    fake.calls.clear();
+    button->GetComponent<plat::Button>()->Click();
+    EXPECT_EQ(fake.calls, std::vector<std::string>{r.call});
+  }
+  // The how-to view's button leads back to the start screen without asking the game anything.
+  hud->SetStatus(GameStatus::Start);
+  hud->ShowHowTo();
+  fake.calls.clear();
+  Find(canvas, "btn_出发！")->GetComponent<plat::Button>()->Click();
+  EXPECT_TRUE(fake.calls.empty());
+  EXPECT_FALSE(hud->BriefingIsHowTo());
+  EXPECT_TRUE(Find(canvas, "StartScreen")->ActiveSelf());
+}
+
+// Shown once there is any progress, naming the stored level, with the lines below moved up into
+// its place when it is missing.
+TEST_F(HudAloneTest, ContinueButtonFollowsTheStoredProgress) {
+  struct Case {
+    int unlocked, best;
+    const char* button;  // nullptr: none shown
+  };
+  const Case cases[] = {{1, 0, nullptr}, {1, 40, "btn_继续  第 1 关"}, {3, 0, "btn_继续  第 3 关"}};
+  Hud* hud = Make();
+  plat::Node* start = Find(hud->GetCanvas()->GetNode(), "StartScreen");
+  plat::Node* card = Find(start, "Card");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.unlocked) + ", best " + std::to_string(c.best));
+    fake.unlocked = c.unlocked;
+    fake.best = c.best;
+    hud->SetStatus(GameStatus::Start);
+    plat::Node* shown = nullptr;
+    for (size_t i = 0; i < card->ChildCount(); ++i)
+      if (card->Child(i)->Name().rfind("btn_继续", 0) == 0) shown = card->Child(i);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->ActiveSelf(), c.button != nullptr);
+    if (c.button) {
+      EXPECT_EQ(shown->Name(), c.button);
+    }
+    EXPECT_EQ(hud->Focused(), shown->ActiveSelf() ? shown->GetComponent<plat::Button>()
+                                                  : Find(card, "btn_开始游戏")->GetComponent<plat::Button>());
+    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.button ? 470 : 414);
+  }
+}
+
+// The focus takes one step a frame from a FocusMove, whatever device it came from.
+TEST_F(HudAloneTest, MenuFocusStepsOnAFocusMove) {
+  plat::Node* canvasNode = app->GetScene().AddRoot(std::make_unique<plat::Node>("Canvas"));
+  canvasNode->AddComponent<plat::RectTransform>();
+  canvasNode->AddComponent<plat::Canvas>();
+  WidgetKit kit(plat::DefaultUiFont());
+  plat::Node* panel = kit.Panel(canvasNode, "Menu", {0, 0, 0, 0.5f});
+  int pressed = 0;
+  // A B
+  // C D
+  auto button = [&](const char* text, float x, float y) {
+    return kit.MakeButton(panel, {.text = text, .rect = {x, y, 100, 40}, .onClick = [&] { ++pressed; }});
+  };
+  plat::Button *a = button("A", 100, 100), *b = button("B", 300, 100), *c = button("C", 100, 200),
+               *d = button("D", 300, 200);
+  MenuFocus focus;
+  focus.Build(kit, canvasNode);
+  app->Frame(1.0f / 60);
+  struct Row {
+    plat::Button* from;
+    FocusMove move;
+    plat::Button* to;
+  };
+  const Row rows[] = {
+      {a, FocusMove::Right, b}, {a, FocusMove::Down, c},     {d, FocusMove::Up, b},
+      {d, FocusMove::Left, c},  {a, FocusMove::Up, a},       {a, FocusMove::Left, a},  // nothing that way
+      {a, FocusMove::Next, b},  {a, FocusMove::Previous, d}, {d, FocusMove::Next, a},  // round the ends
+      {b, FocusMove::None, b},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.from->GetNode()->Name() + " step " + std::to_string(int(r.move)));
+    focus.Start(panel, r.from);
+    EXPECT_TRUE(focus.StartedThisFrame());
+    focus.Step(r.move);
+    EXPECT_EQ(focus.Focused(), r.to);
+    EXPECT_EQ(Find(canvasNode, "FocusRing")->Parent(), r.to->GetNode());  // drawn over the button
+  }
+  focus.Start(panel, c);
+  EXPECT_TRUE(focus.Press());
+  EXPECT_EQ(pressed, 1);
+  focus.Start(panel, nullptr);  // a screen without buttons to focus
+  EXPECT_FALSE(focus.Press());
+  EXPECT_FALSE(Find(canvasNode, "FocusRing")->ActiveSelf());
+  EXPECT_EQ(pressed, 1);
 }
 }  // namespace

@@ -110,6 +110,7 @@ void GameManager::Update() {
   // The devices are read every frame, steered or not, so the focus latch follows the stick.
   PlayerCommand command = _reader.Read({_hud->MoveAxis(), _hud->DashPressed(), _hud->DecoyPressed()});
   if (_steer) command = *_steer;
+  _hud->TakeCommand(command);  // the menus step on it later in the frame
 
   dt = std::min(dt, 1.0f / 30.0f);
   // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.

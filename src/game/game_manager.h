@@ -27,6 +27,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "ui/menu_actions.h"
 
 class PlayerRoach;
 class ChefHenri;
@@ -50,7 +51,7 @@ struct LaunchOptions {
   static LaunchOptions Parse(const std::vector<std::string>& args);
 };
 
-class GameManager : public plat::Behaviour, private PlayListener {
+class GameManager : public plat::Behaviour, public MenuActions, private PlayListener {
   // First, so the actor references below bind to a level state that already exists.
   PlayRules _rules;
 
@@ -74,16 +75,18 @@ class GameManager : public plat::Behaviour, private PlayListener {
   const PlayRules& Rules() const { return _rules; }
 
   // Level flow, called by the interface's buttons, the frame loop and the capture director.
-  void StartNewGame();
-  void ContinueFromSave();
+  void StartNewGame() override;
+  void ContinueFromSave() override;
   void StartLevel(int number);
-  void BeginPlay();
-  void NextLevel();
-  void RestartLevel();
-  void GoToMenu();
-  void TogglePause();
+  void BeginPlay() override;
+  void NextLevel() override;
+  void RestartLevel() override;
+  void GoToMenu() override;
+  void TogglePause() override;
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
+  int StoredUnlockedLevel() const override { return UnlockedLevel(); }
+  int StoredBestScore() const override { return BestScore(); }
 
   // A run nobody watches or plays by hand (the capture director, replays, tests).
   void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing

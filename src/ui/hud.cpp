@@ -1,21 +1,27 @@
-// Set-up and the element kit every screen is built from.
 #include "ui/hud.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/sfx.h"
-#include "game/game_manager.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/time.h"
 #include "platform/ui/ui.h"
+#include "ui/menu_actions.h"
 
 Hud* Hud::Instance = nullptr;
 bool Hud::ForceTouch = false;
 
-namespace {
-void Confirm() { Sfx::PlayEffect("confirm", 0.8f, 0.05f); }
-}  // namespace
+using plat::Input;
 
-void Hud::Build(GameManager* game) {
+// ---- set-up ----------------------------------------------------------------------------------
+
+void Hud::Build(MenuActions* game) {
   Instance = this;
   _game = game;
   _font = plat::DefaultUiFont();
+  _kit = std::make_unique<WidgetKit>(_font);
 
   plat::Node* canvasNode = GetNode()->CreateChild("HUD Canvas");
   canvasNode->AddComponent<plat::RectTransform>();
@@ -31,205 +37,262 @@ void Hud::Build(GameManager* game) {
 
   if (!plat::EventSystem::Current()) GetNode()->CreateChild("EventSystem")->AddComponent<plat::EventSystem>();
 
-  BuildTopBar(canvasNode);
-  _topBarPlace = _hudRoot->SiblingIndex();
-  BuildHint(canvasNode);
-  BuildTouch(canvasNode);
-  BuildStartScreen(canvasNode);
-  BuildBriefing(canvasNode);
-  BuildPause(canvasNode);
-  BuildLevelComplete(canvasNode);
-  BuildVictory(canvasNode);
-  BuildGameOver(canvasNode);
-  BuildFocusRing(canvasNode);
-  BuildMotion();
-  BuildTurnCard(canvasNode);
+  WidgetKit& kit = *_kit;
+  _topBar.Build(
+      kit, canvasNode,
+      {.menu = [this] { _game->TogglePause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
+  _notices.Build(kit, canvasNode);
+  _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
+  _start.Build(kit, canvasNode, game, [this] { ShowHowTo(); });
+  _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
+  _pause.Build(
+      kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
+  RefreshMuteLabels();
+  _complete.Build(kit, canvasNode, ResultCard::LevelComplete(game));
+  _victory.Build(kit, canvasNode, ResultCard::Victory(game));
+  _gameOver.Build(kit, canvasNode, game);
+  _focus.Build(kit, canvasNode);
+  // The cards' fades, the stars and the start card's life come after every panel, as they always
+  // have: the nodes' order decides what draws over what.
+  for (Screen* s : Screens()) s->BuildIntro();
+  _complete.BuildStars(kit);
+  _victory.BuildStars(kit);
+  _start.BuildLife();
+  _turn.Build(kit, canvasNode);
 }
 
 void Hud::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Hud::SetActive(plat::Node* node, bool on) {
-  if (node && node->ActiveSelf() != on) node->SetActive(on);
+std::array<Screen*, 6> Hud::Screens() { return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver}; }
+
+std::array<const Screen*, 6> Hud::Screens() const {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver};
 }
 
-// ---- element kit -----------------------------------------------------------------------------
+// ---- screens ---------------------------------------------------------------------------------
 
-plat::RectTransform* Hud::Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h) {
-  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
-  rt->SetAnchors({0, 1}, {0, 1});
-  rt->pivot = {0, 1};
-  rt->anchoredPosition = {x, -y};
-  rt->sizeDelta = {w, h};
-  return rt;
+void Hud::SetStatus(GameStatus status) {
+  _status = status;
+  if (status == GameStatus::Start) _start.Refresh();
+  WidgetKit::SetActive(_topBar.Root(),
+                       status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
+  ShowScreen(_start, status == GameStatus::Start);
+  if (status != GameStatus::Briefing) _howTo.Hide();
+  ShowScreen(_briefing, status == GameStatus::Briefing);
+  ShowScreen(_pause, status == GameStatus::Paused);
+  ShowScreen(_complete, status == GameStatus::LevelComplete);
+  ShowScreen(_victory, status == GameStatus::Victory);
+  ShowScreen(_gameOver, status == GameStatus::GameOver);
+  _notices.Hide();
+  const bool touch = Input::IsMobilePlatform() || ForceTouch;
+  WidgetKit::SetActive(_touch.Root(), status == GameStatus::Playing && touch);
+  _topBar.PlaceOver(_pause.Panel(), status == GameStatus::Paused);
+  RefreshTurnNote();
+  _briefing.ResetButton();
+  ResetFocus();
 }
 
-plat::RectTransform* Hud::Stretch(plat::Node* parent, const std::string& name) {
-  auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
-  rt->Stretch();
-  return rt;
+void Hud::ShowScreen(Screen& screen, bool on) {
+  if (screen.Show(on)) TickMotion(0);  // its first frame already shows it faded and small
 }
 
-plat::Image* Hud::Box(plat::RectTransform* rt, Color color) {
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
+void Hud::ShowBriefing(const LevelDef& def) {
+  _howTo.Hide();
+  _briefing.ShowLevel(def);
 }
 
-plat::Label* Hud::Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
-                        float h, plat::TextAlign align, bool bold) {
-  plat::RectTransform* rt = Node(parent, "label", x, y, w, h);
-  auto* label = rt->GetNode()->AddComponent<plat::Label>();
-  label->SetFont(_font);
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->color = color;
-  label->SetAlignment(align);
-  label->SetBold(bold);
-  label->SetWrap(true);
-  label->raycastTarget = false;
-  return label;
+void Hud::ShowHowTo() {
+  ShowScreen(_start, false);
+  ShowScreen(_briefing, true);
+  _howTo.Show();
+  ResetFocus();
 }
 
-void Hud::LiftOffScene(plat::Label* label, float alpha, float distance) {
-  const Color c = label->color;
-  if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.5f) return;  // dark text: an edge would fill it in
-  auto* outline = label->GetNode()->AddComponent<plat::Outline>();
-  outline->effectColor = {0, 0, 0, alpha};
-  outline->effectDistance = {distance, -distance};
+void Hud::LeaveHowTo() {
+  if (_howTo.Shown()) SetStatus(GameStatus::Start);
 }
 
-plat::Button* Hud::MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
-                              Color fg, std::function<void()> onClick, float fontSize) {
-  plat::RectTransform* rt = Node(parent, "btn_" + text, x, y, w, h);
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->color = bg;
-  img->raycastTarget = true;
-  auto* button = rt->GetNode()->AddComponent<plat::Button>();
-  button->targetGraphic = img;
-  button->colors.normal = {1, 1, 1, 1};
-  button->colors.highlighted = {1.12f, 1.12f, 1.12f, 1};
-  button->colors.pressed = {0.82f, 0.82f, 0.82f, 1};
-  button->colors.selected = {1, 1, 1, 1};
-  button->AddOnClick([onClick = std::move(onClick)] {
-    Confirm();
-    if (onClick) onClick();
-  });
-  plat::Label* label = Label(rt->GetNode(), text, fontSize, fg, 0, 0, w, h, plat::TextAlign::MiddleCenter, true);
-  auto* lrt = label->GetNode()->GetComponent<plat::RectTransform>();
-  lrt->Stretch();
-  lrt->pivot = {0.5f, 0.5f};
-  return button;
-}
-
-plat::Node* Hud::Panel(plat::Node* canvas, const std::string& name, Color dim) {
-  plat::RectTransform* rt = Stretch(canvas, name);
-  Box(rt, dim)->raycastTarget = true;  // swallows clicks meant for what lies behind
-  return rt->GetNode();
-}
-
-plat::RectTransform* Hud::Card(plat::Node* parent, float w, float h) {
-  auto* rt = parent->CreateChild("Card")->AddComponent<plat::RectTransform>();
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = {0, 0};
-  rt->sizeDelta = {w, h};
-  _cards.push_back(rt);  // centred and scaled to the window by ApplyFit
-  return rt;
-}
-
-plat::Image* Hud::Disc(plat::Node* parent, const std::string& name, const SpritePtr& sprite, float size, Color color,
-                       bool raycast) {
-  float at = 44 - size / 2;
-  auto* img = Node(parent, name, at, at, size, size)->GetNode()->AddComponent<plat::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->raycastTarget = raycast;
-  return img;
-}
-
-void Hud::Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle, SpritePtr sprite) {
-  auto* rt = parent->CreateChild("ico")->AddComponent<plat::RectTransform>();
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = {cx, -cy};
-  rt->sizeDelta = {w, h};
-  rt->GetNode()->SetLocalRotation(angle);
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->sprite = sprite ? sprite : Art::White();
-  img->color = color;
-  img->raycastTarget = false;
-}
-
-HoldButton* Hud::PadButton(plat::Node* parent, std::string_view glyph, float x, float y) {
-  plat::RectTransform* pad = Node(parent, "pad", x, y, 52, 52);
-  auto* rim = pad->GetNode()->AddComponent<plat::Image>();
-  rim->sprite = Art::Rim();
-  rim->color = {0.55f, 0.34f, 0.06f, 0.85f};
-  rim->raycastTarget = false;
-  plat::RectTransform* inner = Node(pad->GetNode(), "pad_inner", 4, 4, 44, 44);
-  auto* disc = inner->GetNode()->AddComponent<plat::Image>();
-  disc->sprite = Art::Dot();
-  disc->color = {0.23f, 0.16f, 0.12f, 0.92f};
-  disc->raycastTarget = true;
-  auto* hold = inner->GetNode()->AddComponent<HoldButton>();
-  hold->Background = disc;
-  Label(inner->GetNode(), glyph, 19, {0.99f, 0.85f, 0.45f, 1}, 0, 0, 44, 44, plat::TextAlign::MiddleCenter, true);
-  return hold;
-}
-
-::SkillButton Hud::SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float x,
-                               float y, std::function<void()> onClick) {
-  ::SkillButton b;
-  b.Root = Node(parent, "skill_" + id, x, y, 88, 88);
-  // Pressed, it shrinks about its centre rather than towards its corner.
-  b.Root->pivot = {0.5f, 0.5f};
-  b.Root->anchoredPosition = {x + 44, -(y + 44)};
-  b.Tint = tint;
-  b.Phase = 0;
-  plat::Node* root = b.Root->GetNode();
-  b.Glow = Disc(root, "glow", Art::Glow(), 96, tint.WithAlpha(0.22f), false);
-  b.Rim = Disc(root, "rim", Art::Rim(), 86, tint.WithAlpha(0.9f), false);
-  Disc(root, "hit", Art::Dot(), 74, {0.09f, 0.07f, 0.05f, 0.96f}, true);
-  b.Face = Disc(root, "face", Art::Dot(), 66, Color{tint.r * 0.35f, tint.g * 0.35f, tint.b * 0.35f, 0.95f}, false);
-  b.Pie = Disc(root, "pie", Art::Dot(), 66, {0, 0, 0, 0.6f}, false);
-  b.Pie->type = plat::ImageType::Filled;
-  b.Pie->fillOrigin = plat::FillOrigin::Top;
-  b.Pie->fillClockwise = false;
-  b.Pie->fillAmount = 0;
-  SkillIcon(root, id, {1, 1, 1, 1});
-  b.DigitsBack = Disc(root, "digits_back", Art::Dot(), 50, {0.06f, 0.05f, 0.04f, 0}, false);
-  b.CooldownText = Label(root, "", 24, {1, 1, 1, 1}, 0, 0, 88, 88, plat::TextAlign::MiddleCenter, true);
-  LiftOffScene(b.CooldownText, 0.85f, 1);
-  auto* tap = root->AddComponent<SkillTap>();
-  tap->Target = b.Root;
-  tap->OnTap = [onClick = std::move(onClick)] {
-    Confirm();
-    if (onClick) onClick();
-  };
-  plat::Label* cap =
-      Label(parent, caption, 13, tint.WithAlpha(0.95f), x, y + 90, 88, 18, plat::TextAlign::MiddleCenter, true);
-  LiftOffScene(cap, 0.7f, 0.75f);
-  return b;
-}
-
-void Hud::SkillIcon(plat::Node* parent, std::string_view kind, Color tint) {
-  if (kind == "dash") {
-    Piece(parent, -12, 5, 14, 4, tint, 34, Art::White());
-    Piece(parent, -12, -5, 14, 4, tint, -34, Art::White());
-    Piece(parent, 1, 5, 14, 4, tint, 34, Art::White());
-    Piece(parent, 1, -5, 14, 4, tint, -34, Art::White());
+void Hud::OnGoButton() {
+  // In the how-to view the game is still at the start screen: the card's button leads back there.
+  if (_howTo.Shown()) {
+    LeaveHowTo();
     return;
   }
-  // The ghost stands head up: its head and eyes above the centre, the wavy hem below.
-  const Color eye{0.1f, 0.08f, 0.06f, 0.95f};
-  Piece(parent, 0, -7, 27, 27, tint, 0, Art::Dot());
-  Piece(parent, 0, 2, 27, 22, tint, 0, Art::Dot());
-  Piece(parent, -9, 12, 10, 10, tint, 0, Art::Dot());
-  Piece(parent, 0, 12, 10, 10, tint, 0, Art::Dot());
-  Piece(parent, 9, 12, 10, 10, tint, 0, Art::Dot());
-  Piece(parent, -6, -9, 6, 6, eye, 0, Art::Dot());
-  Piece(parent, 6, -9, 6, 6, eye, 0, Art::Dot());
+  _game->BeginPlay();
+}
+
+void Hud::SetBestScore(int best) { _start.SetBestScore(best); }
+
+void Hud::ShowResults(int stars, int earned) {
+  _complete.SetStars(stars);
+  _complete.SetScore(earned);
+  _victory.SetStars(stars);
+}
+
+void Hud::ShowVictoryScore(int total) { _victory.SetScore(total); }
+
+void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_view hint) {
+  _gameOver.Set(title, sub, hint);
+}
+
+// ---- in play ---------------------------------------------------------------------------------
+
+void Hud::UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
+                    float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool /*isHiding*/) {
+  _topBar.Show({.food = foodProgress,
+                .quota = foodQuota,
+                .level = level,
+                .timeLeft = timeLeft,
+                .score = score,
+                .dashRatio = dashRatio,
+                .decoyRatio = decoyRatio,
+                .escapeUnlocked = escapeUnlocked,
+                .levelName = levelName});
+  _touch.ShowCooldowns(dashRatio, decoyRatio);
+  _notices.Tick();
+  _notices.ShowHint(escapeUnlocked);
+}
+
+void Hud::TickInput() { _touch.Tick(); }
+
+void Hud::ToggleMusic() {
+  if (Sfx* s = Sfx::Instance) s->SetMusicMuted(!s->MusicMuted());
+  RefreshMuteLabels();
+}
+
+void Hud::ToggleSfx() {
+  if (Sfx* s = Sfx::Instance) s->SetSfxMuted(!s->SfxMuted());
+  RefreshMuteLabels();
+}
+
+void Hud::RefreshMuteLabels() {
+  Sfx* s = Sfx::Instance;
+  const bool musicOff = s && s->MusicMuted(), sfxOff = s && s->SfxMuted();
+  _topBar.ShowMuted(musicOff, sfxOff);
+  _pause.ShowSound(musicOff, sfxOff);
+}
+
+// ---- screen shape ----------------------------------------------------------------------------
+
+void Hud::FitScreen(Rect viewport) {
+  plat::App* app = plat::App::Instance();
+  if (!app) return;
+  ScreenMetrics m{app->OutputWidth(), app->OutputHeight(), app->PixelRatio(), app->DisplayDpi(),
+                  Input::IsMobilePlatform()};
+  FitScreen(m, viewport);
+}
+
+void Hud::FitScreen(const ScreenMetrics& metrics, Rect viewport) {
+  ScreenFit fit = ScreenFit::For(metrics, viewport);
+  if (_fitted && fit == _fit) return;
+  _fit = fit;
+  _fitted = true;
+  ApplyFit();
+}
+
+void Hud::ApplyFit() {
+  const ScreenFit& f = _fit;
+  if (_canvas) _canvas->SetMinTextPixels(f.MinTextPixels);
+  // The view's corners as fractions of the canvas: the bar, the hint and the toast hang from its top.
+  const Vec2 canvas{float(f.OutW) / f.Scale, float(f.OutH) / f.Scale};
+  const float left = f.View.x / canvas.x, right = (f.View.x + f.View.w) / canvas.x;
+  const float top = (f.View.y + f.View.h) / canvas.y;
+  _topBar.Dock(left, right, top);
+  _notices.Dock(left, top);
+  _topBar.Layout(f, _font);
+  _touch.Dock(f);
+  for (plat::RectTransform* card : _kit->Cards()) {
+    float s = f.CardScale(card->sizeDelta) / f.Scale;
+    card->GetNode()->SetLocalScale({s, s, 1});
+  }
+  _turn.SetShown(f.Upright);
+  RefreshTurnNote();
+}
+
+void Hud::RefreshTurnNote() {
+  _turn.SetNote(_status == GameStatus::Briefing || _status == GameStatus::Playing || _status == GameStatus::Paused);
+}
+
+// ---- motion ----------------------------------------------------------------------------------
+
+float Hud::CardFitScale(const plat::RectTransform* card) const {
+  return _fitted ? _fit.CardScale(card->sizeDelta) / _fit.Scale : 1.0f;
+}
+
+bool Hud::Animating() const {
+  for (const Screen* s : Screens())
+    if (s->Animating()) return true;
+  return false;
+}
+
+void Hud::TickMotion(float dt) {
+  for (Screen* s : Screens()) s->Tick(dt, CardFitScale(s->Card()));
+  _start.TickLife(dt);
+}
+
+// ---- focus -----------------------------------------------------------------------------------
+// On every card with buttons (the start screen, the how-to view, the pause menu and the three result
+// cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button that
+// way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button
+// press the focused one. On the briefing the confirm key belongs to the controller and no ring shows.
+
+plat::Node* Hud::FocusGroup() const {
+  switch (_status) {
+    case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
+    case GameStatus::Paused: return _pause.Panel();
+    case GameStatus::LevelComplete: return _complete.Panel();
+    case GameStatus::Victory: return _victory.Panel();
+    case GameStatus::GameOver: return _gameOver.Panel();
+    case GameStatus::Briefing:
+    case GameStatus::Playing: return nullptr;
+  }
+  return nullptr;
+}
+
+plat::Button* Hud::FirstFocus() const {
+  switch (_status) {
+    case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
+    case GameStatus::Paused: return _pause.FirstFocus();
+    case GameStatus::LevelComplete: return _complete.FirstFocus();
+    case GameStatus::Victory: return _victory.FirstFocus();
+    case GameStatus::GameOver: return _gameOver.FirstFocus();
+    case GameStatus::Briefing:
+    case GameStatus::Playing: return nullptr;
+  }
+  return nullptr;
+}
+
+bool Hud::ResultShown() const {
+  return _status == GameStatus::LevelComplete || _status == GameStatus::Victory || _status == GameStatus::GameOver;
+}
+
+void Hud::ResetFocus() { _focus.Start(FocusGroup(), FirstFocus()); }
+
+bool Hud::PressFocused() {
+  if (!_focus.Holds()) ResetFocus();
+  return _focus.Press();
+}
+
+void Hud::Update() {
+  TickFocus();
+  TickMotion(plat::Time::UnscaledDeltaTime());
+}
+
+void Hud::TickFocus() {
+  if (!FocusGroup() || TurnCardShown()) return;
+  // A key that brought this menu up (the controller's confirm on a result screen) is not also
+  // a press on it.
+  if (_focus.StartedThisFrame()) return;
+  if (_howTo.Shown() && _command.Pause) {
+    LeaveHowTo();
+    return;
+  }
+  if (!_focus.Holds()) ResetFocus();
+  if (!_focus.Focused()) return;
+  _focus.Step(_command.Focus);
+  // On a result card the controller presses, once its guard against a held dash key has passed.
+  if (ResultShown()) return;
+  if (_command.Confirm) _focus.Press();
 }

@@ -1,82 +1,50 @@
-// The interface, assembled in code at start-up: the element kit, the six screens, the in-play bar,
-// the touch controls, and keyboard / gamepad focus on the menus.
-//
-//   hud.cpp          set-up, the element kit, the touch widgets' builders
-//   hud_screens.cpp  the start screen, briefing, pause, results and game over; SetStatus
-//   hud_play.cpp     the top bar, hint, toast, touch input, UpdateHud, mute toggles
-//   hud_focus.cpp    menu navigation with arrow keys, Tab, d-pad and stick
-//   hud_layout.cpp   docking to the screen's shape: top bar, touch corners, cards, the turn card
+// The interface, assembled in code at start-up. The HUD owns its parts and routes the controller's
+// calls to them: the screens (start, how-to, briefing, pause, the result cards, game over, the turn
+// card), the in-play top bar, notices and touch controls, and the menu focus. It shows exactly the
+// screens of the game state it is given and fits every part to the screen's shape.
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "game/game_config.h"
 #include "game/game_status.h"
 #include "game/levels.h"
+#include "game/player_command.h"
 #include "platform/scene.h"
-#include "platform/text/text_layout.h"
+#include "ui/menu_focus.h"
+#include "ui/play_notices.h"
 #include "ui/screen_fit.h"
-#include "ui/touch_widgets.h"
-#include "visuals/art.h"
+#include "ui/screens/briefing_screen.h"
+#include "ui/screens/game_over_card.h"
+#include "ui/screens/how_to_screen.h"
+#include "ui/screens/pause_menu.h"
+#include "ui/screens/result_card.h"
+#include "ui/screens/start_screen.h"
+#include "ui/screens/turn_card.h"
+#include "ui/top_bar.h"
+#include "ui/touch_controls.h"
+#include "ui/widget_kit.h"
 
-class GameManager;
+class MenuActions;
 
 namespace plat {
 class Button;
 class Canvas;
 class Font;
-class CanvasGroup;
-class Image;
-class Label;
 class RectTransform;
 }  // namespace plat
-
-// One touch skill button's parts, made by Hud::SkillButton and refreshed by Hud::UpdateSkillButton.
-struct SkillButton {
-  plat::RectTransform* Root = nullptr;  // the 88 x 88 button
-  plat::Image* Glow = nullptr;          // soft disc behind it
-  plat::Image* Rim = nullptr;           // coloured ring
-  plat::Image* Face = nullptr;          // coloured face
-  plat::Image* Pie = nullptr;           // dark cooldown wedge
-  plat::Label* CooldownText = nullptr;  // seconds left
-  plat::Image* DigitsBack = nullptr;    // dark disc behind the seconds, so they read over the icon
-  Color Tint;                           // the skill's colour
-  float Phase = 0;                      // clock of the ready pulse
-};
 
 class Hud : public plat::Behaviour {
  public:
   static Hud* Instance;    // the one interface, set by Build
   static bool ForceTouch;  // "-touch": touch controls on any platform
 
-  void Build(GameManager* game);
+  void Build(MenuActions* actions);  // the controller, as the menus see it
 
-  // ---- element kit (hud.cpp); x, y is the top-left corner's offset in the parent, y down
-  plat::RectTransform* Node(plat::Node* parent, const std::string& name, float x, float y, float w, float h);
-  plat::RectTransform* Stretch(plat::Node* parent, const std::string& name);
-  plat::Image* Box(plat::RectTransform* rt, Color color);
-  plat::Label* Label(plat::Node* parent, std::string_view text, float size, Color color, float x, float y, float w,
-                     float h, plat::TextAlign align, bool bold);
-  // A dark edge round light text that sits straight on the scene; dark text gets none.
-  static void LiftOffScene(plat::Label* label, float alpha, float distance);
-  plat::Button* MakeButton(plat::Node* parent, const std::string& text, float x, float y, float w, float h, Color bg,
-                           Color fg, std::function<void()> onClick, float fontSize);
-  plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
-  plat::RectTransform* Card(plat::Node* parent, float w, float h);
-  plat::Image* Disc(plat::Node* parent, const std::string& name, const SpritePtr& sprite, float size, Color color,
-                    bool raycast);
-  void Piece(plat::Node* parent, float cx, float cy, float w, float h, Color color, float angle,
-             SpritePtr sprite = nullptr);
-  HoldButton* PadButton(plat::Node* parent, std::string_view glyph, float x, float y);
-  ::SkillButton SkillButton(plat::Node* parent, const std::string& id, std::string_view caption, Color tint, float x,
-                            float y, std::function<void()> onClick);
-  void SkillIcon(plat::Node* parent, std::string_view kind, Color tint);
-
-  // ---- screens (hud_screens.cpp)
+  // ---- screens
   void SetStatus(GameStatus status);  // shows exactly that state's screens
   void ShowBriefing(const LevelDef& def);
   void ShowHowTo();   // the briefing card with the how-to text, still in Start
@@ -85,188 +53,89 @@ class Hud : public plat::Behaviour {
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
   void SetGameOver(std::string_view title, std::string_view sub, std::string_view hint);
-  static std::string StarString(int stars);
 
-  // ---- in play (hud_play.cpp)
+  // ---- in play
   void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
                  float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
   void TickInput();  // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
-  Vec2 MoveAxis() const { return _moveAxis; }
-  bool DashPressed() const { return _dashPressed; }
-  bool DecoyPressed() const { return _decoyPressed; }
-  bool TouchControlsVisible() const;
-  void ShowToast(std::string_view message);
-  void TickToast();
-  void UpdateSkillButton(::SkillButton* b, float ratio, float cooldown);
+  Vec2 MoveAxis() const { return _touch.MoveAxis(); }
+  bool DashPressed() const { return _touch.DashPressed(); }
+  bool DecoyPressed() const { return _touch.DecoyPressed(); }
+  bool TouchControlsVisible() const { return _touch.Visible(); }
+  void ShowToast(std::string_view message) { _notices.ShowToast(message); }
   void ToggleMusic();
   void ToggleSfx();
   void RefreshMuteLabels();
   // A confirm key on a result card, once the controller accepts it: presses the focused button.
   // False when the card has no button to press.
   bool PressFocused();
+  // The frame's command, for the menus: their focus steps, presses and the how-to's way back.
+  void TakeCommand(const PlayerCommand& command) { _command = command; }
 
-  // ---- screen shape (hud_layout.cpp)
+  // ---- screen shape
   // Docks and scales the interface for the app's window and the camera's viewport; nothing when
   // neither changed since the last call.
   void FitScreen(Rect viewport);
   void FitScreen(const ScreenMetrics& metrics, Rect viewport);
   const ScreenFit& Fit() const { return _fit; }
-  bool TurnCardShown() const;  // upright: the card asking to turn the device covers all
+  bool TurnCardShown() const { return _turn.Shown(); }  // upright: the card asking to turn the device covers all
 
-  // ---- motion (hud_motion.cpp)
-  static constexpr float IntroSeconds = 0.25f;  // a card's fade and scale in, unscaled time
-  bool Animating() const;                       // something on the interface moves this frame
+  // ---- motion
+  bool Animating() const;  // something on the interface moves this frame
 
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
-  bool BriefingIsHowTo() const { return _briefingIsHowTo; }
+  bool BriefingIsHowTo() const { return _howTo.Shown(); }
   plat::Canvas* GetCanvas() const { return _canvas; }
   plat::Font* GetFont() const { return _font; }
-  plat::Button* Focused() const { return _focused; }  // the menu button with the focus ring, if shown
-  const std::string& BestText() const;
-  const std::string& OverTitle() const;
-  const std::string& OverSub() const;
-  const std::string& OverHint() const;
-  const std::string& ToastText() const;
+  plat::Button* Focused() const { return _focus.Focused(); }  // the menu button with the focus ring, if shown
+  const std::string& BestText() const { return _start.BestText(); }
+  const std::string& OverTitle() const { return _gameOver.Title(); }
+  const std::string& OverSub() const { return _gameOver.Sub(); }
+  const std::string& OverHint() const { return _gameOver.Hint(); }
+  const std::string& ToastText() const { return _notices.ToastText(); }
 
  protected:
   void Update() override;
   void OnDestroy() override;
 
  private:
-  void BuildTopBar(plat::Node* canvas);
-  void BuildHint(plat::Node* canvas);
-  void BuildTouch(plat::Node* canvas);
-  void BuildStartScreen(plat::Node* canvas);
-  void BuildBriefing(plat::Node* canvas);
-  void BuildPause(plat::Node* canvas);
-  void BuildLevelComplete(plat::Node* canvas);
-  void BuildVictory(plat::Node* canvas);
-  void BuildGameOver(plat::Node* canvas);
-  void BuildFocusRing(plat::Node* canvas);
-  void BuildTurnCard(plat::Node* canvas);
-  void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
-  void ApplyFit();
-  void LayoutTopBar();
-  plat::RectTransform* Dock(plat::Node* parent, const std::string& name, Vec2 corner, Vec2 size);
+  std::array<Screen*, 6> Screens();  // the card screens, in the order they were built
+  std::array<const Screen*, 6> Screens() const;
+  void ShowScreen(Screen& screen, bool on);
   void OnGoButton();
-  void RefreshContinue();  // the continue button names the stored level, shown once there is progress
-  static void SetActive(plat::Node* node, bool on);
-
-  // Motion (hud_motion.cpp): cards fade and grow in, stars pop, scores count up, the start card lives.
-  struct Intro {  // one full-screen panel and its card
-    plat::Node* Panel = nullptr;
-    plat::RectTransform* Card = nullptr;
-    plat::CanvasGroup* Group = nullptr;
-    float T = -1;  // seconds since it was shown; -1 when hidden or never shown
-  };
-  struct StarRow {                 // the stars of a result card, one label each
-    plat::Label* Whole = nullptr;  // the row as one text, kept for its content, not drawn
-    plat::Label* Stars[3] = {};
-    int Earned = 0;
-  };
-  struct Count {  // a score that counts up on its card
-    plat::Label* Text = nullptr;
-    std::string Prefix;
-    int Target = 0;
-  };
-  void BuildMotion();
-  void BuildStarRow(StarRow& row, plat::Node* card, float width, float y, float h, float size);
-  void BuildStartLife(plat::Node* card);
-  void ShowPanel(plat::Node* panel, bool on);
   void TickMotion(float dt);
-  void TickStartLife(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
-  plat::RectTransform* _startCard = nullptr;  // shorter while it has no continue button
-  plat::Label* _controlsLine = nullptr;
-  std::vector<Intro> _intros;
-  StarRow _completeRow, _victoryRow;
-  Count _completeCount, _victoryCount;
-  struct {
-    plat::Node* Root = nullptr;
-    plat::RectTransform* Eyes[2] = {};
-    plat::RectTransform* Pupils[2] = {};
-    plat::RectTransform* Lids[2] = {};
-    plat::RectTransform* Wisps[3] = {};
-    plat::Image* WispImages[3] = {};
-    float T = 0;
-    float Unshown = 0;  // time not stepped yet: the pose moves 30 times a second
-    bool Posed = false;
-  } _life;
+  void ApplyFit();
+  void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
 
-  // Focus (hud_focus.cpp).
-  plat::Node* FocusGroup() const;        // the panel whose buttons take the focus now, if any
-  plat::Button* FirstFocus() const;      // where the focus starts on that panel
-  plat::Button* ContinueButton() const;  // the start screen's continue button, if shown
-  bool ResultShown() const;              // a result card, whose confirm key the controller times
-  void Focus(plat::Button* button);
+  // Focus.
+  plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
+  plat::Button* FirstFocus() const;  // where the focus starts on that panel
+  bool ResultShown() const;          // a result card, whose confirm key the controller times
   void ResetFocus();
   void TickFocus();
-  void PlaceTopBar(bool overPause);
 
-  GameManager* _game = nullptr;
+  MenuActions* _game = nullptr;
   plat::Font* _font = nullptr;
+  std::unique_ptr<WidgetKit> _kit;
   plat::Canvas* _canvas = nullptr;
   GameStatus _status = GameStatus::Start;
 
-  plat::Label *_levelText = nullptr, *_timerText = nullptr, *_scoreText = nullptr, *_feastLabel = nullptr;
-  plat::RectTransform* _feastFill = nullptr;
-  plat::Image* _feastFillImage = nullptr;
-  plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
-  plat::Label *_dashText = nullptr, *_ghostText = nullptr;
-  plat::Node* _hint = nullptr;
-  plat::Node *_startScreen = nullptr, *_briefing = nullptr, *_pauseMenu = nullptr, *_levelComplete = nullptr,
-             *_victory = nullptr, *_gameOver = nullptr;
-  plat::Node* _hudRoot = nullptr;
-  plat::Label *_briefLevel = nullptr, *_briefName = nullptr, *_briefDesc = nullptr;
-  plat::Label *_completeStars = nullptr, *_completeScore = nullptr;
-  plat::Label *_victoryStars = nullptr, *_victoryScore = nullptr;
-  plat::Label* _bestText = nullptr;
-  plat::Label *_muteMusicLabel = nullptr, *_muteSfxLabel = nullptr;
-  plat::Node* _touchRoot = nullptr;
-  Vec2 _moveAxis;
-  bool _dashPressed = false, _decoyPressed = false;
-  HoldButton *_up = nullptr, *_down = nullptr, *_left = nullptr, *_right = nullptr;
-  bool _dashQueued = false, _decoyQueued = false;
-  ::SkillButton _dashSkill, _ghostSkill;
-  plat::Node* _toast = nullptr;
-  plat::Label* _toastText = nullptr;
-  float _toastTimer = 0;
-  bool _briefingIsHowTo = false;
-  plat::Label *_overTitle = nullptr, *_overSub = nullptr, *_overHint = nullptr;
+  // The parts, in the order they are built (which is the order they draw in).
+  TopBar _topBar;
+  PlayNotices _notices;
+  TouchControls _touch;
+  StartScreen _start;
+  BriefingScreen _briefing;
+  HowToScreen _howTo{_briefing};
+  PauseMenu _pause;
+  ResultCard _complete, _victory;
+  GameOverCard _gameOver;
+  MenuFocus _focus;
+  TurnCard _turn;
 
-  plat::Button* _continue = nullptr;  // "继续  第 N 关"
-  plat::Label* _goLabel = nullptr;    // the briefing button's text: "出发！" or "返回"
-  plat::Label *_pauseMusicLabel = nullptr, *_pauseSfxLabel = nullptr;  // "音乐：开" ...
-  size_t _topBarPlace = 0;  // the top bar's place among the canvas children when not paused
-  // Where the focus starts on each card.
-  plat::Button *_startButton = nullptr, *_goButton = nullptr, *_resumeButton = nullptr, *_nextButton = nullptr,
-               *_victoryMenuButton = nullptr, *_retryButton = nullptr;
-  plat::RectTransform* _focusRing = nullptr;
-  plat::Button* _focused = nullptr;
-  bool _stickHeld = false;   // the stick is out of its dead zone (one step per push)
-  uint64_t _focusSince = 0;  // frame the current menu took the focus
-
-  // Screen shape (hud_layout.cpp).
-  struct BarSlot {  // one piece of the top bar's row
-    plat::RectTransform* Chip = nullptr;
-    plat::Label* Text = nullptr;
-    float Gap = 0, Width = 0;          // units before it, and its reference width
-    float Pad = 0;                     // units its label needs beside the text
-    bool Flexible = false;             // gives up width when others must grow
-    std::vector<std::string> Samples;  // the widest texts it shows
-    float Height = 0;                  // the reference height of a box that grows to fit its text; 0 keeps it
-    float MaxHeight = 0;               // how tall it may grow, units
-    std::string Full, Compact;         // a text shown only where it fits, and the one shown where it does not
-  };
-  std::vector<BarSlot> _barSlots;
-  plat::RectTransform *_topBar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr;
-  float _feastWidth = 246;  // the fill's full width, units
-  float _feastRatio = 0;    // the share of it filled
-  plat::RectTransform *_padDock = nullptr, *_skillDock = nullptr;
-  std::vector<plat::RectTransform*> _cards;
-  plat::Node* _turnCard = nullptr;
-  plat::Label* _turnNote = nullptr;
+  PlayerCommand _command;  // this frame's, from the controller
   ScreenFit _fit;
   bool _fitted = false;
 };

@@ -1,0 +1,53 @@
+#include "ui/screens/game_over_card.h"
+
+#include "platform/ui/ui.h"
+#include "ui/menu_actions.h"
+#include "ui/screens/menu_colors.h"
+#include "ui/widget_kit.h"
+
+namespace {
+using plat::TextAlign;
+}  // namespace
+
+void GameOverCard::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game) {
+  BuildPanel(kit, canvas, "GameOver", {0.08f, 0.01f, 0.01f, 0.84f}, {560, 360}, {0.18f, 0.07f, 0.06f, 0.99f});
+  plat::Node* c = _card->GetNode();
+  _title = kit.Label(c, {.text = "被拍扁了！",
+                         .size = 38,
+                         .color = {1, 0.45f, 0.4f, 1},
+                         .rect = {0, 30, 560, 54},
+                         .align = TextAlign::MiddleCenter,
+                         .bold = true});
+  _sub = kit.Label(c, {.text = "这场抢劫到此为止……暂时。",
+                       .size = 16,
+                       .color = {0.95f, 0.82f, 0.75f, 1},
+                       .rect = {0, 96, 560, 26},
+                       .align = TextAlign::MiddleCenter});
+  _hint = kit.Label(c, {.text = "提示：让锅挡在你和亨利的视线之间。",
+                        .size = 14,
+                        .color = {0.85f, 0.72f, 0.66f, 1},
+                        .rect = {0, 128, 560, 24},
+                        .align = TextAlign::MiddleCenter});
+  _retry = kit.MakeButton(c, {.text = "再试一次",
+                              .size = 20,
+                              .rect = {160, 190, 240, 54},
+                              .bg = MenuColors::PrimaryBg,
+                              .fg = MenuColors::PrimaryFg,
+                              .onClick = [game] { game->RestartLevel(); }});
+  kit.MakeButton(c, {.text = "主菜单",
+                     .size = 14,
+                     .rect = {160, 258, 240, 42},
+                     .bg = {0.24f, 0.13f, 0.1f, 1},
+                     .fg = {0.99f, 0.85f, 0.8f, 1},
+                     .onClick = [game] { game->GoToMenu(); }});
+}
+
+void GameOverCard::Set(std::string_view title, std::string_view sub, std::string_view hint) {
+  _title->SetText(title);
+  _sub->SetText(sub);
+  _hint->SetText(hint);
+}
+
+const std::string& GameOverCard::Title() const { return WidgetKit::TextOf(_title); }
+const std::string& GameOverCard::Sub() const { return WidgetKit::TextOf(_sub); }
+const std::string& GameOverCard::Hint() const { return WidgetKit::TextOf(_hint); }

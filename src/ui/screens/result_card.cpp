@@ -1,0 +1,150 @@
+#include "ui/screens/result_card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/sfx.h"
+#include "platform/ui/ui.h"
+#include "ui/menu_actions.h"
+#include "ui/screens/menu_colors.h"
+
+namespace {
+using plat::TextAlign;
+
+constexpr float PopFirst = 0.3f;  // the first star pops this long after its card appears
+constexpr float PopGap = 0.2f;    // then one every this long
+constexpr float PopLength = 0.3f;
+constexpr float CountFrom = 0.3f, CountTo = 1.0f;  // the score counts up between these times
+constexpr float MotionEnd = 1.0f;                  // by then the card stands still
+const Color StarColor{1, 0.85f, 0.2f, 1};
+
+// Grows past full size and settles back.
+float EaseOutBack(float u) {
+  u = plat::Clamp01(u);
+  constexpr float c1 = 1.70158f, c3 = c1 + 1;
+  return 1 + c3 * std::pow(u - 1, 3.0f) + c1 * std::pow(u - 1, 2.0f);
+}
+
+// Rows across a card of width w.
+LabelSpec Row(const char* text, float size, Color color, float w, float y, float h, bool bold) {
+  return {
+      .text = text, .size = size, .color = color, .rect = {0, y, w, h}, .align = TextAlign::MiddleCenter, .bold = bold};
+}
+}  // namespace
+
+ResultCardSpec ResultCard::LevelComplete(MenuActions* game) {
+  const float w = 560;
+  return {.name = "LevelComplete",
+          .dim = {0.02f, 0.06f, 0.04f, 0.82f},
+          .face = {0.13f, 0.12f, 0.07f, 0.98f},
+          .size = {w, 400},
+          .title = Row("过关！", 34, {0.99f, 0.85f, 0.3f, 1}, w, 26, 46, true),
+          .stars = Row("★ ★ ★", 46, StarColor, w, 78, 60, true),
+          .score = Row("得分 +0", 22, Color::White(), w, 148, 32, true),
+          .line = Row("下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, w, 188, 24, false),
+          .scorePrefix = "得分 +",
+          .primary = {.text = "下一关",
+                      .size = 20,
+                      .rect = {160, 268, 240, 54},
+                      .bg = MenuColors::PrimaryBg,
+                      .fg = MenuColors::PrimaryFg,
+                      .onClick = [game] { game->NextLevel(); }},
+          .secondary = {.text = "主菜单",
+                        .size = 14,
+                        .rect = {160, 332, 240, 42},
+                        .bg = MenuColors::SecondaryBg,
+                        .fg = MenuColors::SecondaryFg,
+                        .onClick = [game] { game->GoToMenu(); }}};
+}
+
+ResultCardSpec ResultCard::Victory(MenuActions* game) {
+  const float w = 600;
+  return {.name = "Victory",
+          .dim = {0.04f, 0.03f, 0.01f, 0.84f},
+          .face = {0.16f, 0.11f, 0.05f, 0.99f},
+          .size = {w, 420},
+          .title = Row("厨房已被攻陷！", 32, StarColor, w, 26, 48, true),
+          .stars = Row("★ ★ ★", 48, StarColor, w, 80, 62, true),
+          .score = Row("总分  0", 24, Color::White(), w, 154, 34, true),
+          .line = Row("亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, w, 196, 24, false),
+          .scorePrefix = "总分  ",
+          .primary = {.text = "再玩一次",
+                      .size = 20,
+                      .rect = {180, 276, 240, 54},
+                      .bg = MenuColors::PrimaryBg,
+                      .fg = MenuColors::PrimaryFg,
+                      .onClick = [game] { game->StartNewGame(); }},
+          .secondary = {.text = "主菜单",
+                        .size = 14,
+                        .rect = {180, 342, 240, 42},
+                        .bg = MenuColors::SecondaryBg,
+                        .fg = MenuColors::SecondaryFg,
+                        .onClick = [game] { game->GoToMenu(); }},
+          // The confirm key has always taken this card back to the menu; the focus starts there so
+          // that it still does.
+          .focusSecondary = true};
+}
+
+std::string ResultCard::StarString(int stars) {
+  std::string s;
+  for (int i = 0; i < 3; ++i) s += i < stars ? "★ " : "☆ ";
+  s.pop_back();
+  return s;
+}
+
+void ResultCard::Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec) {
+  _spec = std::move(spec);
+  BuildPanel(kit, canvas, _spec.name, _spec.dim, _spec.size, _spec.face);
+  plat::Node* c = _card->GetNode();
+  kit.Label(c, _spec.title);
+  _whole = kit.Label(c, _spec.stars);
+  _score = kit.Label(c, _spec.score);
+  kit.Label(c, _spec.line);
+  plat::Button* primary = kit.MakeButton(c, std::move(_spec.primary));
+  plat::Button* secondary = kit.MakeButton(c, std::move(_spec.secondary));
+  _focus = _spec.focusSecondary ? secondary : primary;
+}
+
+void ResultCard::BuildStars(WidgetKit& kit) {
+  const UiRect row = _spec.stars.rect;
+  const float size = _spec.stars.size, spacing = 1.3f * size;
+  for (int i = 0; i < 3; ++i) {
+    plat::RectTransform* rt = WidgetKit::Centred(
+        _card->GetNode(), "star", {row.w / 2 + (i - 1) * spacing, row.y + row.h / 2}, {1.4f * size, row.h});
+    _stars[i] = kit.Label(rt->GetNode(), {.text = "★",
+                                          .size = size,
+                                          .color = StarColor,
+                                          .rect = {0, 0, 1.4f * size, row.h},
+                                          .align = TextAlign::MiddleCenter,
+                                          .bold = true});
+  }
+  _whole->color.a = 0;  // the three stars draw the row
+}
+
+void ResultCard::SetStars(int stars) {
+  _whole->SetText(StarString(stars));
+  _earned = std::clamp(stars, 0, 3);
+}
+
+void ResultCard::SetScore(int points) {
+  _score->SetText(_spec.scorePrefix + std::to_string(points));
+  _target = points;
+}
+
+float ResultCard::MotionSeconds() const { return MotionEnd; }
+
+void ResultCard::TickContent(float before, float now) {
+  for (int i = 0; i < 3; ++i) {
+    if (!_stars[i]) continue;
+    const bool earned = i < _earned;
+    _stars[i]->SetText(earned ? "★" : "☆");
+    const float start = PopFirst + PopGap * i;
+    auto* rt = _stars[i]->GetNode()->Parent()->GetComponent<plat::RectTransform>();
+    Scale(rt, earned ? EaseOutBack((now - start) / PopLength) : 1.0f);
+    if (earned && before < start && now >= start) Sfx::PlayEffect("coin", 0.6f, 0);
+  }
+  if (before < CountTo) {  // once counted, the text stands: no new strings
+    const float u = EaseOut((now - CountFrom) / (CountTo - CountFrom));
+    _score->SetText(_spec.scorePrefix + std::to_string(int(std::lround(_target * u))));
+  }
+}

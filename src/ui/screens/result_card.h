@@ -1,0 +1,49 @@
+// The card after a won level, and the one after the last: a title, a row of stars that pop in one
+// by one with a chime, a score that counts up, a line of text and two buttons.
+#pragma once
+
+#include <string>
+
+#include "ui/screens/screen.h"
+#include "ui/widget_kit.h"
+
+class MenuActions;
+
+namespace plat {
+class Label;
+}  // namespace plat
+
+struct ResultCardSpec {
+  std::string name = {};                                    // the panel's node
+  Color dim = {}, face = {};                                // the panel's dim, the card's colour
+  Vec2 size = {};                                           // the card's
+  LabelSpec title = {}, stars = {}, score = {}, line = {};  // top to bottom
+  std::string scorePrefix = {};                             // the score reads this and the points
+  ButtonSpec primary = {}, secondary = {};                  // one above the other
+  bool focusSecondary = false;                              // where the focus starts
+};
+
+class ResultCard : public Screen {
+ public:
+  static ResultCardSpec LevelComplete(MenuActions* game);
+  static ResultCardSpec Victory(MenuActions* game);
+  static std::string StarString(int stars);  // "★ ★ ☆"
+
+  void Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec);
+  void BuildStars(WidgetKit& kit);  // after every panel's fade, as the canvas has always been built
+  void SetStars(int stars);
+  void SetScore(int points);  // what the count runs up to
+  plat::Button* FirstFocus() const override { return _focus; }
+
+ protected:
+  float MotionSeconds() const override;
+  void TickContent(float before, float now) override;
+
+ private:
+  ResultCardSpec _spec;
+  plat::Label *_whole = nullptr, *_score = nullptr;  // the row as one text, kept for its content, not drawn
+  plat::Label* _stars[3] = {};
+  plat::Button* _focus = nullptr;
+  int _earned = 0;
+  int _target = 0;
+};

@@ -1,0 +1,148 @@
+#include "ui/screens/start_screen.h"
+
+#include <cmath>
+
+#include "platform/ui/ui.h"
+#include "ui/menu_actions.h"
+#include "ui/screens/menu_colors.h"
+#include "ui/widget_kit.h"
+#include "visuals/art.h"
+
+namespace {
+using plat::TextAlign;
+constexpr float Pi = 3.14159265f;
+constexpr float BestY = 396, ControlsY = 424, CardH = 470;  // with the continue button
+constexpr float ContinueRoom = 56;                          // what the card loses without it
+}  // namespace
+
+void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo) {
+  _game = game;
+  BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
+  plat::Node* c = _card->GetNode();
+  WidgetKit::Box(kit.Node(c, "border_top", {0, 0, 620, 3}), {0.85f, 0.5f, 0.05f, 0.9f});
+  kit.Label(c, {.text = GameConfig::GameTitle,
+                .size = 40,
+                .color = {0.99f, 0.8f, 0.18f, 1},
+                .rect = {0, 34, 620, 56},
+                .align = TextAlign::MiddleCenter,
+                .bold = true});
+  kit.Label(c, {.text = "潜行 · 偷吃 · 逃出生天",
+                .size = 18,
+                .color = {0.99f, 0.85f, 0.55f, 1},
+                .rect = {0, 88, 620, 26},
+                .align = TextAlign::MiddleCenter});
+  kit.Label(c, {.text = "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！",
+                .size = 16,
+                .color = {0.96f, 0.85f, 0.7f, 1},
+                .rect = {40, 124, 540, 70},
+                .align = TextAlign::UpperCenter});
+  _startButton = kit.MakeButton(c, {.text = "开始游戏",
+                                    .size = 24,
+                                    .rect = {150, 208, 320, 58},
+                                    .bg = MenuColors::PrimaryBg,
+                                    .fg = MenuColors::PrimaryFg,
+                                    .onClick = [this] { _game->StartNewGame(); }});
+  kit.MakeButton(c, {.text = "玩法说明",
+                     .size = 16,
+                     .rect = {150, 278, 320, 46},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
+                     .onClick = std::move(showHowTo)});
+  // Its label and presence follow the stored progress each time the start screen is shown.
+  _continue = kit.MakeButton(c, {.text = "继续",
+                                 .size = 16,
+                                 .rect = {150, 334, 320, 46},
+                                 .bg = {0.16f, 0.26f, 0.2f, 1},
+                                 .fg = {0.7f, 0.95f, 0.8f, 1},
+                                 .onClick = [this] { _game->ContinueFromSave(); }});
+  _bestText = kit.Label(c, {.text = "最高分  0",
+                            .size = 14,
+                            .color = {0.99f, 0.85f, 0.55f, 1},
+                            .rect = {0, BestY, 620, 26},
+                            .align = TextAlign::MiddleCenter});
+  _controlsLine = kit.Label(c, {.text = "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵",
+                                .size = 13,
+                                .color = {0.8f, 0.7f, 0.6f, 1},
+                                .rect = {0, ControlsY, 620, 24},
+                                .align = TextAlign::MiddleCenter});
+  Refresh();
+}
+
+// Steam curling up behind the top of the card, and the chef's eyes peeking over its corner.
+void StartScreen::BuildLife() {
+  plat::RectTransform* root = _card->GetNode()->CreateChild("life")->AddComponent<plat::RectTransform>();
+  root->Stretch();
+  _life.Root = root->GetNode();
+  for (int i = 0; i < 3; ++i) {
+    _life.Wisps[i] = WidgetKit::Centred(_life.Root, "steam", {250.0f + 60 * i, 0}, {26, 72});
+    _life.WispImages[i] = WidgetKit::Picture(_life.Wisps[i], Art::Glow(), {1, 0.96f, 0.9f, 0});
+  }
+  for (int i = 0; i < 2; ++i) {
+    plat::RectTransform* eye = WidgetKit::Centred(_life.Root, "eye", {522.0f + 44 * i, 0}, {40, 35});
+    WidgetKit::Picture(eye, Art::Single("chef_eye"), {0.99f, 0.96f, 0.9f, 1});
+    _life.Eyes[i] = eye;
+    _life.Pupils[i] = WidgetKit::Centred(eye->GetNode(), "pupil", {20, 17.5f}, {17, 17});
+    WidgetKit::Picture(_life.Pupils[i], Art::Single("chef_pupil"), {0.13f, 0.09f, 0.07f, 1});
+    _life.Lids[i] = WidgetKit::Centred(eye->GetNode(), "lid", {20, 0}, {42, 0});
+    WidgetKit::Picture(_life.Lids[i], Art::Single("chef_lid"), Color::White());
+    plat::RectTransform* brow = WidgetKit::Centred(eye->GetNode(), "brow", {20, -3}, {30, 5});
+    WidgetKit::Picture(brow, Art::Single("chef_brow"), {0.24f, 0.13f, 0.07f, 1});
+    brow->GetNode()->SetLocalRotation(i == 0 ? 6.0f : -6.0f);
+  }
+}
+
+void StartScreen::Refresh() {
+  const int unlocked = _game->StoredUnlockedLevel();
+  const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
+  plat::Node* node = _continue->GetNode();
+  node->SetName("btn_" + text);
+  if (plat::Label* label = WidgetKit::LabelOn(_continue)) label->SetText(text);
+  const bool shown = unlocked > 1 || _game->StoredBestScore() > 0;
+  WidgetKit::SetActive(node, shown);
+  // Without the button the lines below move up into its place and the card ends sooner, leaving
+  // no empty band.
+  const float lift = shown ? 0 : ContinueRoom;
+  _bestText->GetNode()->GetComponent<plat::RectTransform>()->anchoredPosition.y = -(BestY - lift);
+  _controlsLine->GetNode()->GetComponent<plat::RectTransform>()->anchoredPosition.y = -(ControlsY - lift);
+  _card->sizeDelta.y = CardH - lift;
+}
+
+void StartScreen::SetBestScore(int best) { _bestText->SetText("最高分  " + std::to_string(best)); }
+
+const std::string& StartScreen::BestText() const { return WidgetKit::TextOf(_bestText); }
+
+plat::Button* StartScreen::FirstFocus() const { return _continue->GetNode()->ActiveSelf() ? _continue : _startButton; }
+
+bool StartScreen::LifeShown() const { return _panel->ActiveInHierarchy(); }
+
+bool StartScreen::Animating() const { return LifeShown() || Screen::Animating(); }
+
+void StartScreen::TickLife(float dt) {
+  if (!_life.Root || !LifeShown()) return;
+  // This slow drift looks the same stepped 30 times a second, and every frame in between then
+  // repeats the last one, which is neither drawn nor shown: half the work on a card left open.
+  constexpr float Step = 1.0f / 30;
+  _life.Unshown += dt;
+  if (_life.Posed && _life.Unshown < Step - 1e-4f) return;  // a frame of 1/60 s twice makes a step
+  _life.Posed = true;
+  _life.T += _life.Unshown;
+  _life.Unshown = 0;
+  const float t = _life.T;
+  // Each wisp rises and fades over its own 3.3 s, a third of a cycle behind the one before.
+  for (int i = 0; i < 3; ++i) {
+    const float u = std::fmod(t / 3.3f + i / 3.0f, 1.0f);
+    const float x = 250 + 60 * i + 7 * std::sin(2 * Pi * u + i);
+    _life.Wisps[i]->anchoredPosition = {x, 6 + 70 * u};
+    _life.WispImages[i]->color.a = 0.28f * std::sin(Pi * u);
+    Scale(_life.Wisps[i], 0.7f + 0.6f * u);
+  }
+  // The eyes glance slowly from side to side and blink now and then.
+  const float gx = 5 * std::sin(0.7f * t), gy = 1.5f + 2 * std::sin(0.43f * t);
+  const float blink = std::fmod(t, 3.7f);
+  const float shut = blink < 0.16f ? 1 - std::fabs(2 * blink / 0.16f - 1) : 0;
+  for (int i = 0; i < 2; ++i) {
+    _life.Pupils[i]->anchoredPosition = {20 + gx, -(17.5f + gy)};
+    _life.Lids[i]->sizeDelta = {42, 35 * shut};
+    _life.Lids[i]->anchoredPosition = {20, -17.5f * shut};
+  }
+}
