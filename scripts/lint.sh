@@ -2,7 +2,8 @@
 # Static checks; exits non-zero on any finding:
 #   clang-tidy (the checks in .clang-tidy) over our own C and C++ sources, one file per core,
 #   clang-format --dry-run over every tracked source file
-#   and ShellCheck over every shell script.
+#   ShellCheck over every shell script,
+#   and the layers: each folder of src/ includes only itself and the folders below it.
 # clang-tidy reads the compile commands of a plain build: run scripts/build.sh first.
 #
 #   bash scripts/lint.sh [BUILD_DIR]     (default build/)
@@ -25,6 +26,24 @@ while IFS= read -r -d '' f; do
   [[ "$f" == *.sh ]] || head -n1 "$f" | grep -q '^#!.*\bsh\b\|^#!.*bash' && scripts+=("$f")
 done < <(git ls-files -z)
 shellcheck -x "${scripts[@]}" || failed+=(shellcheck)
+
+echo "== layers"
+# Lowest first; a folder may include its own headers and those of any lower rank, never a higher
+# or an equal one (audio and visuals know nothing of each other). main.cpp sits above them all.
+declare -A rank=([platform]=0 [data]=1 [audio]=2 [visuals]=2 [actors]=3 [play]=4 [ui]=5 [game]=6 [capture]=7)
+layered=true
+while IFS= read -r line; do
+  file=${line%%:*}
+  from=${file#src/}
+  from=${from%%/*}
+  to=$(sed -n 's/.*#include "\([a-z_]*\)\/.*/\1/p' <<<"$line")
+  [[ -n "${rank[$from]:-}" && -n "$to" && "$to" != "$from" ]] || continue
+  if [[ -z "${rank[$to]:-}" ]] || ((rank[$to] >= rank[$from])); then
+    echo "$line: $from may not include $to" >&2
+    layered=false
+  fi
+done < <(git grep -n '#include "[a-z_]*/' -- 'src/*/*' 'src/*/*/*')
+$layered || failed+=(layers)
 
 # Each file's report is printed whole once it is done, so parallel runs do not interleave. The
 # decoder in src/platform/audio/stb_vorbis_impl.c is third-party code.

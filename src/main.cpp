@@ -7,7 +7,7 @@
 
 #include "audio/sfx.h"
 #include "capture/capture_director.h"
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"

@@ -32,7 +32,7 @@ TEST(FrameFiles, NamesAndWhatMayBeDeleted) {
 namespace {
 // A director beside the game, as main makes one; with `options` asking for nothing it only waits
 // for a routine to be started on it.
-CaptureDirector* AddDirector(plat::App& app, GameManager& game, LaunchOptions options = {}) {
+CaptureDirector* AddDirector(plat::App& app, GameManager& game, const LaunchOptions& options = {}) {
   return app.GetScene().AddRoot(std::make_unique<plat::Node>("Capture"))->AddComponent<CaptureDirector>(game, options);
 }
 

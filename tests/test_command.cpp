@@ -103,7 +103,7 @@ TEST_F(CommandTest, EachDeviceGivesItsPartOfTheCommand) {
 }
 
 TEST_F(CommandTest, FocusStepsOncePerPressOrPush) {
-  auto focusAfter = [&](std::function<void()> press) {
+  auto focusAfter = [&](const std::function<void()>& press) {
     press();
     return Frame().Focus;
   };

@@ -166,7 +166,8 @@ std::vector<std::string> PictureNames() {
 // ---- sound ---------------------------------------------------------------------------------
 
 TEST(NoSoundDevice, TheGamePlaysSilentlyWithOneWarning) {
-  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  const char* given = std::getenv("SDL_AUDIODRIVER");
+  const std::string driver = given ? given : "";
   PlayFreshRun([] { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); },  // before the first sound opens it
                [](const plat::LogCapture& log, Checks& c) {
                  c.Expect(log.Count("[Audio] No sound output") == 1, "one warning about the sound");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "actors/cover_item.h"
-#include "game/game_config.h"
-#include "game/levels.h"
+#include "data/game_config.h"
+#include "data/levels.h"
 #include "platform/scene.h"
 
 TEST(GameConfig, ClampToArena) {

@@ -12,8 +12,8 @@
 #include "actors/decoy_roach.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
-#include "game/play_rules.h"
 #include "game/run_replay.h"
+#include "play/play_rules.h"
 #include "support/game_fixture.h"
 #include "visuals/art.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/levels.h"
+#include "data/levels.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "game/levels.h"
+#include "data/levels.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 

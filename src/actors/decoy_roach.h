@@ -1,7 +1,7 @@
 // A ghost decoy: runs straight, bounces off the counter's edges, pulses and expires.
 #pragma once
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 

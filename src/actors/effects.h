@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"

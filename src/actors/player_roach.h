@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
 

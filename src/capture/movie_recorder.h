@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/render/texture.h"
 #include "platform/routine.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 class GameManager;
 class CoverItem;

@@ -3,8 +3,8 @@
 #pragma once
 
 // player_command.h names Vec2 unqualified; game_config.h brings it in.
-#include "game/game_config.h"
-#include "game/player_command.h"
+#include "data/game_config.h"
+#include "play/player_command.h"
 
 class CommandReader {
  public:

@@ -15,18 +15,18 @@
 #include <string_view>
 #include <vector>
 
+#include "data/game_config.h"
+#include "data/levels.h"
 #include "game/command_reader.h"
-#include "game/game_config.h"
-#include "game/game_status.h"
-#include "game/levels.h"
 #include "game/play_presenter.h"
-#include "game/play_rules.h"
-#include "game/player_command.h"
-#include "game/run_record.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "play/game_status.h"
+#include "play/play_rules.h"
+#include "play/player_command.h"
+#include "play/run_record.h"
 #include "ui/menu_actions.h"
 
 class PlayerRoach;

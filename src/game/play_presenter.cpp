@@ -9,11 +9,11 @@
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
-#include "game/game_config.h"
-#include "game/play_rules.h"
+#include "data/game_config.h"
 #include "game/progress.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "play/play_rules.h"
 #include "ui/hud.h"
 #include "visuals/viz.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "actors/play_world.h"
-#include "game/levels.h"
-#include "game/play_event.h"
+#include "data/levels.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
+#include "play/play_event.h"
 
 class Effects;
 class Hud;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/levels.h"
+#include "data/levels.h"
 #include "platform/prefs.h"
 
 int Progress::UnlockedLevel() { return std::clamp(plat::Prefs::GetInt("sh_unlocked", 1), 1, Levels::Count()); }

@@ -2,7 +2,7 @@
 // frame's command steered in and its step given to the app.
 #pragma once
 
-#include "game/run_record.h"
+#include "play/run_record.h"
 
 class GameManager;
 namespace plat {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_config.h"
-#include "game/game_status.h"
-#include "game/levels.h"
-#include "game/player_command.h"
+#include "data/game_config.h"
+#include "data/levels.h"
 #include "platform/scene.h"
+#include "play/game_status.h"
+#include "play/player_command.h"
 #include "ui/menu_focus.h"
 #include "ui/play_notices.h"
 #include "ui/screen_fit.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/game_config.h"  // Vec2, which player_command.h names unqualified
-#include "game/player_command.h"
+#include "data/game_config.h"  // Vec2, which player_command.h names unqualified
+#include "play/player_command.h"
 
 class WidgetKit;
 

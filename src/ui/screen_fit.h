@@ -7,7 +7,7 @@
 // turned. All sizes here are output pixels unless a name says units (reference units).
 #pragma once
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 struct ScreenMetrics {
   int OutW = 1280, OutH = 720;  // output pixels

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/levels.h"
+#include "data/levels.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
 #include "ui/screen_fit.h"
@@ -120,7 +120,7 @@ void TopBar::Build(WidgetKit& kit, plat::Node* canvas, Actions actions) {
 
   // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
   // its sign, so the two are told apart without trying them, where the bar is tall enough for it.
-  auto glyph = [&](const char* name, std::string full, std::string compact, float x, float gap,
+  auto glyph = [&](const char* name, const std::string& full, std::string compact, float x, float gap,
                    std::function<void()> onClick) {
     plat::RectTransform* rt = kit.Node(b, name, {x, 10, 30, 38});
     plat::Image* bg = WidgetKit::Box(rt, ChipBg);
@@ -133,7 +133,7 @@ void TopBar::Build(WidgetKit& kit, plat::Node* canvas, Actions actions) {
     slot(rt, label, gap, 6, false, {full}, 38);
     _slots.back().MaxHeight = 54;
     _slots.back().Full = full;
-    _slots.back().Compact = compact;
+    _slots.back().Compact = std::move(compact);
     return label;
   };
   _muteMusic = glyph("MuteMusic", "♪\n<size=9>音乐</size>", "♪", 1206, 10, std::move(actions.music));

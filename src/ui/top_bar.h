@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 class WidgetKit;
 struct ScreenFit;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 class HoldButton;
 class WidgetKit;

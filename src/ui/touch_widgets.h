@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/scene.h"
 #include "platform/ui/pointer.h"
 

@@ -123,9 +123,7 @@ void WidgetKit::Piece(plat::Node* parent, const PieceSpec& s) {
   img->raycastTarget = false;
 }
 
-void WidgetKit::ClickSound() {
-  Sfx::PlayEffect("confirm", 0.8f, 0.05f);
-}
+void WidgetKit::ClickSound() { Sfx::PlayEffect("confirm", 0.8f, 0.05f); }
 
 plat::Label* WidgetKit::LabelOn(plat::Button* button) {
   plat::Node* label = button->GetNode()->FindChild("label");

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/text/text_layout.h"
 #include "visuals/art.h"
 

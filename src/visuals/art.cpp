@@ -6,7 +6,7 @@
 #include <optional>
 #include <system_error>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/render/sprite_renderer.h"
 #include "visuals/art.h"
 

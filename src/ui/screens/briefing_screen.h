@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "game/levels.h"
+#include "data/levels.h"
 #include "ui/screens/screen.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 // The two kinds of card button every menu shares: the way on, and the ways aside.
 #pragma once
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 struct MenuColors {
   static constexpr Color PrimaryBg{0.85f, 0.5f, 0.05f, 1};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 class WidgetKit;
 

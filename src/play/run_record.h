@@ -6,8 +6,8 @@
 #include <vector>
 
 // player_command.h names Vec2 unqualified; game_config.h brings it in.
-#include "game/game_config.h"
-#include "game/player_command.h"
+#include "data/game_config.h"
+#include "play/player_command.h"
 
 struct RunFrame {
   float Dt = 0;           // the frame's step of play, after the 1/30 s cap

@@ -1,4 +1,4 @@
-#include "game/levels.h"
+#include "data/levels.h"
 
 std::shared_ptr<LevelDef> LevelDef::Copy() const {
   auto d = std::make_shared<LevelDef>();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 enum class FoodType : int32_t { Chili = 0, EggPair = 1, Potato = 2, Greens = 3, Tofu = 4, EggBasket = 5, Egg = 6 };
 enum class CoverType : int32_t {

@@ -1,4 +1,4 @@
-#include "game/play_rules.h"
+#include "play/play_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "actors/decoy_roach.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
-#include "game/game_config.h"
+#include "data/game_config.h"
 #include "platform/random.h"
 
 using plat::Random;

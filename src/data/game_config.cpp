@@ -1,4 +1,4 @@
-#include "game/game_config.h"
+#include "data/game_config.h"
 
 namespace {
 int HexDigit(char c) {

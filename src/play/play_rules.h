@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "actors/play_world.h"
-#include "game/levels.h"
-#include "game/play_event.h"
-#include "game/player_command.h"
+#include "data/levels.h"
 #include "platform/scene.h"
+#include "play/play_event.h"
+#include "play/player_command.h"
 
 class ChefHenri;
 class CoverItem;
