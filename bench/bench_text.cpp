@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/text/text.h"
 
+#include "data/game_config.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -46,7 +47,7 @@ const Label HudLabels[] = {
 
 struct Hud {
   FontLibrary fonts;
-  Font* font = fonts.Resolve();
+  Font* font = fonts.Resolve(GameConfig::UiFont());
   std::vector<TextLayout> layouts = std::vector<TextLayout>(std::size(HudLabels));
   float scale;
 

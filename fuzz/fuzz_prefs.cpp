@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/game_config.h"
 #include "fuzz_support.h"
+#include "platform/identity.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -35,6 +37,7 @@ std::vector<std::string> CandidateKeys(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto file = [] {
     plat::Log::SetQuiet(true);
+    plat::SetProgramName(GameConfig::ProgramName);  // the corpus holds the game's own files
     return mf_fuzz::ScratchFile("prefs");
   }();
   mf_fuzz::WriteFile(file, data, size);

@@ -10,9 +10,11 @@
 #include "data/game_config.h"
 #include "game/game_manager.h"
 #include "platform/app.h"
+#include "platform/identity.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/system/console.h"
+#include "platform/text/font_library.h"
 #include "platform/ui/label.h"
 #include "ui/screen_fit.h"
 #include "visuals/art.h"
@@ -37,6 +39,7 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   plat::AttachParentConsole();
+  plat::SetProgramName(GameConfig::ProgramName);
   std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
     if (a == "--help" || a == "-h") {
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
   Art::PaintAhead();
   Sfx::DeferMusic();
   Sfx::PrefetchClips();
-  plat::PrefetchUiFont();
+  plat::PrefetchUiFont(GameConfig::UiFont());
   if (!app.Init(config, args)) return 1;
   auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Runs with nobody at the controls are directed from a node beside the game's, started after it.

@@ -313,7 +313,7 @@ void CollectLabels(plat::Node* node, std::vector<plat::Label*>& out) {
 TEST_F(GameTest, WithNoUsableFontEveryLabelDrawsWithTheBuiltInFace) {
   plat::FontLibrary library;
   plat::LogCapture log;
-  plat::Font* font = library.Resolve({"", {}, "", "暗夜觅食记得分开始游戏"});
+  plat::Font* font = library.Resolve({.coverage = "暗夜觅食记得分开始游戏"});
   ASSERT_NE(font, nullptr);
   EXPECT_TRUE(font->IsBuiltin());
   EXPECT_EQ(log.Count("[Text]"), 1) << "one warning names the fallback";

@@ -11,7 +11,9 @@
 #include "actors/cover_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "data/game_config.h"
 #include "platform/render/readback.h"
+#include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
 #include "support/frame_grab.h"
 #include "support/game_fixture.h"
@@ -912,7 +914,7 @@ TEST_F(HudAloneTest, MenuFocusStepsOnAFocusMove) {
   plat::Node* canvasNode = app->GetScene().AddRoot(std::make_unique<plat::Node>("Canvas"));
   canvasNode->AddComponent<plat::RectTransform>();
   canvasNode->AddComponent<plat::Canvas>();
-  WidgetKit kit(plat::DefaultUiFont());
+  WidgetKit kit(plat::UiFont(GameConfig::UiFont()));
   plat::Node* panel = kit.Panel(canvasNode, "Menu", {0, 0, 0, 0.5f});
   int pressed = 0;
   // A B

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/game_config.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/text/text.h"
@@ -96,7 +97,7 @@ TEST(FontResolution, InstalledCjkFaceStandsForTheResource) {
   AssetRoot root("mf-text-empty");  // no font file: the installed face must stand in
   LogCapture log;
   FontLibrary library;
-  Font* font = library.Resolve();
+  Font* font = library.Resolve(GameConfig::UiFont());
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->Source(), FontSource::Resource);
   EXPECT_EQ(font->Name(), "Noto Sans CJK SC");  // read back from the opened face: the index is right
@@ -113,7 +114,7 @@ TEST(FontResolution, CollectionInAssetsUsesItsSimplifiedChineseFace) {
   AssetRoot root("mf-text-assets");
   fs::create_symlink(SystemCjk, root.Dir() / "Fonts" / "NotoSansSC-Regular.ttc");
   FontLibrary library;
-  Font* font = library.Resolve();
+  Font* font = library.Resolve(GameConfig::UiFont());
   EXPECT_EQ(font->Source(), FontSource::Resource);
   EXPECT_EQ(font->Regular().path, root.Dir() / "Fonts" / "NotoSansSC-Regular.ttc");
   EXPECT_EQ(font->Regular().index, 2);    // face 0 of the collection is the Japanese one
@@ -142,7 +143,8 @@ TEST(FontResolution, MatchesWithoutTheGameCharactersAreRejected) {
     SCOPED_TRACE(c.names.back() + " / " + c.language);
     LogCapture log;
     FontLibrary library;
-    Font* font = library.Resolve({"Fonts/NoSuchFont", c.names, c.language, Sample});
+    Font* font = library.Resolve(
+        {.resource = "Fonts/NoSuchFont", .systemNames = c.names, .language = c.language, .coverage = Sample});
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->Source(), c.expected);
     EXPECT_EQ(font->Covers(Sample), c.expected != FontSource::Builtin);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/game_config.h"
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
@@ -296,7 +297,7 @@ TEST_F(UiTest, DrawsBoxesWedgesAndLabelsInTreeOrder) {
   plat::FontRequest nowhere;
   nowhere.resource = "Fonts/NoSuchFont";
   nowhere.systemNames = {"No Such Family"};
-  nowhere.language.clear();
+  nowhere.coverage = GameConfig::UiFont().coverage;  // fontconfig answers any name with some font
   plat::Font* fallback = plat::UiFonts().Resolve(nowhere);
   ASSERT_TRUE(fallback->IsBuiltin());
   auto* textRt = Element(Root(), "text", 800, 100, 300, 100);
@@ -323,7 +324,7 @@ TEST_F(UiTest, DrawsBoxesWedgesAndLabelsInTreeOrder) {
 TEST_F(UiTest, LabelsRasteriseAtTheirOnScreenSize) {
   auto* rt = Element(Root(), "text", 0, 0, 600, 100);
   auto* label = rt->GetNode()->AddComponent<plat::Label>();
-  label->SetFont(plat::DefaultUiFont());
+  label->SetFont(plat::UiFont(GameConfig::UiFont()));
   label->SetFontSize(20);
   label->SetText("暗夜觅食记");
   app->Frame(1.0f / 60);
@@ -358,7 +359,7 @@ TEST_F(UiTest, NewGlyphsOfAFrameUploadTheirPageOnce) {
     Box(rt, {0.2f, 0.2f, 0.2f, 1});
     auto* label = rt->GetNode()->CreateChild("label")->AddComponent<plat::Label>();
     rt->GetNode()->Child(0)->AddComponent<plat::RectTransform>();
-    label->SetFont(plat::DefaultUiFont());
+    label->SetFont(plat::UiFont(GameConfig::UiFont()));
     label->SetFontSize(37);  // a size no other test uses: a fresh atlas
     label->SetText(texts[i]);
     labels.push_back(label);

@@ -1,5 +1,7 @@
 #include "data/game_config.h"
 
+#include "platform/text/font_library.h"
+
 namespace {
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -14,6 +16,14 @@ float ClampAxis(float v, float lo, float hi) {
   return v;
 }
 }  // namespace
+
+plat::FontRequest GameConfig::UiFont() {
+  return {.resource = "Fonts/NotoSansSC-Regular",
+          .standIn = "Noto Sans CJK SC",
+          .systemNames = {"Microsoft YaHei UI", "Microsoft YaHei", "Segoe UI", "Arial"},
+          .language = "zh-cn",
+          .coverage = "暗夜觅食记得分开始游戏"};
+}
 
 Color GameConfig::Hex(std::string_view hex) {
   constexpr Color Bad{1, 0, 1, 1};

@@ -5,6 +5,10 @@
 
 #include "platform/math.h"
 
+namespace plat {
+struct FontRequest;
+}
+
 using plat::Color;
 using plat::Rect;
 using plat::Vec2;
@@ -15,6 +19,11 @@ struct GameConfig {
   static constexpr float CanvasWidth = 1280;
   static constexpr float CanvasHeight = 720;
   static constexpr std::string_view GameTitle = "暗夜觅食记";
+  // The program's own name: its per-user folder, its settings file's first line, its icon.
+  static constexpr std::string_view ProgramName = "midnight-forage";
+  // The interface font: the face cut to the game's characters in assets/, else the installed Noto
+  // Sans CJK SC, else system fonts, each taken only if it has every character below.
+  static plat::FontRequest UiFont();
 
   static constexpr float PlayerSpeed = 230;    // roach walking speed, units per second
   static constexpr float DashDistance = 160;   // length of one dash

@@ -8,6 +8,7 @@
 
 #include "platform/camera.h"
 #include "platform/host.h"
+#include "platform/identity.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -33,7 +34,7 @@ bool InitVideo() {
   std::string first = SDL_GetError();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(flags) == 0) return true;
-  std::fprintf(stderr, "midnight-forage: cannot start SDL video: %s\n", first.c_str());
+  std::fprintf(stderr, "%s: cannot start SDL video: %s\n", ProgramName().c_str(), first.c_str());
   return false;
 }
 
@@ -96,7 +97,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   _args = std::move(args);
   // The icon decodes while SDL makes the window and the renderer.
   std::future<Icon> icon;
-  if (auto file = Resources::Find("Icon/midnight-forage", {".png"}))
+  if (auto file = Resources::Find("Icon/" + ProgramName(), {".png"}))
     icon = RunAsync([file = *file] { return DecodeIcon(file); });
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!InitVideo()) return false;
@@ -112,14 +113,14 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   _window =
       SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, wflags);
   if (!_window) {
-    std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName().c_str(), SDL_GetError());
     return false;
   }
   Uint32 vs = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vs);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
   if (!_renderer) {
-    std::fprintf(stderr, "midnight-forage: no usable renderer: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: no usable renderer: %s\n", ProgramName().c_str(), SDL_GetError());
     return false;
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);

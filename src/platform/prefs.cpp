@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/host.h"
+#include "platform/identity.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/system/files.h"
@@ -17,7 +18,8 @@
 namespace plat {
 namespace {
 
-constexpr std::string_view Header = "midnight-forage prefs 1";
+// The file's first line: "<program> prefs 1".
+std::string Header() { return ProgramName() + " prefs 1"; }
 constexpr size_t MaxFileBytes = 1 << 20;  // a real prefs file is a few hundred bytes
 constexpr size_t MaxKeyLength = 64;
 
@@ -34,7 +36,7 @@ struct Store {
 Store& S() { return Services::Active().Get<Store>(); }
 
 std::filesystem::path DefaultPath() {
-  char* base = SDL_GetPrefPath("", "midnight-forage");
+  char* base = SDL_GetPrefPath("", ProgramName().c_str());
   if (!base) return {};
   std::filesystem::path p = PathFromUtf8(base) / "prefs";
   SDL_free(base);
@@ -52,7 +54,7 @@ bool ValidKey(std::string_view key) {
 bool Parse(const std::string& text, std::map<std::string, int, std::less<>>& out) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != Header) return false;
+  if (!std::getline(in, line) || line != Header()) return false;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     auto eq = line.find('=');
@@ -129,7 +131,7 @@ bool Prefs::Save() {
   Store& s = Loaded();
   if (s.path.empty()) return false;
   std::string& text = s.text;
-  text.assign(Header);
+  text.assign(ProgramName()).append(" prefs 1");  // Header(), built in place: a save allocates nothing
   text += '\n';
   for (const auto& [k, v] : s.values) {
     char number[16];

@@ -15,7 +15,7 @@
 #define MF_INSTALL_ASSETS ""
 #endif
 #ifndef MF_ASSETS_FROM_BIN
-#define MF_ASSETS_FROM_BIN "../share/midnight-forage/assets"
+#define MF_ASSETS_FROM_BIN ""  // the build names the installed layout
 #endif
 
 namespace plat {

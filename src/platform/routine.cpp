@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/app.h"
+#include "platform/identity.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -86,7 +87,7 @@ void RoutineFailed(std::exception_ptr error) {
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {}
-  std::fprintf(stderr, "midnight-forage: stopped by an error: %s\n", what.c_str());
+  std::fprintf(stderr, "%s: stopped by an error: %s\n", ProgramName().c_str(), what.c_str());
   if (App* app = App::Instance())
     app->Quit(1);
   else

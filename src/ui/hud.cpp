@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "audio/sfx.h"
+#include "data/game_config.h"
 #include "platform/app.h"
 #include "platform/input.h"
+#include "platform/text/font_library.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/menu_actions.h"
@@ -20,7 +22,7 @@ using plat::Input;
 void Hud::Build(MenuActions* game) {
   Instance = this;
   _game = game;
-  _font = plat::DefaultUiFont();
+  _font = plat::UiFont(GameConfig::UiFont());
   _kit = std::make_unique<WidgetKit>(_font);
 
   plat::Node* canvasNode = GetNode()->CreateChild("HUD Canvas");

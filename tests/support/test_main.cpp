@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "data/game_config.h"
 #include "platform/host.h"
+#include "platform/identity.h"
 
 namespace {
 void SetEnv(const char* name, const std::string& value, bool replace) {
@@ -20,6 +22,7 @@ void SetEnv(const char* name, const std::string& value, bool replace) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::SetProgramName(GameConfig::ProgramName);  // as the game's own main does first
   namespace fs = std::filesystem;
   fs::path tmp = fs::temp_directory_path() / ("mf-test-" + std::to_string(::getpid()));
   fs::create_directories(tmp);

@@ -23,18 +23,6 @@ namespace {
 constexpr int MaxPixelSize = 512;
 constexpr const char* BuiltinName = "built-in";
 
-// Installed fonts that stand for a font resource whose file is not in assets/.
-struct StandIn {
-  std::string_view resource, family;
-};
-constexpr StandIn StandIns[] = {{"Fonts/NotoSansSC-Regular", "Noto Sans CJK SC"}};
-
-std::string_view StandInFamily(std::string_view resource) {
-  for (const StandIn& s : StandIns)
-    if (s.resource == resource) return s.family;
-  return {};
-}
-
 std::u32string CodePoints(std::string_view utf8) {
   std::u32string cps;
   for (size_t i = 0; i < utf8.size();) cps.push_back(DecodeUtf8(utf8, i));
@@ -221,7 +209,7 @@ Font* FontLibrary::Adopt(FontSource source, FontFile regular, std::optional<Font
 }
 
 Font* FontLibrary::Resolve(const FontRequest& request) {
-  if (Font* font = LoadResource(request.resource, request.coverage)) {
+  if (Font* font = LoadResource(request)) {
     std::string bold = font->Bold() ? Describe(*font->Bold()) : std::string("synthesised");
     Log::Info("[Text] Font '" + request.resource + "': " + Describe(font->Regular()) + ", bold: " + bold);
     return font;
@@ -240,10 +228,11 @@ Font* FontLibrary::Resolve(const FontRequest& request) {
   return font;
 }
 
-Font* FontLibrary::LoadResource(std::string_view resource, std::string_view coverage) {
+Font* FontLibrary::LoadResource(const FontRequest& request) {
+  const std::string& resource = request.resource;
   if (!_ttfReady || resource.empty()) return nullptr;
-  std::u32string needed = CodePoints(coverage);
-  std::string_view standIn = StandInFamily(resource);
+  std::u32string needed = CodePoints(request.coverage);
+  const std::string& standIn = request.standIn;
   if (auto path = FindFontFile(resource)) {
     // In a collection prefer the stand-in's face; a single-face file is taken as it is.
     auto face = standIn.empty() ? OpenFace(*path, 0, {}) : OpenFace(*path, 0, {std::string(standIn)});

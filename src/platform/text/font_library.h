@@ -33,12 +33,14 @@ enum class FontSource {
   Builtin,     // the built-in fallback
 };
 
-// What to look for, in order; every list can be emptied to skip that step.
+// What to look for, in order; an empty field skips its step. The program says which font it
+// wants: the engine names none of its own.
 struct FontRequest {
-  std::string resource = "Fonts/NotoSansSC-Regular";  // without extension
-  std::vector<std::string> systemNames = {"Microsoft YaHei UI", "Microsoft YaHei", "Segoe UI", "Arial"};
-  std::string language = "zh-cn";                   // fontconfig lang
-  std::string coverage = "暗夜觅食记得分开始游戏";  // must all have glyphs
+  std::string resource{};                  // a font resource, without extension
+  std::string standIn{};                   // the installed family that stands for it when assets/ has no file
+  std::vector<std::string> systemNames{};  // operating-system fonts to try next
+  std::string language{};                  // fontconfig lang: any installed font for it
+  std::string coverage{};                  // characters the chosen face must have glyphs for
 };
 
 class TtfFace;
@@ -101,9 +103,9 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // Walks the whole order; logs one warning if the resource itself was not usable.
-  Font* Resolve(const FontRequest& request = {});
+  Font* Resolve(const FontRequest& request);
   // The resource's file under assets/, else its installed stand-in; nullptr if neither covers.
-  Font* LoadResource(std::string_view resource, std::string_view coverage);
+  Font* LoadResource(const FontRequest& request);
   // An operating-system font by family name; nullptr unless the match covers the sample.
   Font* FromSystemName(std::string_view family, std::string_view coverage);
   // Any installed font for a fontconfig language tag ("zh-cn"); nullptr unless it covers the sample.

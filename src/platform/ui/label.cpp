@@ -29,18 +29,18 @@ UiFontState& State() {
   return *s;
 }
 
-Font* ResolveAndOpen(FontLibrary& library) {
-  Font* font = library.Resolve();
+Font* ResolveAndOpen(FontLibrary& library, const FontRequest& request) {
+  Font* font = library.Resolve(request);
   font->OpenFaces();
   return font;
 }
 }  // namespace
 
-void PrefetchUiFont() {
+void PrefetchUiFont(const FontRequest& request) {
   UiFontState& s = State();
   if (s.font || s.pending.valid()) return;
   FontLibrary* library = s.library;
-  s.pending = RunAsync([library] { return ResolveAndOpen(*library); });
+  s.pending = RunAsync([library, request] { return ResolveAndOpen(*library, request); });
 }
 
 FontLibrary& UiFonts() {
@@ -49,10 +49,10 @@ FontLibrary& UiFonts() {
   return *s.library;
 }
 
-Font* DefaultUiFont() {
+Font* UiFont(const FontRequest& request) {
   UiFontState& s = State();
   FontLibrary& library = UiFonts();
-  if (!s.font) s.font = ResolveAndOpen(library);
+  if (!s.font) s.font = ResolveAndOpen(library, request);
   return s.font;
 }
 

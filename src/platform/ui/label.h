@@ -14,6 +14,7 @@ namespace plat {
 
 class Font;
 class FontLibrary;
+struct FontRequest;
 
 class Label : public Graphic {
  public:
@@ -70,10 +71,11 @@ class Outline : public Component {
 // The fonts every label draws with; lives for the whole process. Canvases release its textures
 // when they go, before the renderer does.
 FontLibrary& UiFonts();
-// The interface font: the font resource, then the fallbacks the library walks; resolved once.
-Font* DefaultUiFont();
+// The interface font: the request's resource, then the fallbacks the library walks. Resolved once,
+// for the first request asked; later ones get the same font.
+Font* UiFont(const FontRequest& request);
 // Starts resolving the interface font and opening its faces on a worker thread (fontconfig and
-// FreeType take tens of milliseconds); UiFonts() and DefaultUiFont() wait for it.
-void PrefetchUiFont();
+// FreeType take tens of milliseconds); UiFonts() and UiFont() wait for it.
+void PrefetchUiFont(const FontRequest& request);
 
 }  // namespace plat
