@@ -17,7 +17,6 @@ class DecoyRoach : public plat::Behaviour {
   void Tick(float dt);
 
   plat::SpriteRenderer* Art() const { return _art; }
-  plat::SpriteRenderer* Halo() const { return _halo; }
 
  private:
   plat::SpriteRenderer* _art = nullptr;

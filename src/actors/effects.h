@@ -29,7 +29,6 @@ class Effects : public plat::Behaviour {
   const std::vector<Crumb>& Crumbs() const { return _crumbs; }
   float ShakeAmount() const { return _shake; }
   static constexpr size_t CrumbsReserved = 96;  // more than the busiest moment has alive
-  Vec3 CameraBase() const { return _camBase; }
 
  private:
   plat::Node* _root = nullptr;

@@ -25,9 +25,7 @@ class FoodItem : public plat::Behaviour {
   void Tick(float dt);
 
   plat::SpriteRenderer* Art() const { return _art; }
-  plat::SpriteRenderer* Cue() const { return _cue; }
   plat::SpriteRenderer* Shadow() const { return _shadow; }
-  plat::SpriteRenderer* BarBg() const { return _barBg; }
   plat::SpriteRenderer* BarFill() const { return _barFill; }
 
  private:

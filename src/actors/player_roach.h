@@ -37,7 +37,6 @@ class PlayerRoach : public plat::Behaviour {
   float Wiggle() const { return _wiggle; }
   plat::SpriteRenderer* Art() const { return _art; }
   plat::SpriteRenderer* Shadow() const { return _shadow; }
-  plat::SpriteRenderer* Halo() const { return _halo; }
   plat::SpriteRenderer* Rim() const { return _rim; }
   plat::SpriteRenderer* Outline() const { return _outline; }
 

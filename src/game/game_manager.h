@@ -92,7 +92,6 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing
   // While set, every frame's command is this one instead of the devices'.
   void Steer(std::optional<PlayerCommand> command) { _steer = command; }
-  const std::optional<PlayerCommand>& Steered() const { return _steer; }
   void SetInvulnerable(bool on) { _rules.SetInvulnerable(on); }  // a landed swat does not end the level
 
   // Runs: level `level` from its briefing straight into play, the chance seeded with seed, and
@@ -127,8 +126,6 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   plat::SpriteRenderer* ExitGlow() const { return _exitGlow; }
   float ExitPop() const { return _presenter.ExitPop(); }
   float SweepTimer() const { return _rules.State().SweepTimer; }
-  float ResultCooldown() const { return _resultCooldown; }
-  const LaunchOptions& Options() const { return _options; }
 
   // The running level's food and covers by their ids; nullptr when it has none of that id.
   FoodItem* FoodById(const std::string& id) const;

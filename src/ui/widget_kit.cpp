@@ -77,7 +77,6 @@ plat::Button* WidgetKit::MakeButton(plat::Node* parent, ButtonSpec s) {
   button->colors.normal = {1, 1, 1, 1};
   button->colors.highlighted = {1.12f, 1.12f, 1.12f, 1};
   button->colors.pressed = {0.82f, 0.82f, 0.82f, 1};
-  button->colors.selected = {1, 1, 1, 1};
   button->AddOnClick([onClick = std::move(s.onClick)] {
     ClickSound();
     if (onClick) onClick();

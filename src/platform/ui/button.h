@@ -1,5 +1,5 @@
 // Buttons: colour tints multiplied onto a target graphic by state, faded over a short time, and
-// click listeners. Also keyboard and gamepad focus: a selected button can be submitted, and the
+// click listeners. Also keyboard and gamepad focus: a focused button can be submitted, and the
 // nearest button in a direction can be found for moving the focus.
 #pragma once
 
@@ -17,7 +17,6 @@ struct ColorBlock {
   Color normal{1, 1, 1, 1};
   Color highlighted{0.96f, 0.96f, 0.96f, 1};  // pointer over it
   Color pressed{0.78f, 0.78f, 0.78f, 1};      // held down
-  Color selected{0.96f, 0.96f, 0.96f, 1};     // has the keyboard focus
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;  // seconds, unscaled
 };
