@@ -36,7 +36,8 @@ rm -rf "$STAGE/Art/1x"
 cp -a "$OUT/fonts/NotoSansSC-Regular.otf" "$OUT/fonts/NotoSansSC-Bold.otf" "$STAGE/Fonts/"
 
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
-  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DMF_WEB_ASSETS="$STAGE" >"$OUT/configure.log" 2>&1 ||
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DMF_WEB_ASSETS="$STAGE" \
+  -DMF_WERROR="$([[ "${CI:-}" == true ]] && echo ON || echo OFF)" >"$OUT/configure.log" 2>&1 ||
   { tail -30 "$OUT/configure.log" >&2; exit 1; }
 cmake --build "$OUT/cmake" -j"${MF_JOBS:-8}"
 

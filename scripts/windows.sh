@@ -11,7 +11,8 @@ bash scripts/setup.sh windows
 
 prefix="$(bash scripts/deps.sh windows | tail -1)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMF_DEPS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_BENCH=OFF "$@" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_BENCH=OFF -DMF_WERROR="$([[ "${CI:-}" == true ]] && echo ON || echo OFF)" \
+  "$@" >/dev/null
 cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 bash scripts/font_subset.sh "$build/fonts" >/dev/null
 
