@@ -26,7 +26,8 @@ Fonts& GetFonts() {
   f.library.reset();
   f.library = std::make_unique<plat::FontLibrary>();
   f.builtin = f.library->Builtin();
-  f.noto = f.library->LoadResource("Fonts/NotoSansSC-Regular", "暗夜觅食记");
+  f.noto = f.library->LoadResource(
+      {.resource = "Fonts/NotoSansSC-Regular", .standIn = "Noto Sans CJK SC", .coverage = "暗夜觅食记"});
   f.uses = 0;
   return f;
 }
