@@ -146,7 +146,10 @@ void GameManager::WinLevel() {
   if (_score > BestScore()) plat::Prefs::SetInt("sh_best", _score);
   if (UnlockedLevel() < _levelNumber + 1)
     plat::Prefs::SetInt("sh_unlocked", std::min(_levelNumber + 1, Levels::Count()));
-  plat::Prefs::Save();
+  if (!plat::Prefs::Save() && !_toldUnsaved) {  // the log says where; the player hears it once
+    _toldUnsaved = true;
+    _hud->ShowToast("进度无法保存：存档文件夹不可写。");
+  }
   if (Player) Effects->Burst(Player->Pos, {0.99f, 0.85f, 0.30f, 1}, 18, 60, 200, 3);
   _hud->ShowResults(_stars, earned);
   _hud->SetBestScore(BestScore());

@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,23 @@ bool HeadlessVideo() {
 }
 
 bool IsReturn(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
+
+// A hang-up (the terminal closed) or a polite kill ends the run through the frame loop, so that
+// the settings are saved on the way out. The handler only notes the signal.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void NoteStopSignal(int sig) { g_stopSignal = sig; }
+
+void CatchStopSignals() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  struct sigaction sa {};
+  sa.sa_handler = NoteStopSignal;
+  sigemptyset(&sa.sa_mask);
+  // Installed before SDL starts, which then leaves SIGTERM to us; from the start of the run, so
+  // that no signal finds the default action that ends the game unsaved.
+  for (int sig : {SIGHUP, SIGTERM}) sigaction(sig, &sa, nullptr);
+#endif
+}
 }  // namespace
 
 WindowSize FitWindowSize(int w, int h, int maxW, int maxH) {
@@ -75,7 +93,10 @@ int App::ExpectedOutputHeight(const AppConfig& config) {
   return AskedSize(config, 0, 0).h;
 }
 
-App::App() : _services(std::make_unique<Services>()), _scene(std::make_unique<Scene>()) { g_app = this; }
+App::App() : _services(std::make_unique<Services>()), _scene(std::make_unique<Scene>()) {
+  g_app = this;
+  CatchStopSignals();
+}
 
 App::~App() {
   _scene.reset();
@@ -270,6 +291,7 @@ void App::RemoveEventHandler(int id) {
 }
 
 void App::PollEvents() {
+  if (g_stopSignal) Quit(128 + g_stopSignal);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) Quit(0);
@@ -341,6 +363,7 @@ void App::Frame(float realSeconds, bool draw) {
   }
   _scene->FlushDestroyed();
   Input::EndFrame();
+  Prefs::RetryFailedSave();
 }
 
 int App::Run() {
