@@ -2,7 +2,7 @@
 // gathers input each frame, applies the rules of play and stores progress.
 //
 // Spread over several files by concern:
-//   game_manager.cpp          creation, command line, frame loop, flow, camera fit, progress
+//   game_manager.cpp          creation, frame loop, flow, camera fit, progress
 //   game_manager_stage.cpp    stage, swat marker, level set-up and clearing
 //   game_manager_play.cpp     the play tick, dash and decoy commands, the exit
 //   game_manager_threats.cpp  sight blocking, detections, swats, sweeps, winning and losing
@@ -17,6 +17,7 @@
 
 #include "game/game_config.h"
 #include "game/game_status.h"
+#include "game/launch_options.h"
 #include "game/levels.h"
 #include "game/player_command.h"
 #include "platform/camera.h"
@@ -31,20 +32,6 @@ class DecoyRoach;
 class CoverItem;
 class FoodItem;
 class Hud;
-
-// What the command line asks for.
-struct LaunchOptions {
-  bool Touch = false;                   // "-touch"
-  std::optional<std::string> ShotsDir;  // "-shots DIR"
-  std::optional<std::string> MovieDir;  // "-movie DIR"
-  std::string Take = "title";           // "-take NAME"
-  bool Autoplay = false;                // "-autoplay"
-  std::optional<uint32_t> Seed;         // "-seed N": replay a run's chance
-  std::optional<std::string> BadSeed;   // what followed "-seed" when it was not a number 0..4294967295
-  int Width = 0, Height = 0;            // "-size WxH": the window's size for this run; 0 when not given
-  std::optional<std::string> BadSize;   // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
-  static LaunchOptions Parse(const std::vector<std::string>& args);
-};
 
 class GameManager : public plat::Behaviour {
  public:
@@ -197,6 +184,7 @@ class GameManager : public plat::Behaviour {
   float _sweepTimer = 0;
   float _exitPop = 0;
   bool _unattended = false;
+  bool _toldUnsaved = false;  // the player knows their progress cannot be saved
   bool _invulnerable = false;
   std::optional<PlayerCommand> _steered;
   // Built in place, so the frames of play (a sweep, a loss) allocate nothing once they have grown.
