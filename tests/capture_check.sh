@@ -81,7 +81,14 @@ a=$(launch_seed); b=$(launch_seed)
 if "$game" -seed 12x 2>"$work/seed.log"; then fail "a bad seed exited 0"; fi
 grep -q "^midnight-forage: -seed wants a whole number from 0 to 4294967295, not '12x'$" "$work/seed.log" ||
   fail "no clear message for a bad seed: $(cat "$work/seed.log")"
-# 5. A misspelt option or one without its value: one line, the help, exit 2, no game.
+# 5. The first frame at a huge window's sizes, where one glyph atlas passes the memory budget (the
+#    sanitizer build runs this too: a freed atlas still in use is an error there).
+for size in 10240x5760 16384x9216; do
+  rc=0; MF_EXIT_AFTER_FIRST_FRAME=1 timeout 120 "$game" -size "$size" 2>"$work/huge.log" || rc=$?
+  [[ $rc -eq 0 ]] || fail "first frame at $size: exit $rc: $(grep -v '^ALSA' "$work/huge.log" | head -5)"
+done
+
+# 6. A misspelt option or one without its value: one line, the help, exit 2, no game.
 for args in "-shots" "-movie out -take" "-shot out" "--sizes 800x600"; do
   rc=0; timeout 20 "$game" $args >"$work/opt.out" 2>"$work/opt.log" || rc=$?
   [[ $rc -eq 2 ]] || fail "'$args' exited $rc"
@@ -90,7 +97,7 @@ for args in "-shots" "-movie out -take" "-shot out" "--sizes 800x600"; do
   [[ ! -s "$work/opt.out" ]] || fail "'$args' wrote to stdout"
 done
 
-# 6. A hang-up or a polite kill ends the run through the frame loop, which saves: a damaged
+# 7. A hang-up or a polite kill ends the run through the frame loop, which saves: a damaged
 #    prefs file (a pending save) is kept as prefs.bad and replaced on the way out.
 for sig in HUP TERM; do
   data="$work/sig$sig/midnight-forage"
