@@ -113,4 +113,15 @@ for sig in HUP TERM; do
   grep -qx 'not a prefs file' "$data/prefs.bad" || fail "SIG$sig: the pending save was not made: $(ls "$data")"
   head -1 "$data/prefs" | grep -qx 'midnight-forage prefs 1' || fail "SIG$sig: prefs not rewritten"
 done
+# 8. No thread can be started (a user's process limit already reached): the work runs on the main
+#    thread and the first frame comes out. Needs root, to run as a user with no other processes;
+#    Mesa's rasteriser is kept on the main thread too (it waits for ever for threads it cannot make).
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+  mkdir -p "$work/nproc" && chmod 777 "$work/nproc" && chmod o+x "$work"
+  rc=0
+  timeout 60 setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$work/nproc" \
+    XDG_DATA_HOME="$work/nproc" LP_NUM_THREADS=0 MF_EXIT_AFTER_FIRST_FRAME=1 prlimit --nproc=1 "$game" \
+    2>"$work/nproc.log" || rc=$?
+  [[ $rc -eq 0 ]] || fail "with no threads to be had: exit $rc: $(grep -v '^ALSA' "$work/nproc.log" | tail -3)"
+fi
 echo "capture check passed"

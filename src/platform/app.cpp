@@ -150,7 +150,13 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
-  if (icon.valid()) ApplyIcon(icon.get());
+  if (icon.valid()) {
+    try {
+      ApplyIcon(icon.get());
+    } catch (const std::exception& e) {
+      Log::Warn(std::string("[App] No window icon: ") + e.what());
+    }
+  }
   if (_rememberWindow && Prefs::GetInt("win_full", 0) == 1) SetFullscreen(true);
   RefreshOutputSize();
   return true;
