@@ -83,7 +83,9 @@ bool Remembers(const AppConfig& config) { return config.rememberWindow && !Host:
 
 // The size asked for, or the one remembered, fitted to at most maxW x maxH (0: no limit).
 WindowSize AskedSize(const AppConfig& config, int maxW, int maxH) {
-  if (!Remembers(config)) return {config.width, config.height};
+  if (!Remembers(config))
+    return {maxW > 0 ? std::min(config.width, maxW) : config.width,
+            maxH > 0 ? std::min(config.height, maxH) : config.height};
   return FitWindowSize(Prefs::GetInt("win_w", config.width), Prefs::GetInt("win_h", config.height), maxW, maxH);
 }
 }  // namespace
@@ -123,11 +125,15 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (!InitVideo()) return false;
   _sdlUp = true;
   _rememberWindow = Remembers(config);
-  // The window opens centred on the first display, so that is the one it must fit. Headless
-  // drivers report a made-up display; nothing is clamped to that.
+  // The window opens centred on the first display, so that is the one it must fit, whether the
+  // size is remembered or asked for. Headless drivers report a made-up display; nothing is
+  // clamped to that (captures come out at the size asked for).
   SDL_Rect usable{};
-  if (!_rememberWindow || HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  if (HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const WindowSize size = AskedSize(config, usable.w, usable.h);
+  if (!_rememberWindow && !(size == WindowSize{config.width, config.height}))
+    Log::Info("[App] Window " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+              " does not fit the display; opening it at " + std::to_string(size.w) + "x" + std::to_string(size.h));
   Uint32 wflags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   _window =
