@@ -222,7 +222,7 @@ bool SaveLocked(Store& s) {
   text.assign(Header);
   text += '\n';
   for (const auto& [k, v] : merged) AppendLine(text, k, v);
-  if (!ReplaceFile(s.path, text)) return false;
+  if (!ReplaceContents(s.path, text)) return false;
   s.values = std::move(merged);  // what other runs saved shows here too
   return true;
 }

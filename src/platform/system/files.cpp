@@ -13,7 +13,7 @@ std::string PathToUtf8(const std::filesystem::path& path) {
   return std::string(reinterpret_cast<const char*>(s.data()), s.size());
 }
 
-// ReplaceFile's names: "<target>.<process>-<n>.tmp", and the single "<target>.tmp" of old.
+// ReplaceContents's names: "<target>.<process>-<n>.tmp", and the single "<target>.tmp" of old.
 bool IsReplaceLeftover(const std::filesystem::path& target, const std::filesystem::path& name) {
   const std::string base = PathToUtf8(target.filename()) + ".", file = PathToUtf8(name.filename());
   if (file == base + "tmp") return true;

@@ -21,8 +21,8 @@ bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to
 // Makes `bytes` the content of `target` in one step: written to a temp file of this process beside
 // it (a fresh name, created exclusively, never through a link), flushed to the disk, renamed over
 // the target, and the folder flushed. False (the target as it was, no temp file left) on failure.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
-// Whether a name in the target's folder is a temp file ReplaceFile makes for it (or made once).
+bool ReplaceContents(const std::filesystem::path& target, std::string_view bytes);
+// Whether a name in the target's folder is a temp file ReplaceContents makes for it (or made once).
 bool IsReplaceLeftover(const std::filesystem::path& target, const std::filesystem::path& name);
 
 // An exclusive lock between processes on a lock file (made if missing), held while this lives;

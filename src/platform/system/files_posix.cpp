@@ -46,7 +46,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+bool ReplaceContents(const std::filesystem::path& target, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp;
   int fd = -1;

@@ -22,7 +22,7 @@ bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+bool ReplaceContents(const std::filesystem::path& target, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp;
   HANDLE h = INVALID_HANDLE_VALUE;
