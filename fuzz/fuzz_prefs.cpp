@@ -1,5 +1,6 @@
-// The settings file as it might be found on disk: any bytes. Loading must never crash, and
-// whatever was read (or the defaults) must survive a save and a reload unchanged.
+// The settings file as it might be found on disk: any bytes. Loading must never crash, no value
+// outside its key's range may be read, and whatever was read (or the defaults) must survive a save
+// (which reads the file again and merges) and a reload unchanged.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -38,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto file = [] {
     plat::Log::SetQuiet(true);
     plat::SetProgramName(GameConfig::ProgramName);  // the corpus holds the game's own files
+    // Ranges as the game sets them, so that reading checks them too (sh_best is left free: the
+    // input picks a value for it below).
+    plat::Prefs::SetRule("sh_unlocked", {plat::PrefsMerge::Larger, 1, 3});
+    plat::Prefs::SetRule("sh_music", {plat::PrefsMerge::Latest, 0, 1});
+    plat::Prefs::SetRule("sh_sfx", {plat::PrefsMerge::Latest, 0, 1});
     return mf_fuzz::ScratchFile("prefs");
   }();
   mf_fuzz::WriteFile(file, data, size);
@@ -45,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   plat::Prefs::SetPath(file);
   const std::vector<std::string> keys = CandidateKeys(input);
+  struct Range {
+    const char* key;
+    int min, max;
+  };
+  for (const Range& r : {Range{"sh_unlocked", 1, 3}, Range{"sh_music", 0, 1}, Range{"sh_sfx", 0, 1}}) {
+    const int v = plat::Prefs::GetInt(r.key, r.min);
+    MF_FUZZ_CHECK(v >= r.min && v <= r.max);
+  }
   for (const auto& k : keys) {
     // Stored exactly when neither of two defaults shows through.
     const bool stored = plat::Prefs::GetInt(k, 0) != 0 || plat::Prefs::GetInt(k, 1) != 1;

@@ -25,7 +25,7 @@ bash web/tests/run.sh
 bash scripts/windows.sh
 bash tests/windows_check.sh build-win/dist/midnight-forage-windows-x64.zip build-win build
 
-# ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus ----
+# ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus and for a minute more ----
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF \
   -DMF_WERROR="$([[ "${CI:-}" == true ]] && echo ON || echo OFF)" >/dev/null
 cmake --build build-asan -j"$(nproc)"
@@ -33,4 +33,4 @@ cmake --build build-asan -j"$(nproc)"
 # tracer ("Tracer caught signal 11") while llvmpipe's threads wind down, so a failed test gets one
 # more run; a real leak or error fails both.
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --repeat until-pass:2
-bash fuzz/replay.sh
+bash fuzz/ci.sh  # the corpus, then a minute of fuzzing per target

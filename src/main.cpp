@@ -9,9 +9,12 @@
 #include "capture/capture_director.h"
 #include "data/game_config.h"
 #include "game/game_manager.h"
+#include "game/launch_options.h"
+#include "game/save_rules.h"
 #include "platform/app.h"
 #include "platform/identity.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/system/console.h"
 #include "platform/text/font_library.h"
@@ -20,20 +23,22 @@
 #include "visuals/art.h"
 
 namespace {
-void PrintHelp() {
-  std::printf(
-      "Usage: midnight-forage [options]\n"
-      "\n"
-      "  -touch           show the touch controls on a desktop too\n"
-      "  -autoplay        skip the menus and start level 1 at once\n"
-      "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
-      "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
-      "  -take NAME       the take for -movie (default: title)\n"
-      "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
-      "                   without it play draws a fresh seed and capture runs use a fixed one\n"
-      "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
-      "  --help           show this help and exit\n"
-      "  --version        show the version and exit\n");
+void PrintHelp(std::FILE* to = stdout) {
+  std::fprintf(to,
+               "Usage: midnight-forage [options]\n"
+               "\n"
+               "  -touch           show the touch controls on a desktop too\n"
+               "  -autoplay        skip the menus and start level 1 at once\n"
+               "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
+               "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
+               "  -take NAME       the take for -movie (default: title)\n"
+               "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
+               "                   without it play draws a fresh seed and capture runs use a fixed one\n"
+               "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
+               "  -keep-prefs      developer: let -shots and -movie read and save the player's progress and\n"
+               "                   settings (by default they start from defaults and save nothing)\n"
+               "  --help           show this help and exit\n"
+               "  --version        show the version and exit\n");
 }
 }  // namespace
 
@@ -52,6 +57,11 @@ int main(int argc, char** argv) {
     }
   }
   LaunchOptions launch = LaunchOptions::Parse(args);
+  if (launch.Error) {
+    std::fprintf(stderr, "midnight-forage: %s\n\n", launch.Error->c_str());
+    PrintHelp(stderr);
+    return 2;
+  }
   if (launch.BadSeed) {
     std::fprintf(stderr, "midnight-forage: -seed wants a whole number from 0 to 4294967295, not '%s'\n",
                  launch.BadSeed->c_str());
@@ -66,7 +76,10 @@ int main(int argc, char** argv) {
   // The app first: the seed, the remembered window and everything else of this run live in its
   // services. It opens nothing until Init.
   plat::App app;
-  const bool capture = launch.ShotsDir || launch.MovieDir;
+  const bool capture = launch.Capture();
+  RegisterSaveRules();
+  // A capture run must not touch the player's progress or settings: it starts from defaults.
+  if (capture && !launch.KeepPrefs) plat::Prefs::KeepInMemory();
   const uint32_t seed = launch.Seed.value_or(capture ? CaptureDirector::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
   plat::Log::Info("[Game] Seed " + std::to_string(seed));

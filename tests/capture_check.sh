@@ -14,7 +14,13 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%d %d\n", $1*16777216+$2*
 # 1. The tour writes its 19 pictures, each at the window size, all different, then exits 0. It runs
 #    on a fixed step with a fixed seed, so a second tour at the same time, on a machine loaded by
 #    the first, writes the very same bytes.
-XDG_DATA_HOME="$work/data2" "$game" -shots "$work/shots2" 2>"$work/shots2.log" &
+#    The first runs on a player's profile and must leave it as it was; the second, with
+#    -keep-prefs on a fresh one, stores the tour's progress as the game would.
+prefs="$XDG_DATA_HOME/midnight-forage/prefs"
+mkdir -p "$(dirname "$prefs")"
+printf 'midnight-forage prefs 1\nsh_best=50\nsh_music=1\nsh_unlocked=1\nwin_w=900\n' >"$prefs"
+cp "$prefs" "$work/prefs.before"
+XDG_DATA_HOME="$work/data2" "$game" -shots "$work/shots2" -keep-prefs 2>"$work/shots2.log" &
 second=$!
 "$game" -shots "$work/shots" 2>"$work/shots.log" || fail "tour exited $?: $(tail -3 "$work/shots.log")"
 wait "$second" || fail "second tour exited $?: $(tail -3 "$work/shots2.log")"
@@ -30,10 +36,12 @@ done
 distinct=$(md5sum "$work"/shots/*.png | awk '{print $1}' | sort -u | wc -l)
 [[ "$distinct" -eq 19 ]] || fail "only $distinct distinct pictures among 19; alike: $(md5sum "$work"/shots/*.png | sort | uniq -w32 -D | awk '{print $2}' | xargs -n1 basename | tr '\n' ' ')"
 grep -q "Missing texture" "$work/shots.log" && fail "the tour logged a missing picture"
-# The tour wins all three levels: the progress is on disk for the next run.
-prefs="$XDG_DATA_HOME/midnight-forage/prefs"
-grep -qx "sh_unlocked=3" "$prefs" || fail "progress not stored: $(cat "$prefs" 2>&1)"
-grep -q "^sh_best=[1-9]" "$prefs" || fail "best score not stored"
+cmp -s "$prefs" "$work/prefs.before" || fail "the tour changed the player's prefs: $(cat "$prefs" 2>&1)"
+[[ $(ls "$(dirname "$prefs")") == prefs ]] || fail "the tour left files beside the prefs: $(ls "$(dirname "$prefs")")"
+# With -keep-prefs the tour wins all three levels into the profile, as a player's run would.
+kept="$work/data2/midnight-forage/prefs"
+grep -qx "sh_unlocked=3" "$kept" || fail "progress not stored with -keep-prefs: $(cat "$kept" 2>&1)"
+grep -q "^sh_best=[1-9]" "$kept" || fail "best score not stored with -keep-prefs"
 
 # 2. The title take: 84 frames, 2.80 s, numbered from f00000; old frames go, other files stay.
 mkdir -p "$work/movie"
@@ -75,4 +83,47 @@ a=$(launch_seed); b=$(launch_seed)
 if "$game" -seed 12x 2>"$work/seed.log"; then fail "a bad seed exited 0"; fi
 grep -q "^midnight-forage: -seed wants a whole number from 0 to 4294967295, not '12x'$" "$work/seed.log" ||
   fail "no clear message for a bad seed: $(cat "$work/seed.log")"
+# 5. The first frame at a huge window's sizes, where one glyph atlas passes the memory budget (the
+#    sanitizer build runs this too: a freed atlas still in use is an error there).
+for size in 10240x5760 16384x9216; do
+  rc=0; MF_EXIT_AFTER_FIRST_FRAME=1 timeout 120 "$game" -size "$size" 2>"$work/huge.log" || rc=$?
+  [[ $rc -eq 0 ]] || fail "first frame at $size: exit $rc: $(grep -v '^ALSA' "$work/huge.log" | head -5)"
+done
+
+# 6. A misspelt option or one without its value: one line, the help, exit 2, no game.
+for args in "-shots" "-movie out -take" "-shot out" "--sizes 800x600"; do
+  rc=0; timeout 20 "$game" $args >"$work/opt.out" 2>"$work/opt.log" || rc=$?
+  [[ $rc -eq 2 ]] || fail "'$args' exited $rc"
+  head -1 "$work/opt.log" | grep -q '^midnight-forage: ' || fail "'$args': no reason first: $(head -1 "$work/opt.log")"
+  grep -q '^Usage: midnight-forage' "$work/opt.log" || fail "'$args': no help"
+  [[ ! -s "$work/opt.out" ]] || fail "'$args' wrote to stdout"
+done
+
+# 7. A hang-up or a polite kill ends the run through the frame loop, which saves: a damaged
+#    prefs file (a pending save) is kept as prefs.bad and replaced on the way out.
+for sig in HUP TERM; do
+  data="$work/sig$sig/midnight-forage"
+  mkdir -p "$data"
+  printf 'not a prefs file\n' >"$data/prefs"
+  XDG_DATA_HOME="$work/sig$sig" "$game" 2>"$work/sig.log" &
+  pid=$!
+  for _ in $(seq 200); do grep -q '\[Game\] Seed' "$work/sig.log" && break; sleep 0.1; done
+  kill -"$sig" "$pid"
+  rc=0; wait "$pid" || rc=$?
+  want=$((128 + $(kill -l "$sig")))
+  [[ $rc -eq $want ]] || fail "SIG$sig: exit $rc, want $want: $(tail -2 "$work/sig.log")"
+  grep -qx 'not a prefs file' "$data/prefs.bad" || fail "SIG$sig: the pending save was not made: $(ls "$data")"
+  head -1 "$data/prefs" | grep -qx 'midnight-forage prefs 1' || fail "SIG$sig: prefs not rewritten"
+done
+# 8. No thread can be started (a user's process limit already reached): the work runs on the main
+#    thread and the first frame comes out. Needs root, to run as a user with no other processes;
+#    Mesa's rasteriser is kept on the main thread too (it waits for ever for threads it cannot make).
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+  mkdir -p "$work/nproc" && chmod 777 "$work/nproc" && chmod o+x "$work"
+  rc=0
+  timeout 60 setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$work/nproc" \
+    XDG_DATA_HOME="$work/nproc" LP_NUM_THREADS=0 MF_EXIT_AFTER_FIRST_FRAME=1 prlimit --nproc=1 "$game" \
+    2>"$work/nproc.log" || rc=$?
+  [[ $rc -eq 0 ]] || fail "with no threads to be had: exit $rc: $(grep -v '^ALSA' "$work/nproc.log" | tail -3)"
+fi
 echo "capture check passed"

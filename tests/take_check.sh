@@ -12,7 +12,14 @@ export XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
 [[ -n "${DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
 fail() { echo "FAIL: take '$take': $*" >&2; exit 1; }
 
+# A player's profile, which the take must leave byte for byte as it was.
+prefs="$XDG_DATA_HOME/midnight-forage/prefs"
+mkdir -p "$(dirname "$prefs")"
+printf 'midnight-forage prefs 1\r\nsh_best=50\r\nsh_sfx=1\r\nsh_unlocked=1\r\n' >"$prefs"
+cp "$prefs" "$work/prefs.before"
+
 "$game" -movie "$work/out" -take "$take" 2>"$work/log" || fail "exited $?: $(tail -3 "$work/log")"
+cmp -s "$prefs" "$work/prefs.before" || fail "the take changed the player's prefs: $(cat "$prefs")"
 seconds=$(awk -v n="$frames" 'BEGIN { printf "%.2f", n / 30 }')
 want="[info] [Movie] take '$take': $frames frames (${seconds}s), chef=$chef"
 last=$(grep -v '^$' "$work/log" | tail -1)

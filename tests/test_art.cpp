@@ -1,10 +1,21 @@
 // Art: the painted sprites pixel by pixel, the image caches and their white stand-in; Viz sizing.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
+#include "platform/render/png_io.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "visuals/art.h"
 #include "visuals/viz.h"
@@ -170,6 +181,90 @@ TEST_F(ArtTest, MissingImageWarnsOnceAndStandsInWhite) {
   EXPECT_NE(glowImage, Art::Glow());
   EXPECT_EQ(log.Count("[Art] Missing texture: soft_glow"), 1);
 }
+
+// A folder of pictures standing in for the game's, as the resources' root while it lives.
+class ArtFolder {
+ public:
+  ArtFolder() : _old(plat::Resources::Root()) {
+    _root = std::filesystem::temp_directory_path() / ("mf-art-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(_root / "Art");
+    plat::Resources::SetRoot(_root);
+  }
+  ~ArtFolder() {
+    plat::Resources::SetRoot(_old);
+    std::filesystem::remove_all(_root);
+  }
+  // A w x h picture; its header may then claim another size.
+  void Add(const std::string& name, int w, int h, int claimW = 0, int claimH = 0) {
+    const auto file = _root / "Art" / (name + ".png");
+    ASSERT_TRUE(plat::WritePng(file, std::vector<plat::Rgba8>(size_t(w) * h, {200, 100, 50, 255}), w, h));
+    if (!claimW) return;
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    const unsigned char size[8] = {uint8_t(claimW >> 24), uint8_t(claimW >> 16), uint8_t(claimW >> 8), uint8_t(claimW),
+                                   uint8_t(claimH >> 24), uint8_t(claimH >> 16), uint8_t(claimH >> 8), uint8_t(claimH)};
+    f.seekp(16);
+    f.write(reinterpret_cast<const char*>(size), 8);
+  }
+
+ private:
+  std::filesystem::path _old, _root;
+};
+
+// A picture larger than anything the game draws is refused from its header, prefetched or not,
+// with one warning and the white stand-in; nothing of its size is allocated.
+TEST_F(ArtTest, PicturesLargerThanTheGameDrawsAreRefusedBeforeDecoding) {
+  ArtFolder art;
+  art.Add("huge_ahead", 4, 4, 8192, 8192);
+  art.Add("largest", 2560, 16);
+  plat::LogCapture log;
+  Art::Prefetch(720);
+  art.Add("huge_later", 4, 4, 2561, 100);  // not prefetched: loaded on first use
+  EXPECT_EQ(Art::Tex("huge_ahead"), plat::Texture::WhiteTexture());
+  EXPECT_EQ(Art::Tex("largest")->Width(), 2560) << "the backdrop's size is fine";
+  EXPECT_EQ(Art::Tex("huge_later"), plat::Texture::WhiteTexture());
+  Art::Tex("huge_ahead");
+  EXPECT_EQ(log.Count("larger than the game ever draws"), 2);
+  EXPECT_EQ(log.Count("8192x8192"), 1);
+  EXPECT_EQ(log.Count("Missing texture"), 0);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory cannot live under an address-space limit
+// Out of memory while a picture decodes ahead: the main thread hears of it, warns, and goes on
+// with the white stand-in (it used to wait for the worker's answer for ever). This test runs
+// itself again in a fresh process, whose address space it cuts to a little more than it uses.
+TEST_F(ArtTest, DecodeThatRunsOutOfMemoryIsReportedNotWaitedFor) {
+  constexpr const char* Filter = "--gtest_filter=ArtTest.DecodeThatRunsOutOfMemoryIsReportedNotWaitedFor";
+  if (!std::getenv("MF_ART_OUT_OF_MEMORY")) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("MF_ART_OUT_OF_MEMORY", "1", 1);
+      ::alarm(60);  // a run that waits for ever ends, and fails, instead
+      ::execl("/proc/self/exe", "test_art", Filter, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run out of memory died: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return;
+  }
+  ArtFolder art;
+  art.Add("backdrop", 2560, 1440);
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  ASSERT_GT(pages, 0);
+  rlimit small{};
+  small.rlim_cur = small.rlim_max = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (4u << 20);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &small), 0);
+  plat::LogCapture log;
+  Art::Prefetch(1440);
+  EXPECT_EQ(Art::Tex("backdrop"), plat::Texture::WhiteTexture());
+  EXPECT_EQ(log.Count("Picture 'backdrop' left out"), 1) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+#endif
 
 TEST_F(ArtTest, SheetsCutTopRowFirstAndCachePerKey) {
   // player_roach is 96 x 70: three columns and two rows of 32-pixel frames.

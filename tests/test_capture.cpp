@@ -24,8 +24,10 @@ TEST(FrameFiles, NamesAndWhatMayBeDeleted) {
     const char* name;
     bool ours;
   };
-  const Case cases[] = {{"f00000.png", true},  {"f100000.png", true},     {"f1234.png", false},  {"family.png", false},
-                        {"f0000a.png", false}, {"f00000.png.bak", false}, {"F00000.png", false}, {"f00000.PNG", false}};
+  const Case cases[] = {{"f00000.png", true},   {"f99999.png", true},      {"f1234.png", false},
+                        {"f100000.png", false}, {"f20231225.png", false},  {"family.png", false},
+                        {"f0000a.png", false},  {"f00000.png.bak", false}, {"F00000.png", false},
+                        {"f00000.PNG", false}};
   for (const auto& c : cases) EXPECT_EQ(MovieRecorder::IsFrameFileName(c.name), c.ours) << c.name;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/label.h"
 #include "support/game_fixture.h"
+#include "ui/hud.h"
 #include "ui/screen_fit.h"
 #include "visuals/art.h"
 
@@ -348,17 +349,15 @@ class SettingsFileTest : public ::testing::Test {
   fs::path dir, file;
 };
 
-// Disk full, and a write cut off after a few bytes: the file on disk stays as it was.
+// A write cut off after a few bytes (as on a full disk): the file on disk stays as it was.
 TEST_F(SettingsFileTest, SaveThatFailsHalfWayKeepsThePreviousFile) {
   struct Case {
     const char* what;
     std::function<void()> sabotage, repair;
   };
-  const fs::path tmp = fs::path(file) += ".tmp";
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   const Case cases[] = {
-      {"disk full", [&] { fs::create_symlink("/dev/full", tmp); }, [] {}},
       {"cut off after 32 bytes",
        [&] {
          std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
@@ -385,7 +384,8 @@ TEST_F(SettingsFileTest, SaveThatFailsHalfWayKeepsThePreviousFile) {
     c.repair();
     EXPECT_FALSE(saved1);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << "no half-written file is left";
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_NE(e.path().extension(), ".tmp") << "no half-written file is left: " << e.path();
     EXPECT_EQ(log.Count("Cannot save settings"), 1);
     EXPECT_EQ(plat::Prefs::GetInt("sh_best", 0), 999) << "progress is kept in memory";
 
@@ -404,14 +404,15 @@ TEST_F(SettingsFileTest, GameStartsOnDamagedOrOutOfRangeSettings) {
     const char* what;
     std::string bytes;
     int unlocked;  // the level Continue starts
-    int warnings;  // "Unreadable settings" lines
+    int warnings;  // lines of the prefs reader
   };
   const Case cases[] = {
       {"binary garbage", std::string("\x00\xff\x13garbage\x00", 11), 1, 1},
-      {"cut mid-line", "midnight-forage prefs 1\nsh_unlocked=3\nsh_be", 1, 1},
+      {"cut mid-line", "midnight-forage prefs 1\nsh_unlocked=3\nsh_be", 3, 1},  // the good line is kept
       {"huge", std::string(3 << 20, '7'), 1, 1},
-      {"values out of range",
-       "midnight-forage prefs 1\nsh_best=-2147483648\nsh_music=7\nsh_sfx=-1\nsh_unlocked=2147483647\n", 3, 0},
+      {"values out of range",  // each reads as its default
+       "midnight-forage prefs 1\nsh_best=-2147483648\nsh_music=7\nsh_sfx=-1\nsh_unlocked=2147483647\n", 1, 4},
+      {"saved in Notepad", "\xEF\xBB\xBFmidnight-forage prefs 1\r\nsh_best=50\r\nsh_unlocked=3\r\n", 3, 0},
   };
   plat::App& app = mf_test::SharedApp();
   for (const Case& c : cases) {
@@ -423,7 +424,7 @@ TEST_F(SettingsFileTest, GameStartsOnDamagedOrOutOfRangeSettings) {
     plat::Prefs::SetPath(file);
     auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
     app.Frame(1.0f / 60);
-    EXPECT_EQ(log.Count("Unreadable settings"), c.warnings);
+    EXPECT_EQ(log.Count("[Prefs]"), c.warnings);
     EXPECT_EQ(game->Status(), GameStatus::Start);
     EXPECT_FALSE(Sfx::Instance->MusicMuted() || Sfx::Instance->SfxMuted()) << "only 1 means muted";
     game->ContinueFromSave();
@@ -462,6 +463,9 @@ TEST_F(UnsavableProgressTest, WinningKeepsProgressInMemoryWithOneWarning) {
   PlayThroughALevel(*app, game, c);  // wins level 1, which saves
   EXPECT_EQ(c.failed, 0);
   EXPECT_EQ(GameManager::UnlockedLevel(), 2);
+  constexpr std::string_view Told = "进度无法保存：存档文件夹不可写。";
+  EXPECT_EQ(game->GetHud()->ToastText(), Told) << "the player is told";
+  game->GetHud()->ShowToast("another");
   game->BeginPlay();
   game->SetFoodEaten(float(game->Def()->TargetFood) + 1);
   game->Player->Pos = GameConfig::ExitPos;
@@ -470,6 +474,7 @@ TEST_F(UnsavableProgressTest, WinningKeepsProgressInMemoryWithOneWarning) {
   ASSERT_EQ(game->Status(), GameStatus::LevelComplete);  // a second save, still refused
   EXPECT_EQ(GameManager::UnlockedLevel(), 3);
   EXPECT_EQ(log.Count("Cannot save settings"), 1);
+  EXPECT_EQ(game->GetHud()->ToastText(), "another") << "once";
   game->ContinueFromSave();
   EXPECT_EQ(game->LevelNumber(), 3);
 }

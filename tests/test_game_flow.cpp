@@ -38,14 +38,13 @@ TEST(LaunchOptions, ParseRulesAndPrecedence) {
   const Case cases[] = {
       {{}, false, nullptr, nullptr, "title", false},
       {{"-touch", "-autoplay"}, true, nullptr, nullptr, "title", true},
-      {{"-shots"}, false, nullptr, nullptr, "title", false},            // no folder: does not count
-      {{"-shots", "-touch"}, true, "-touch", nullptr, "title", false},  // whatever follows is the folder
+      {{"-shots", "-touch"}, false, "-touch", nullptr, "title", false},  // whatever follows is the folder
       {{"-movie", "out", "-take", "chase"}, false, nullptr, "out", "chase", false},
-      {{"-movie", "out", "-take"}, false, nullptr, "out", "title", false},
-      {{"--weird", "-x", "-autoplay"}, false, nullptr, nullptr, "title", true},
+      {{"-take", "a", "-movie", "out", "-take", "b"}, false, nullptr, "out", "b", false},  // the last counts
   };
   for (const auto& c : cases) {
     auto o = LaunchOptions::Parse(c.args);
+    EXPECT_FALSE(o.Error) << *o.Error;
     EXPECT_EQ(o.Touch, c.touch);
     EXPECT_EQ(o.ShotsDir.has_value(), c.shots != nullptr);
     if (c.shots && o.ShotsDir) {
@@ -75,7 +74,9 @@ TEST(LaunchOptions, SizeIsReadOrRefusedWithAReason) {
       {{"-size", "10x10"}, 0, 0, true},
       {{"-size", "-800x450"}, 0, 0, true},
       {{"-size", "99999x450"}, 0, 0, true},
-      {{"-size"}, 0, 0, false},  // no value: as if not given
+      {{"-size", "4294967360x4294967400"}, 0, 0, true},  // past int: not wrapped round to 64x104
+      {{"-size", "+844x390"}, 0, 0, true},
+      {{"-size", "16384x64"}, 16384, 64, false},
   };
   for (const auto& c : cases) {
     auto o = LaunchOptions::Parse(c.args);
@@ -93,14 +94,13 @@ TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
   };
   const Case cases[] = {
       {{}, std::nullopt, nullptr},
-      {{"-seed"}, std::nullopt, nullptr},  // nothing follows: does not count
       {{"-seed", "0"}, 0u, nullptr},
       {{"-autoplay", "-seed", "4294967295"}, 4294967295u, nullptr},
       {{"-seed", "4294967296"}, std::nullopt, "4294967296"},
       {{"-seed", "-1"}, std::nullopt, "-1"},
       {{"-seed", "12x"}, std::nullopt, "12x"},
       {{"-seed", ""}, std::nullopt, ""},
-      {{"-seed", "-shots", "out"}, std::nullopt, "-shots"},
+      {{"-seed", "-shots"}, std::nullopt, "-shots"},
   };
   for (const auto& c : cases) {
     auto o = LaunchOptions::Parse(c.args);
@@ -110,6 +110,29 @@ TEST(LaunchOptions, SeedIsAWholeNumberOrRefused) {
       EXPECT_EQ(*o.BadSeed, c.bad);
     }
   }
+}
+
+// A misspelt option or one without its value ends the run with a reason, rather than starting
+// something else than was asked for (a script waiting for pictures would wait for ever).
+TEST(LaunchOptions, UnknownOrIncompleteOptionsAreErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"-shots"}, "-shots wants a value after it"},
+      {{"-touch", "-movie", "out", "-take"}, "-take wants a value after it"},
+      {{"-seed"}, "-seed wants a value after it"},
+      {{"-size"}, "-size wants a value after it"},
+      {{"--weird", "-autoplay"}, "unknown option '--weird'"},
+      {{"-autoplay", "-shot", "out"}, "unknown option '-shot'"},
+      {{"-shots", "out", "extra"}, "unknown option 'extra'"},
+  };
+  for (const auto& c : cases) {
+    auto o = LaunchOptions::Parse(c.args);
+    EXPECT_EQ(o.Error.value_or("none"), c.error) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_TRUE(LaunchOptions::Parse({"-keep-prefs", "-shots", "out"}).KeepPrefs);
 }
 
 TEST_F(GameTest, BriefingStartsPlayOnConfirmAfterAFifthOrByItself) {

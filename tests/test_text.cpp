@@ -393,6 +393,25 @@ TEST(GlyphAtlas, SweepingSizesKeepsAtlasesBoundedAndLayoutsValid) {
   }
 }
 
+// At a huge window's text sizes one new atlas passes the budget. Before two frames have begun no
+// atlas counts as recent, so a size met mid-text could free the atlas the text began with (and
+// still pointed at): the mute label's <size=9> on the first frame at 10240x5760.
+TEST(GlyphAtlas, SizeMetMidTextNeverFreesAnAtlasTheTextUses) {
+  FontLibrary library;
+  Font* font = library.FromSystemName("Noto Sans CJK SC", Sample);
+  ASSERT_NE(font, nullptr);
+  Canvas canvas(library);
+  for (float scale : {8.0f, 10.0f, 12.0f}) {
+    SCOPED_TRACE(scale);
+    TextLayout layout;
+    const TextStyle style{font, 24, scale, false, TextAlign::UpperLeft, true, true};
+    LayoutText("音乐<size=9>开</size>暗夜<size=14>觅食</size>记", style, {0, 0}, layout);
+    EXPECT_FALSE(layout.Stale()) << "laid out against atlases that are gone";
+    EXPECT_EQ(layout.Lines().size(), 1u);
+    DrawTextLayout(canvas.renderer, layout, {0, 0}, Color::White());
+  }
+}
+
 TEST_F(TextTest, DrawPutsEachPassWhereItsQuadsAre) {
   Canvas canvas(*library);
   TextLayout layout;

@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/system/files.h"
 #include "platform/worker.h"
 
 Sfx* Sfx::Instance = nullptr;
@@ -33,10 +34,18 @@ std::optional<std::filesystem::path> MusicFile() {
   return plat::Resources::Find("Audio/bgm_kitchen_heist", {".ogg", ".wav"});
 }
 
-std::shared_ptr<plat::AudioClip> LoadMusic(const std::filesystem::path& file) {
+// The music, or nullptr; a decode that failed on the worker (out of memory) is told here, once,
+// and the game goes on without music.
+std::shared_ptr<plat::AudioClip> LoadMusic(const std::filesystem::path& file, bool& told) {
   MusicPrefetch& p = Prefetched();
-  if (p.clip.valid() && p.file == file) return p.clip.get();
-  return plat::AudioClip::Load(file);
+  try {
+    if (p.clip.valid() && p.file == file) return p.clip.get();
+    return plat::AudioClip::Load(file);
+  } catch (const std::exception& e) {
+    plat::Log::Warn("[Sfx] Cannot load the music " + plat::PathToUtf8(file) + ": " + e.what() + "; playing without it");
+    told = true;
+    return nullptr;
+  }
 }
 }  // namespace
 
@@ -73,10 +82,11 @@ void Sfx::DeferMusic() { Prefetched().deferred = true; }
 void Sfx::JoinMusic() {
   _musicPending = false;
   auto file = MusicFile();
-  std::shared_ptr<plat::AudioClip> bgm = file ? LoadMusic(*file) : nullptr;
+  bool told = false;
+  std::shared_ptr<plat::AudioClip> bgm = file ? LoadMusic(*file, told) : nullptr;
   if (bgm)
     _music->SetClip(std::move(bgm));
-  else
+  else if (!told)
     plat::Log::Warn("[Sfx] BGM clip missing");
 }
 

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "audio/sfx.h"
+#include "platform/log.h"
 #include "platform/worker.h"
 
 namespace {
@@ -160,6 +161,15 @@ void Sfx::PrefetchClips() {
 
 void Sfx::BuildClips() {
   // The prefetched table is the one the first synthesis here would have made.
-  ClipTable made = PrefetchedClips().valid() ? PrefetchedClips().get() : Synthesize();
+  ClipTable made;
+  if (!PrefetchedClips().valid()) {
+    made = Synthesize();
+  } else {
+    try {
+      made = PrefetchedClips().get();
+    } catch (const std::exception& e) {  // out of memory on the worker: the game goes on silent
+      plat::Log::Warn(std::string("[Sfx] Cannot make the sound effects: ") + e.what() + "; playing without them");
+    }
+  }
   for (auto& [key, clip] : made) _clips[key] = std::move(clip);
 }

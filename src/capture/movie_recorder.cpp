@@ -31,7 +31,7 @@ std::string MovieRecorder::Seconds(int frames) {
 
 bool MovieRecorder::IsFrameFileName(const std::string& name) {
   // Only the names this tool writes: other files in the folder ("family.png") are the user's.
-  if (name.size() < 10 || name.front() != 'f' || !name.ends_with(".png")) return false;
+  if (name.size() != 10 || name.front() != 'f' || !name.ends_with(".png")) return false;
   for (size_t i = 1; i + 4 < name.size(); ++i)
     if (name[i] < '0' || name[i] > '9') return false;
   return true;

@@ -32,7 +32,7 @@ class MovieRecorder {
   void Note(const std::string& what) const;  // a marked moment of the take, with its frame
 
   static std::string Seconds(int frames);                // "2.80"
-  static bool IsFrameFileName(const std::string& name);  // "f" + five or more digits + ".png"
+  static bool IsFrameFileName(const std::string& name);  // "f" + exactly five digits + ".png"
   static std::string FrameFileName(int frame);
 
   // Script steps; each grabs one picture per frame it lasts.

@@ -32,7 +32,11 @@ std::vector<plat::Rgba8> MovieWriter::TakeBuffer() {
 void MovieWriter::Write(int index, std::filesystem::path file, std::vector<plat::Rgba8> pixels, int w, int h) {
   auto task = [this, index, file, pixels = std::move(pixels), w, h]() mutable {
     Result r{index, file, false, {}};
-    r.ok = WriteFrame(file, pixels, w, h, &r.error);
+    try {
+      r.ok = WriteFrame(file, pixels, w, h, &r.error);
+    } catch (const std::exception& e) {  // a failed frame is reported like any other
+      r.error = e.what();
+    }
     std::lock_guard<std::mutex> lock(_freeMutex);
     _free.push_back(std::move(pixels));
     return r;

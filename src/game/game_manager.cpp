@@ -2,14 +2,13 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "game/progress.h"
+#include "game/save_rules.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -19,42 +18,6 @@
 #include "visuals/art.h"
 
 using plat::Input;
-
-// ---------------------------------------------------------------- command line
-
-LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
-  LaunchOptions o;
-  auto has = [&](const char* name) { return std::find(args.begin(), args.end(), name) != args.end(); };
-  // An option with an argument counts only if another argument follows it, whatever it looks like.
-  auto value = [&](const char* name) -> std::optional<std::string> {
-    auto it = std::find(args.begin(), args.end(), name);
-    if (it == args.end() || it + 1 == args.end()) return std::nullopt;
-    return *(it + 1);
-  };
-  o.Touch = has("-touch");
-  o.ShotsDir = value("-shots");
-  o.MovieDir = value("-movie");
-  if (auto take = value("-take")) o.Take = *take;
-  o.Autoplay = has("-autoplay");
-  if (auto seed = value("-seed")) {
-    uint32_t n = 0;
-    const char* end = seed->data() + seed->size();
-    auto [ptr, ec] = std::from_chars(seed->data(), end, n);
-    if (ec == std::errc() && ptr == end && !seed->empty())
-      o.Seed = n;
-    else
-      o.BadSeed = *seed;
-  }
-  if (auto size = value("-size")) {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384)
-      o.Width = w, o.Height = h;
-    else
-      o.BadSize = *size;
-  }
-  return o;
-}
 
 // ---------------------------------------------------------------- creation
 
@@ -69,6 +32,7 @@ void GameManager::Awake() {
   _cam->GetNode()->SetLocalPosition({640, 360, -10});
   _cam->clearColor = {0, 0, 0, 1};
 
+  RegisterSaveRules();  // main has; tests and other hosts may not have
   auto* sfx = self->AddComponent<Sfx>();
   sfx->Init();
   if (plat::Prefs::GetInt("sh_music", 0) == 1) sfx->SetMusicMuted(true);

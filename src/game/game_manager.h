@@ -18,6 +18,7 @@
 #include "data/game_config.h"
 #include "data/levels.h"
 #include "game/command_reader.h"
+#include "game/launch_options.h"
 #include "game/play_presenter.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -36,20 +37,6 @@ class DecoyRoach;
 class CoverItem;
 class FoodItem;
 class Hud;
-
-// What the command line asks for.
-struct LaunchOptions {
-  bool Touch = false;                   // "-touch"
-  std::optional<std::string> ShotsDir;  // "-shots DIR"
-  std::optional<std::string> MovieDir;  // "-movie DIR"
-  std::string Take = "title";           // "-take NAME"
-  bool Autoplay = false;                // "-autoplay"
-  std::optional<uint32_t> Seed;         // "-seed N": replay a run's chance
-  std::optional<std::string> BadSeed;   // what followed "-seed" when it was not a number 0..4294967295
-  int Width = 0, Height = 0;            // "-size WxH": the window's size for this run; 0 when not given
-  std::optional<std::string> BadSize;   // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
-  static LaunchOptions Parse(const std::vector<std::string>& args);
-};
 
 class GameManager : public plat::Behaviour, public MenuActions, private PlayListener {
   // First, so the actor references below bind to a level state that already exists.
@@ -178,7 +165,8 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   plat::SpriteRenderer* _exitGlow = nullptr;
   int _lastW = 0, _lastH = 0;
   PlayPresenter::Stage _stage;
-  std::string _message;  // built in place, so the frame that loses allocates nothing once it has grown
+  bool _toldUnsaved = false;  // the player knows their progress cannot be saved
+  std::string _message;       // built in place, so the frame that loses allocates nothing once it has grown
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;

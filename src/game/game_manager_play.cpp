@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "game/progress.h"
 #include "platform/log.h"
+#include "ui/hud.h"
 
 void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (_status != GameStatus::Playing || !Player) return;
@@ -22,7 +23,10 @@ void GameManager::StepSwat(float dt) {
 void GameManager::OnPlayEvent(const PlayEvent& event) {
   if (_recording) _runEvents.push_back(event);
   if (const auto* won = std::get_if<play::Won>(&event)) {
-    Progress::StoreWin(won->Total, LevelNumber());
+    if (!Progress::StoreWin(won->Total, LevelNumber()) && !_toldUnsaved) {
+      _toldUnsaved = true;  // the log says where; the player hears it once
+      _hud->ShowToast("进度无法保存：存档文件夹不可写。");
+    }
     _status = won->Final ? GameStatus::Victory : GameStatus::LevelComplete;
     _resultCooldown = 0.6f;
   } else if (std::holds_alternative<play::Lost>(event)) {

@@ -11,8 +11,8 @@ int Progress::BestScore() { return plat::Prefs::GetInt("sh_best", 0); }
 
 void Progress::StartNewGame() { plat::Prefs::SetInt("sh_unlocked", std::max(1, UnlockedLevel())); }
 
-void Progress::StoreWin(int score, int level) {
+bool Progress::StoreWin(int score, int level) {
   if (score > BestScore()) plat::Prefs::SetInt("sh_best", score);
   if (UnlockedLevel() < level + 1) plat::Prefs::SetInt("sh_unlocked", std::min(level + 1, Levels::Count()));
-  plat::Prefs::Save();
+  return plat::Prefs::Save();
 }

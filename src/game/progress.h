@@ -5,5 +5,5 @@ struct Progress {
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   static void StartNewGame();                  // a first run unlocks level 1
-  static void StoreWin(int score, int level);  // a better best, the next level unlocked; saved
+  static bool StoreWin(int score, int level);  // a better best, the next level unlocked; false when not saved
 };

@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,23 @@ bool HeadlessVideo() {
 }
 
 bool IsReturn(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
+
+// A hang-up (the terminal closed) or a polite kill ends the run through the frame loop, so that
+// the settings are saved on the way out. The handler only notes the signal.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void NoteStopSignal(int sig) { g_stopSignal = sig; }
+
+void CatchStopSignals() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  struct sigaction sa {};
+  sa.sa_handler = NoteStopSignal;
+  sigemptyset(&sa.sa_mask);
+  // Installed before SDL starts, which then leaves SIGTERM to us; from the start of the run, so
+  // that no signal finds the default action that ends the game unsaved.
+  for (int sig : {SIGHUP, SIGTERM}) sigaction(sig, &sa, nullptr);
+#endif
+}
 }  // namespace
 
 WindowSize FitWindowSize(int w, int h, int maxW, int maxH) {
@@ -66,7 +84,9 @@ bool Remembers(const AppConfig& config) { return config.rememberWindow && !Host:
 
 // The size asked for, or the one remembered, fitted to at most maxW x maxH (0: no limit).
 WindowSize AskedSize(const AppConfig& config, int maxW, int maxH) {
-  if (!Remembers(config)) return {config.width, config.height};
+  if (!Remembers(config))
+    return {maxW > 0 ? std::min(config.width, maxW) : config.width,
+            maxH > 0 ? std::min(config.height, maxH) : config.height};
   return FitWindowSize(Prefs::GetInt("win_w", config.width), Prefs::GetInt("win_h", config.height), maxW, maxH);
 }
 }  // namespace
@@ -76,7 +96,10 @@ int App::ExpectedOutputHeight(const AppConfig& config) {
   return AskedSize(config, 0, 0).h;
 }
 
-App::App() : _services(std::make_unique<Services>()), _scene(std::make_unique<Scene>()) { g_app = this; }
+App::App() : _services(std::make_unique<Services>()), _scene(std::make_unique<Scene>()) {
+  g_app = this;
+  CatchStopSignals();
+}
 
 App::~App() {
   _scene.reset();
@@ -103,11 +126,15 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (!InitVideo()) return false;
   _sdlUp = true;
   _rememberWindow = Remembers(config);
-  // The window opens centred on the first display, so that is the one it must fit. Headless
-  // drivers report a made-up display; nothing is clamped to that.
+  // The window opens centred on the first display, so that is the one it must fit, whether the
+  // size is remembered or asked for. Headless drivers report a made-up display; nothing is
+  // clamped to that (captures come out at the size asked for).
   SDL_Rect usable{};
-  if (!_rememberWindow || HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  if (HeadlessVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const WindowSize size = AskedSize(config, usable.w, usable.h);
+  if (!_rememberWindow && !(size == WindowSize{config.width, config.height}))
+    Log::Info("[App] Window " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+              " does not fit the display; opening it at " + std::to_string(size.w) + "x" + std::to_string(size.h));
   Uint32 wflags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   _window =
@@ -130,7 +157,13 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
     SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
   AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
-  if (icon.valid()) ApplyIcon(icon.get());
+  if (icon.valid()) {
+    try {
+      ApplyIcon(icon.get());
+    } catch (const std::exception& e) {
+      Log::Warn(std::string("[App] No window icon: ") + e.what());
+    }
+  }
   if (_rememberWindow && Prefs::GetInt("win_full", 0) == 1) SetFullscreen(true);
   RefreshOutputSize();
   return true;
@@ -265,6 +298,7 @@ void App::RemoveEventHandler(int id) {
 }
 
 void App::PollEvents() {
+  if (g_stopSignal) Quit(128 + g_stopSignal);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) Quit(0);
@@ -337,6 +371,7 @@ void App::Frame(float realSeconds, bool draw) {
   }
   _scene->FlushDestroyed();
   Input::EndFrame();
+  Prefs::RetryFailedSave();
 }
 
 int App::Run() {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <new>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "data/game_config.h"
@@ -11,6 +13,7 @@
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
 #include "platform/services.h"
+#include "platform/system/files.h"
 #include "platform/worker.h"
 
 namespace {
@@ -34,12 +37,17 @@ struct Caches {
 // A run's pictures: a fresh run loads them again, so a picture taken away is missed anew.
 Caches& C() { return plat::Services::Active().Get<Caches>(); }
 
+// Nothing the game draws is larger than the backdrop at double detail: a bigger picture is a
+// wrong file, and decoding it could take more memory than the machine has.
+constexpr int MaxPictureSide = 2 * int(GameConfig::CanvasWidth);
+
 // Pictures being decoded ahead of their first use, by name.
 struct Decoded {
   bool ok = false;
   bool half = false;  // decoded from Art/1x/: w x h is half the picture's size
   int w = 0, h = 0;
   std::vector<plat::Rgba8> pixels;
+  std::string refused;  // why it was not decoded at all, to be warned of once; empty when it was tried
 };
 struct Prefetches {
   std::map<std::string, std::future<Decoded>> pending;
@@ -53,11 +61,32 @@ struct Job {
   bool half;
 };
 
+// Decodes the file unless its header names a picture larger than the game draws.
+bool Decode(const std::filesystem::path& file, Decoded& d) {
+  int w = 0, h = 0;
+  if (plat::ReadPngSize(file, w, h) && (w > MaxPictureSide || h > MaxPictureSide)) {
+    d.refused = plat::PathToUtf8(file) + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                ", larger than the game ever draws (" + std::to_string(MaxPictureSide) + " a side)";
+    return false;
+  }
+  return plat::ReadPng(file, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
+}
+
+// On a worker: whatever happens, the promise is kept, or the main thread would wait for ever.
 void DecodeInto(const Job& job, std::promise<Decoded>& out) {
-  Decoded d;
-  d.half = job.half;
-  d.ok = plat::ReadPng(job.file, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
-  out.set_value(std::move(d));
+  try {
+    Decoded d;
+    d.half = job.half;
+    d.ok = Decode(job.file, d);
+    out.set_value(std::move(d));
+  } catch (...) {
+    out.set_exception(std::current_exception());  // out of memory, most likely
+  }
+}
+
+// A picture that failed with a warning of its own: no second warning, no second try.
+void WarnLeftOut(const std::string& name, const std::string& why) {
+  plat::Log::Warn("[Art] Picture '" + name + "' left out: " + why);
 }
 
 // The picture at the detail the output wants: its half-size file, else the full one.
@@ -68,23 +97,43 @@ TexturePtr FromDecoded(Decoded d, const std::filesystem::path& full, const std::
   return plat::Texture::FromHalfPixels(w, h, std::move(d.pixels), plat::Texture::PngRemake(full, w, h), name);
 }
 
-// A decoded picture that was prefetched, or nullptr (then it loads the ordinary way).
-TexturePtr TakePrefetched(const std::string& name, const std::filesystem::path& full) {
+// A decoded picture that was prefetched, or nullptr (then it loads the ordinary way unless
+// `leftOut`: it failed in a way worth one warning, already given).
+TexturePtr TakePrefetched(const std::string& name, const std::filesystem::path& full, bool& leftOut) {
   auto it = P().pending.find(name);
   if (it == P().pending.end()) return nullptr;
-  Decoded d = it->second.get();
+  Decoded d;
+  try {
+    d = it->second.get();
+  } catch (const std::exception& e) {
+    d.refused = std::string("decoding it failed: ") + e.what();
+  }
   P().pending.erase(it);
+  if (!d.refused.empty()) {
+    WarnLeftOut(name, d.refused);
+    leftOut = true;
+    return nullptr;
+  }
   // Decoded for an output the window did not get: the other detail loads when it is drawn.
   return FromDecoded(std::move(d), full, name);
 }
 
-TexturePtr Load(const std::string& name, const std::filesystem::path& full) {
+TexturePtr Load(const std::string& name, const std::filesystem::path& full, bool& leftOut) {
   Decoded d;
-  const bool wanted = plat::Texture::HalfDetailAt(plat::Texture::OutputHeight(), FullDetailHeight);
-  auto half = wanted ? HalfFile(name) : std::nullopt;
-  d.half = half && plat::ReadPng(*half, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
-  // Without a small copy, or a damaged one, the picture itself.
-  d.ok = d.half || plat::ReadPng(full, d.pixels, d.w, d.h, plat::RowOrder::BottomUp);
+  try {
+    const bool wanted = plat::Texture::HalfDetailAt(plat::Texture::OutputHeight(), FullDetailHeight);
+    auto half = wanted ? HalfFile(name) : std::nullopt;
+    d.half = half && Decode(*half, d);
+    // Without a small copy, or a damaged one, the picture itself.
+    d.ok = d.half || (d.refused.empty() && Decode(full, d));
+  } catch (const std::bad_alloc&) {
+    d.refused = "decoding it ran out of memory";
+  }
+  if (!d.refused.empty()) {
+    WarnLeftOut(name, d.refused);
+    leftOut = true;
+    return nullptr;
+  }
   return FromDecoded(std::move(d), full, name);
 }
 }  // namespace
@@ -119,10 +168,11 @@ TexturePtr Art::Tex(const std::string& name) {
   auto& t = C().textures;
   if (auto it = t.find(name); it != t.end() && it->second && !it->second->Destroyed()) return it->second;
   auto file = FullFile(name);
-  TexturePtr tex = file ? TakePrefetched(name, *file) : nullptr;
-  if (!tex && file) tex = Load(name, *file);
+  bool leftOut = false;
+  TexturePtr tex = file ? TakePrefetched(name, *file, leftOut) : nullptr;
+  if (!tex && file && !leftOut) tex = Load(name, *file, leftOut);
   if (!tex) {
-    plat::Log::Warn("[Art] Missing texture: " + name);
+    if (!leftOut) plat::Log::Warn("[Art] Missing texture: " + name);
     tex = plat::Texture::WhiteTexture();
   } else {
     tex->SetRemakeFromPng(*file);
@@ -288,10 +338,16 @@ Procedurals& Proc() {
 SpritePtr MakeProcedural(int kind) {
   const Recipe& r = Recipes[kind];
   std::vector<plat::Rgba8> pixels;
-  if (auto& ahead = Proc().painted[kind]; ahead.valid())
-    pixels = ahead.get();
-  else
-    r.paint(pixels);
+  bool painted = false;
+  if (auto& ahead = Proc().painted[kind]; ahead.valid()) {
+    try {
+      pixels = ahead.get();
+      painted = true;
+    } catch (const std::exception& e) {
+      plat::Log::Warn(std::string("[Art] Painting '") + r.name + "' ahead failed (" + e.what() + "); painting it now");
+    }
+  }
+  if (!painted) r.paint(pixels);
   auto tex = plat::Texture::FromPixels(r.size, r.size, std::move(pixels), r.name, r.filter);
   tex->SetRemake([paint = r.paint](std::vector<plat::Rgba8>& out) {
     paint(out);
@@ -309,9 +365,13 @@ void Art::PaintAhead() {
   for (int k = 0; k < KindCount; ++k) p.painted[k] = (*promises)[size_t(k)].get_future();
   p.painter = plat::RunAsync([promises] {
     for (int k = 0; k < KindCount; ++k) {
-      std::vector<plat::Rgba8> pixels;
-      Recipes[k].paint(pixels);
-      (*promises)[size_t(k)].set_value(std::move(pixels));
+      try {
+        std::vector<plat::Rgba8> pixels;
+        Recipes[k].paint(pixels);
+        (*promises)[size_t(k)].set_value(std::move(pixels));
+      } catch (...) {
+        (*promises)[size_t(k)].set_exception(std::current_exception());
+      }
     }
   });
 }

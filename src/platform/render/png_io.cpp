@@ -139,6 +139,25 @@ bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int&
   return true;
 }
 
+bool ReadPngSize(const std::filesystem::path& file, int& w, int& h) {
+  // Signature, then IHDR first: length, type, width and height big-endian.
+  unsigned char b[24];
+  std::FILE* f = OpenFile(file, "rb");
+  if (!f) return false;
+  const bool read = std::fread(b, 1, sizeof b, f) == sizeof b;
+  std::fclose(f);
+  constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!read || std::memcmp(b, Signature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be = [&](int at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+  };
+  const uint32_t pw = be(16), ph = be(20);
+  if (pw > 0x7fffffffu || ph > 0x7fffffffu) return false;  // not a valid PNG size
+  w = int(pw);
+  h = int(ph);
+  return true;
+}
+
 bool WritePng(const std::filesystem::path& file, const std::vector<Rgba8>& pixels, int w, int h, std::string* error) {
   if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
     SetError(error, PathToUtf8(file) + ": no image to write");

@@ -20,6 +20,10 @@ inline constexpr int MaxPngSide = 8192;
 bool ReadPng(const std::filesystem::path& file, std::vector<Rgba8>& pixels, int& w, int& h, RowOrder order,
              std::string* error = nullptr);
 
+// The picture's size from its header alone, before anything is decoded. False when the file
+// cannot be read or does not start like a PNG.
+bool ReadPngSize(const std::filesystem::path& file, int& w, int& h);
+
 // Writes w x h RGBA pixels (rows top to bottom) as an 8-bit PNG, tuned for speed: compression
 // level 1, SUB filter, run-length matching; RGB when every pixel is opaque. False with the reason
 // in *error when it cannot be written (a partly written file is removed).

@@ -140,14 +140,14 @@ size_t Font::AtlasBytes() const {
 }
 
 // Drops the least recently used atlases while their pages pass the budget, never one drawn in
-// this frame or the last: those would only be made again at once.
+// this frame or the last (those would only be made again at once) nor one a layout is using.
 void Font::Trim(const GlyphAtlas& keep) {
   [[maybe_unused]] bool dropped = false;
   while (AtlasBytes() > AtlasBudget) {
     auto oldest = _slots.end();
     for (auto it = _slots.begin(); it != _slots.end(); ++it) {
       const GlyphAtlas& a = *it->atlas;
-      if (&a == &keep || GlyphAtlas::InRecentFrames(a.LastUse())) continue;
+      if (&a == &keep || GlyphAtlas::InRecentFrames(a.LastUse()) || GlyphAtlas::Held(a.LastUse())) continue;
       if (oldest == _slots.end() || a.LastUse() < oldest->atlas->LastUse()) oldest = it;
     }
     if (oldest == _slots.end()) break;

@@ -182,6 +182,19 @@ void GlyphAtlas::MarkFrame() {
 
 bool GlyphAtlas::InRecentFrames(uint64_t stamp) { return g_frameMarks[0] > 0 && stamp >= g_frameMarks[0]; }
 
+namespace {
+uint64_t g_holdSince = 0;  // the outermost live Hold's start; 0 when none
+}  // namespace
+
+// The stamp of the outermost Hold counts: a nested one protects nothing the outer one does not.
+GlyphAtlas::Hold::Hold() : _previous(g_holdSince) {
+  if (!g_holdSince) g_holdSince = Now();
+}
+
+GlyphAtlas::Hold::~Hold() { g_holdSince = _previous; }
+
+bool GlyphAtlas::Held(uint64_t stamp) { return g_holdSince > 0 && stamp >= g_holdSince; }
+
 size_t GlyphAtlas::Bytes() const {
   size_t bytes = 0;
   for (const auto& page : _pages) bytes += page->Bytes();

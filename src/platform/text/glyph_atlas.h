@@ -122,6 +122,21 @@ class GlyphAtlas {
   // Whether a LastUse stamp falls in this frame or the one before.
   static bool InRecentFrames(uint64_t stamp);
 
+  // While one lives, an atlas used since it began is in use and never dropped: a layout holds
+  // pointers to every atlas it has met, and a new size met mid-text must not free one of them
+  // (before two frames have begun nothing counts as recent).
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    uint64_t _previous;
+  };
+  static bool Held(uint64_t stamp);  // whether an atlas last used at `stamp` is in use by a Hold
+
  private:
   GlyphPage* Place(int w, int h, int& x, int& y);
 

@@ -275,7 +275,9 @@ class TextLayouter {
 int PixelSize(const TextStyle& style) { return std::max({1, style.minPixels, Round(style.size * style.scale)}); }
 
 void LayoutText(std::string_view text, const TextStyle& style, Vec2 box, TextLayout& out) {
-  // A size met mid-text may drop an atlas this text already uses; the second pass makes none.
+  // Every atlas this text meets stays while it is laid out. A size met mid-text may still drop an
+  // atlas of another text, which makes every layout stale: once more then, making nothing new.
+  GlyphAtlas::Hold inUse;
   for (int pass = 0; pass < 2; ++pass) {
     out.Clear();
     if (!style.font) return;

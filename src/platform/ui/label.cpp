@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 
+#include "platform/log.h"
 #include "platform/text/font_library.h"
 #include "platform/text/text_draw.h"
 #include "platform/ui/canvas.h"
@@ -45,7 +46,13 @@ void PrefetchUiFont(const FontRequest& request) {
 
 FontLibrary& UiFonts() {
   UiFontState& s = State();
-  if (s.pending.valid()) s.font = s.pending.get();
+  if (s.pending.valid()) {
+    try {
+      s.font = s.pending.get();
+    } catch (const std::exception& e) {  // DefaultUiFont tries again here
+      Log::Warn(std::string("[Text] Finding the interface font failed: ") + e.what());
+    }
+  }
   return *s.library;
 }
 

@@ -1,0 +1,20 @@
+#include "game/save_rules.h"
+
+#include <climits>
+
+#include "data/levels.h"
+#include "platform/prefs.h"
+
+void RegisterSaveRules() {
+  using plat::PrefsMerge;
+  using plat::PrefsRule;
+  // Progress and records only grow: a run that saw less must not take them back.
+  plat::Prefs::SetRule("sh_unlocked", {PrefsMerge::Larger, 1, Levels::Count()});
+  plat::Prefs::SetRule("sh_best", {PrefsMerge::Larger, 0, INT_MAX});
+  // Settings: whoever changed them last.
+  plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
+  plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});
+  plat::Prefs::SetRule("win_full", {PrefsMerge::Latest, 0, 1});
+  plat::Prefs::SetRule("win_w", {PrefsMerge::Latest, 320, 16384});
+  plat::Prefs::SetRule("win_h", {PrefsMerge::Latest, 180, 16384});
+}
