@@ -92,7 +92,8 @@ done
 
 # 6. A misspelt option or one without its value: one line, the help, exit 2, no game.
 for args in "-shots" "-movie out -take" "-shot out" "--sizes 800x600"; do
-  rc=0; timeout 20 "$game" $args >"$work/opt.out" 2>"$work/opt.log" || rc=$?
+  read -ra words <<<"$args"  # each case is a few words
+  rc=0; timeout 20 "$game" "${words[@]}" >"$work/opt.out" 2>"$work/opt.log" || rc=$?
   [[ $rc -eq 2 ]] || fail "'$args' exited $rc"
   head -1 "$work/opt.log" | grep -q '^midnight-forage: ' || fail "'$args': no reason first: $(head -1 "$work/opt.log")"
   grep -q '^Usage: midnight-forage' "$work/opt.log" || fail "'$args': no help"

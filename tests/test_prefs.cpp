@@ -315,7 +315,8 @@ TEST_F(PrefsTest, KeptInMemoryStartsFromDefaultsAndWritesNothing) {
 TEST(DataFolder, FollowsTheXdgRules) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* given = std::getenv("HOME");
+  const std::string home = given ? given : "";
   ASSERT_TRUE(home.starts_with("/"));
   const fs::path fallback = fs::path(home) / ".local/share/midnight-forage";
   struct Case {
