@@ -25,7 +25,7 @@ namespace plat {
 namespace {
 App* g_app = nullptr;
 
-bool InitVideo() {
+bool InitVideo(std::string& error) {
   constexpr Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   // Without a display SDL would fail; the offscreen driver renders with Mesa instead.
   if (!std::getenv("SDL_VIDEODRIVER") && !Host::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -33,7 +33,7 @@ bool InitVideo() {
   std::string first = SDL_GetError();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(flags) == 0) return true;
-  std::fprintf(stderr, "midnight-forage: cannot start SDL video: %s\n", first.c_str());
+  error = "cannot start SDL video: " + first;
   return false;
 }
 
@@ -99,7 +99,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (auto file = Resources::Find("Icon/midnight-forage", {".png"}))
     icon = RunAsync([file = *file] { return DecodeIcon(file); });
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-  if (!InitVideo()) return false;
+  if (!InitVideo(_initError)) return Failed();
   _sdlUp = true;
   _rememberWindow = Remembers(config);
   // The window opens centred on the first display, so that is the one it must fit. Headless
@@ -112,15 +112,15 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   _window =
       SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, wflags);
   if (!_window) {
-    std::fprintf(stderr, "midnight-forage: cannot open a window: %s\n", SDL_GetError());
-    return false;
+    _initError = std::string("cannot open a window: ") + SDL_GetError();
+    return Failed();
   }
   Uint32 vs = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vs);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
   if (!_renderer) {
-    std::fprintf(stderr, "midnight-forage: no usable renderer: %s\n", SDL_GetError());
-    return false;
+    _initError = std::string("no usable renderer: ") + SDL_GetError();
+    return Failed();
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   // After the renderer: an OpenGL renderer may remake the window, and the size hints with it. A
@@ -133,6 +133,11 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (_rememberWindow && Prefs::GetInt("win_full", 0) == 1) SetFullscreen(true);
   RefreshOutputSize();
   return true;
+}
+
+bool App::Failed() {
+  Log::Warn("[App] " + _initError);
+  return false;
 }
 
 std::string App::RendererName() const {

@@ -39,8 +39,10 @@ class App {
   ~App();
   static App* Instance();
 
-  // SDL, window and renderer. False (with one clear line on stderr) when there is no renderer at all.
+  // SDL, window and renderer. False (with one line in the log, and the reason in InitError) when
+  // there is no renderer at all.
   bool Init(const AppConfig& config, std::vector<std::string> args = {});
+  const std::string& InitError() const { return _initError; }
   // The output height Init will most likely give this window, known before there is one (so
   // pictures can be decoded at the right detail meanwhile): its asked or remembered height at one
   // pixel per point; 0 when that cannot be told (full screen, a page).
@@ -94,6 +96,7 @@ class App {
 
  private:
   bool ApplyIcon(Icon icon);  // false when it holds no pixels
+  bool Failed();              // logs InitError; false
   void PollEvents();
   void Draw();
   bool FrameNeedsShowing(float realSeconds);
@@ -107,6 +110,7 @@ class App {
   std::unique_ptr<Services> _services;  // before the scene: made first, gone last
   std::unique_ptr<Scene> _scene;
   std::vector<std::string> _args;
+  std::string _initError;
   struct Pass {
     int id, order;
     DrawPass fn;

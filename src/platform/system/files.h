@@ -17,5 +17,8 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // Puts `from` in the place of `to` in one step, replacing an existing file, and waits for it to
 // reach the disk where the system can. False (and both files as they were) on failure.
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// The per-user folder for the program named `app` (SDL's pref path: %APPDATA%\app on Windows,
+// $XDG_DATA_HOME/app on Linux), made if missing; empty when there is none.
+std::filesystem::path UserDataFolder(const std::string& app);
 
 }  // namespace plat
