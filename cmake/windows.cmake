@@ -11,3 +11,10 @@ configure_file(dist/windows/midnight-forage.manifest ${MF_MANIFEST} @ONLY)
 configure_file(dist/windows/midnight-forage.rc.in ${CMAKE_BINARY_DIR}/midnight-forage.rc @ONLY)
 target_sources(midnight-forage PRIVATE ${CMAKE_BINARY_DIR}/midnight-forage.rc)
 set_property(SOURCE ${CMAKE_BINARY_DIR}/midnight-forage.rc APPEND PROPERTY OBJECT_DEPENDS ${MF_ICON} ${MF_MANIFEST})
+
+# The same game from a command prompt: a console program that runs the .exe beside it, waits, and
+# returns its exit code (a prompt does neither for a desktop program). `midnight-forage` typed at a
+# prompt finds the .com first.
+add_executable(midnight-forage-console src/launcher/console_launcher_windows.cpp)
+target_link_options(midnight-forage-console PRIVATE -municode)
+set_target_properties(midnight-forage-console PROPERTIES OUTPUT_NAME midnight-forage SUFFIX .com)

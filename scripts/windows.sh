@@ -20,6 +20,7 @@ stage="$build/dist/$name"
 rm -rf "$build/dist"
 mkdir -p "$stage/assets/Fonts"
 x86_64-w64-mingw32-strip -o "$stage/$name.exe" "$build/$name.exe"
+x86_64-w64-mingw32-strip -o "$stage/$name.com" "$build/$name.com"
 cp -r assets/Art assets/Audio assets/Icon "$stage/assets/"
 cp "$build"/fonts/NotoSansSC-{Regular,Bold}.otf "$stage/assets/Fonts/"
 cp /usr/share/doc/fonts-noto-cjk/copyright "$stage/assets/Fonts/LICENSE.txt"  # SIL Open Font License

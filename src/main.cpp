@@ -36,7 +36,7 @@ void PrintHelp() {
       "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
       "                   without it play draws a fresh seed and capture runs use a fixed one\n"
       "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
-      "  --help           show this help and exit\n"
+      "  --help, /?       show this help and exit\n"
       "  --version        show the version and exit\n");
 }
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   plat::AttachParentConsole();
   std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
+    if (a == "--help" || a == "-h" || a == "/?") {
       PrintHelp();
       return 0;
     }
