@@ -3,7 +3,8 @@
 #   bash tests/notices_check.sh linux   NOTICES GAME      (the libraries the program links: its
 #                                                          NEEDED entries, found as ldd finds them)
 #   bash tests/notices_check.sh windows NOTICES LINK_MAP  (every archive the linker took members from)
-#   bash tests/notices_check.sh web     NOTICES LINK_TXT  (the archives on the link line, and
+#   bash tests/notices_check.sh web     NOTICES LINK_DIR  (the archives on the link line, from the
+#                                                          target's CMakeFiles folder, and
 #                                                          Emscripten's runtime, which emcc adds)
 # A library is known by its Debian source package: a section reads "(Debian source package P)".
 # The system's own C and C++ runtime on Linux (glibc, GCC) ships with the system, not the game.
@@ -45,7 +46,8 @@ case "$target" in
     done < <(grep -oE '^[^ (]+\.a\(' "$input" | sed 's/($//' | sort -u | grep -v -e '^CMakeFiles/' -e '^libmf_')
     ;;
   web)
-    while read -r archive; do packages+=("$(built "$archive")"); done < <(grep -oE '[^ ]+\.a' "$input" | sort -u)
+    while read -r archive; do packages+=("$(built "$archive")"); done < <(cat "$input"/link.txt "$input"/*.rsp 2>/dev/null |
+      tr ' ' '\n' | tr -d '"' | grep -E '\.a$' | grep -v '^libmf_' | sort -u)
     packages+=(emscripten)
     ;;
   *) fail "unknown target $target" ;;
