@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
   plat::PrefetchUiFont();
   if (!app.Init(config, args))
     return Fatal("无法打开游戏窗口或图形渲染器（" + app.InitError() + "）。\n请更新显卡驱动后再试。");
+  plat::Log::Info("[App] Renderer " + app.RendererName());  // which one a player's system gave
   // Boxes in place of every word are no game.
   if (plat::DefaultUiFont()->IsBuiltin())
     return Fatal(std::string("找不到能显示中文的字体：游戏自带的字体（assets/Fonts）不见了，系统里也没有中文字体。\n") +

@@ -3,13 +3,19 @@
 #   bash tests/windows_check.sh ZIP BUILD_WIN BUILD_LINUX
 # The zip unpacks into a folder named in Chinese, and a Windows user named in Chinese plays it.
 # 1. The Windows test programs (the suites that hold no pixels) pass.
-# 2. --version prints when started from a console.
+# 2. --version prints when started from a console, /? prints the help, a bad option's exit code
+#    reaches the caller (from a prompt too, through the console launcher), and the notices cover
+#    every archive the linker took.
 # 3. The screenshot tour writes its 19 pictures and they match the Linux build's, run from the
-#    same unpacked folder with the same bundled font, within a small per-pixel difference.
+#    same unpacked folder with the same bundled font, within a small per-pixel difference: under
+#    OpenGL, and under the renderer SDL picks by default (Direct3D 9, as players get) with a few
+#    edge pixels allowed.
 # 4. The title take logs its 84 frames; after the tour's wins its picture shows the kept progress
 #    (as the Linux build's does), and with a damaged prefs file it shows a fresh start.
 # 5. Without the bundled font the game takes Microsoft YaHei, else SimHei, from the Windows fonts
-#    folder, else its built-in face.
+#    folder; with neither it ends with the message that no font shows Chinese.
+# 6. The .exe alone, as an archiver unpacks it to run it: the message (captured in place of the
+#    box) says to unpack the whole folder and names the log in the data folder, exit 1.
 set -euo pipefail
 zip="$(realpath "$1")" win_build="$(realpath "$2")" linux_build="$(realpath "$3")"
 # Both builds draw through Mesa's llvmpipe (OpenGL through Wine, EGL on Linux) and have differed
@@ -42,6 +48,12 @@ grep "tests passed" "$work/ctest.log"
 # 2.
 version="$(wine "$exe" --version | tr -d '\r')"
 [[ "$version" == "$("$dir/midnight-forage" --version)" ]] || fail "--version printed '$version'"
+wine "$exe" /? | grep -q "^Usage: midnight-forage" || fail "/? printed no help"
+rc=0; wine "$exe" -seed abc 2>/dev/null || rc=$?
+(( rc == 2 )) || fail "-seed abc exited $rc"
+prompt="$(cd "$dir" && wine cmd /c 'midnight-forage -seed abc & echo errorlevel=%errorlevel%' 2>&1 | tr -d '\r' || true)"
+grep -qx "errorlevel=2" <<<"$prompt" || fail "from a prompt: $prompt"
+bash "$(dirname "$0")/notices_check.sh" windows "$dir/THIRD_PARTY_NOTICES.txt" "$win_build/midnight-forage.map"
 
 # Linux: a fresh title take, the tour, and the title take after the tour's wins.
 linux() {
@@ -66,6 +78,26 @@ for f in "$work"/linux-shots/*.png; do
   d=$(awk '{print $3}' <<<"$result" | tr -d ,)
   (( d > largest )) && largest=$d
 done
+grep -q "\[App\] Renderer opengl" "$work/shots.log" || fail "not drawn with OpenGL: $(grep Renderer "$work/shots.log")"
+# The default renderer, from a fresh start as the Linux tour had; the progress comes back after.
+mv "$appdata/prefs" "$work/prefs.opengl"
+pointer_away
+env -u SDL_RENDER_DRIVER wine "$exe" -shots "$(winpath "$work/d3d-shots")" 2>"$work/d3d.log" ||
+  fail "tour under the default renderer exited $?: $(tail -3 "$work/d3d.log")"
+mv "$work/prefs.opengl" "$appdata/prefs"
+grep -q "\[App\] Renderer direct3d" "$work/d3d.log" || fail "default renderer: $(grep Renderer "$work/d3d.log")"
+# Direct3D samples the edges of some stretched pictures differently (single rows along the counter's
+# edges: up to 2352 pixels of a picture here); a black read-back, swapped colours, lost pictures or
+# wrong blending change far more than 0.5% of it.
+largest_d3d=0
+for f in "$work"/linux-shots/*.png; do
+  n="$(basename "$f")"
+  [[ -f "$work/d3d-shots/$n" ]] || fail "Direct3D: missing $n"
+  result="$(compare "$f" "$work/d3d-shots/$n" || true)"
+  off=$(awk '{print $4}' <<<"$result")
+  [[ -n "$off" ]] && (( off <= 921600 / 200 )) || fail "Direct3D: $n differs from the Linux build's: $result"
+  (( off > largest_d3d )) && largest_d3d=$off
+done
 grep -qx "sh_unlocked=3" "$appdata/prefs" || fail "progress not stored in $appdata: $(cat "$appdata/prefs" 2>&1)"
 
 # 4. Progress after a restart, then a damaged file.
@@ -85,11 +117,27 @@ compare "$work/linux-fresh/$last" "$work/win-damaged/$last" >/dev/null || fail "
 rm -r "$dir/assets/Fonts"
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 noto=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
-for installed in "msyh.ttc simhei.ttf:msyh.ttc" "simhei.ttf:simhei.ttf" ":built-in"; do
+for installed in "msyh.ttc simhei.ttf:msyh.ttc" "simhei.ttf:simhei.ttf"; do
   rm -f "$fonts/msyh.ttc" "$fonts/simhei.ttf"
   for f in ${installed%%:*}; do ln -s "$noto" "$fonts/$f"; done
   MF_EXIT_AFTER_FIRST_FRAME=1 wine "$exe" 2>"$work/font.log" || fail "start with fonts '${installed%%:*}' exited $?"
   grep -q "\[Text\] Font 'Fonts/NotoSansSC-Regular' missing; using .*${installed#*:}" "$work/font.log" ||
     fail "with fonts '${installed%%:*}': $(grep Text "$work/font.log")"
 done
-echo "windows check passed (the 19 pictures differ from the Linux build's by at most $largest, allowed $tolerance)"
+rm -f "$fonts/msyh.ttc" "$fonts/simhei.ttf"
+rc=0
+MF_MESSAGE_BOX_FILE="$(winpath "$work/font-box.txt")" wine "$exe" 2>"$work/font.log" || rc=$?
+(( rc == 1 )) || fail "with no Chinese font: exit $rc"
+grep -q "找不到能显示中文的字体" "$work/font-box.txt" || fail "with no Chinese font: $(cat "$work/font-box.txt" 2>&1)"
+
+# 6.
+mkdir "$work/temp"
+cp "$exe" "$work/temp/"
+rc=0
+MF_MESSAGE_BOX_FILE="$(winpath "$work/box.txt")" wine "$work/temp/midnight-forage.exe" 2>"$work/alone.log" || rc=$?
+(( rc == 1 )) || fail "the .exe alone exited $rc"
+grep -q "请把下载的压缩包整个解压" "$work/box.txt" || fail "the .exe alone: $(cat "$work/box.txt" 2>&1)"
+grep -q "AppData.Roaming.midnight-forage.log.txt" "$work/box.txt" || fail "the message names no log: $(cat "$work/box.txt")"
+grep -q "^\[fatal\] 找不到游戏的资源文件夹" "$appdata/log.txt" || fail "log: $(cat "$appdata/log.txt" 2>&1)"
+echo "windows check passed (the 19 pictures differ from the Linux build's by at most $largest under OpenGL," \
+  "allowed $tolerance; under Direct3D at most $largest_d3d pixels of a picture by more than that)"

@@ -22,8 +22,10 @@ for exe in "$work"/midnight-forage/midnight-forage.{exe,com}; do
   [[ "$stamp" == "Thu Jan  1 00:00:00 1970" || "$stamp" == "$(TZ=UTC date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')" ]] ||
     fail "$n has the time $stamp in its header"
 done
-times="$(unzip -Z -T "$zip" | awk 'NF > 7 {print $7}' | sort -u)"
-[[ "$times" == "$(TZ=UTC date -d "@$epoch" '+%Y%m%d.%H%M%S')" ]] || fail "entry times: $times, not the last commit's"
+times="$(unzip -Z -T "$zip" | awk '/^[-dl][-rwx]/ {print $7}' | sort -u)"
+# A zip keeps even seconds: an odd one rounds up.
+[[ "$times" == "$(TZ=UTC date -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')" ]] ||
+  fail "entry times: $times, not the last commit's"
 names="$(unzip -Z1 "$zip")"
 [[ "$names" == "$(LC_ALL=C sort <<<"$names")" ]] || fail "entries are not in sorted order"
 if [[ "${2:-}" == --rebuild ]]; then
