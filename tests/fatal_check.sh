@@ -37,8 +37,8 @@ done
 grep -q "uncaught exception" "$work/crash.txt" || fail "the terminate handler wrote no box text"
 
 # 3. Four runs so far: the first one's log is gone.
-ls "$XDG_DATA_HOME/midnight-forage" | grep '^log' | sort | tr '\n' ' ' | grep -qx "log.1.txt log.2.txt log.txt " ||
-  fail "logs kept: $(ls "$XDG_DATA_HOME/midnight-forage")"
+kept="$(cd "$XDG_DATA_HOME/midnight-forage" && echo log*)"
+[[ "$kept" == "log.1.txt log.2.txt log.txt" ]] || fail "logs kept: $kept"
 grep -q "uncaught exception" "$XDG_DATA_HOME/midnight-forage/log.1.txt" || fail "log.1.txt is not the run before"
 grep -q "资源文件夹" "$XDG_DATA_HOME/midnight-forage/log.2.txt" || fail "log.2.txt is not the run before that"
 
