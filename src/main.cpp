@@ -1,5 +1,4 @@
 // Builds the one scene and runs it.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,7 +107,10 @@ int main(int argc, char** argv) {
   // Tests: the crash paths, on purpose.
   if (const char* crash = std::getenv("MF_TEST_CRASH")) {
     if (std::strcmp(crash, "throw") == 0) throw std::runtime_error("a test of the crash report");
-    if (std::strcmp(crash, "segv") == 0) std::raise(SIGSEGV);
+    if (std::strcmp(crash, "segv") == 0) {  // a real fault: Windows sends no signal for raise()
+      static int* volatile nowhere = nullptr;
+      *nowhere = 1;
+    }
   }
   // Developers and tests: these assets and no others.
   if (const char* only = std::getenv("MF_ASSETS_DIR")) plat::Resources::LookOnlyIn(plat::PathFromUtf8(only));

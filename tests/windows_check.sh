@@ -16,6 +16,8 @@
 #    folder; with neither it ends with the message that no font shows Chinese.
 # 6. The .exe alone, as an archiver unpacks it to run it: the message (captured in place of the
 #    box) says to unpack the whole folder and names the log in the data folder, exit 1.
+# 7. An uncaught exception and an access violation each end with the message and their reason in
+#    the log.
 set -euo pipefail
 zip="$(realpath "$1")" win_build="$(realpath "$2")" linux_build="$(realpath "$3")"
 # Both builds draw through Mesa's llvmpipe (OpenGL through Wine, EGL on Linux) and have differed
@@ -139,5 +141,13 @@ MF_MESSAGE_BOX_FILE="$(winpath "$work/box.txt")" wine "$work/temp/midnight-forag
 grep -q "请把下载的压缩包整个解压" "$work/box.txt" || fail "the .exe alone: $(cat "$work/box.txt" 2>&1)"
 grep -q "AppData.Roaming.midnight-forage.log.txt" "$work/box.txt" || fail "the message names no log: $(cat "$work/box.txt")"
 grep -q "^\[fatal\] 找不到游戏的资源文件夹" "$appdata/log.txt" || fail "log: $(cat "$appdata/log.txt" 2>&1)"
+# 7.
+for row in "throw|uncaught exception: a test of the crash report" "segv|unhandled exception"; do
+  IFS='|' read -r how reason <<<"$row"
+  rm -f "$work/crash.txt"
+  MF_TEST_CRASH=$how MF_MESSAGE_BOX_FILE="$(winpath "$work/crash.txt")" wine "$exe" 2>/dev/null && fail "$how: exit 0"
+  grep -q "原因：$reason" "$work/crash.txt" || fail "$how: $(cat "$work/crash.txt" 2>&1)"
+  grep -q "^\[fatal\] 游戏出错.*$reason" "$appdata/log.txt" || fail "$how: log: $(cat "$appdata/log.txt")"
+done
 echo "windows check passed (the 19 pictures differ from the Linux build's by at most $largest under OpenGL," \
   "allowed $tolerance; under Direct3D at most $largest_d3d pixels of a picture by more than that)"

@@ -13,7 +13,7 @@
 namespace plat {
 namespace {
 // Made before any crash: the heap may be broken by the time the filter runs.
-std::string g_line;
+std::string g_line, g_boxText;
 std::wstring g_title, g_text;
 bool g_box = false;
 
@@ -36,7 +36,7 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
   const auto& capture = detail::CurrentFaultConfig().boxCapture;
   if (!capture.empty()) {
     HANDLE f = CreateFileW(capture.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    WriteHandle(f, g_line.substr(8, g_line.size() - 9));  // the text without "[fatal] " and the line end
+    WriteHandle(f, g_boxText);
     if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
   } else if (g_box) {
     MessageBoxW(nullptr, g_text.c_str(), g_title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
@@ -49,6 +49,7 @@ namespace detail {
 void InstallSystemCrashHandler() {
   const FaultConfig& config = CurrentFaultConfig();
   std::string text = config.crashText("unhandled exception (access violation or similar)");
+  g_boxText = text;
   g_text = Wide(text);
   g_title = Wide(config.boxTitle);
   for (char& c : text)
