@@ -11,7 +11,8 @@ set(CMAKE_AR ${MF_MINGW}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${MF_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
 
 # The C and C++ runtimes and winpthreads go into each .exe: nothing else needs installing.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No link time in the headers: two builds of one commit give the same .exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Carried into try_compile projects, which otherwise lose it.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MF_DEPS_PREFIX)

@@ -45,7 +45,11 @@ windows_toolchain() {
 }
 windows_cmake() {
   local src="$1" build="$2"; shift 2
-  cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DMF_DEPS_PREFIX="$PREFIX" "$@"
+  # No folder of this machine in the libraries (their asserts name source files).
+  local map
+  map="-ffile-prefix-map=$(dirname "$PREFIX")/="
+  cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DMF_DEPS_PREFIX="$PREFIX" \
+    -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map" "$@"
 }
 windows_make() {
   local build="$1"; shift

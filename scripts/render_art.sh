@@ -50,7 +50,7 @@ render() {
   if [[ "$name" == icon ]]; then
     rsvg-convert -w 256 -h 256 -o "$root/assets/Icon/midnight-forage.png" "$svg"
     echo "icon -> assets/Icon/midnight-forage.png (256x256)"
-    local tmp sizes=(16 24 32 48 64) pngs=()
+    local tmp sizes=(16 20 24 32 40 48 64) pngs=()
     tmp=$(mktemp -d)
     for w in "${sizes[@]}"; do
       rsvg-convert -w "$w" -h "$w" -o "$tmp/$w.png" "$svg"

@@ -24,6 +24,7 @@ bash web/tests/run.sh
 # ---- Windows: the cross-compiled zip under Wine, beside the Linux build ----
 bash scripts/windows.sh
 bash tests/windows_check.sh build-win/dist/midnight-forage-windows-x64.zip build-win build
+bash tests/windows_repro_check.sh build-win/dist/midnight-forage-windows-x64.zip  # the cheap part
 
 # ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus and for a minute more ----
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BUILD_BENCH=OFF \

@@ -46,6 +46,9 @@ rm -rf "$SITE" && mkdir -p "$SITE"
 cp "$OUT"/cmake/midnight-forage.{js,wasm,data} "$SITE/"
 cp web/index.html web/page.js web/manifest.webmanifest "$SITE/"
 cp assets/Icon/midnight-forage.png "$SITE/icon.png"
+# The page links it; a byte-order mark tells the browser a plain text file is UTF-8.
+bash scripts/notices.sh web "$OUT/THIRD_PARTY_NOTICES.txt" "$OUT/fonts/NotoSansSC-Regular.otf" "$PREFIX"
+{ printf '\xef\xbb\xbf'; cat "$OUT/THIRD_PARTY_NOTICES.txt"; } >"$SITE/THIRD_PARTY_NOTICES.txt"
 # The sizes phones ask a web app for, from the icon's source.
 for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-$px.png" assets/src/art/icon.svg; done
 echo "web: built $SITE ($(du -sh "$SITE" | cut -f1))"

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,15 @@
 #include "game/launch_options.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
+#include "platform/host.h"
 #include "platform/identity.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/resources.h"
 #include "platform/system/console.h"
+#include "platform/system/fault.h"
+#include "platform/system/files.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/label.h"
 #include "ui/screen_fit.h"
@@ -37,9 +43,48 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
                "  -keep-prefs      developer: let -shots and -movie read and save the player's progress and\n"
                "                   settings (by default they start from defaults and save nothing)\n"
-               "  --help           show this help and exit\n"
+               "  --help, /?       show this help and exit\n"
                "  --version        show the version and exit\n");
 }
+
+// Where to look when something went wrong, for the end of every message to the player.
+std::string LogHint() {
+  const auto& log = plat::Log::FilePath();
+  return log.empty() ? std::string() : "\n\n详细信息见日志：" + plat::PathToUtf8(log);
+}
+
+// The log in the data folder, and the player told in Chinese when the game cannot go on. A capture
+// run leaves the player's folder alone, its log included: it prints to stderr only.
+void SetUpFaultReports(bool logFile) {
+  const bool files = plat::Host::KeepsFiles();
+  if (files && logFile) {
+    // The prefs' folder; made here, as the first save would make it.
+    const std::filesystem::path folder = plat::UserDataFolder(GameConfig::ProgramName);
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!plat::Log::OpenFile(folder)) plat::Log::Warn("[Game] Cannot write a log in the data folder");
+  }
+  plat::FaultConfig faults;
+  faults.boxTitle = std::string(GameConfig::GameTitle);
+  faults.crashText = [](std::string_view reason) {
+    return "游戏出错，已停止运行。\n原因：" + std::string(reason) + LogHint();
+  };
+  if (const char* capture = std::getenv("MF_MESSAGE_BOX_FILE")) faults.boxCapture = plat::PathFromUtf8(capture);
+  plat::ConfigureFaults(std::move(faults));
+  if (files) plat::InstallCrashHandlers();
+}
+
+int Fatal(const std::string& what) {
+  plat::ShowFatal(what + LogHint());
+  return 1;
+}
+
+#ifdef _WIN32
+constexpr const char* Reinstall =
+    "请把下载的压缩包整个解压到一个文件夹，再运行其中的 midnight-forage.exe（不要在压缩包里直接打开）。";
+#else
+constexpr const char* Reinstall = "游戏的安装不完整，请重新安装。";
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +92,7 @@ int main(int argc, char** argv) {
   plat::SetProgramName(GameConfig::ProgramName);
   std::vector<std::string> args = plat::CommandLineArguments(argc, argv);
   for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
+    if (a == "--help" || a == "-h" || a == "/?") {
       PrintHelp();
       return 0;
     }
@@ -72,6 +117,19 @@ int main(int argc, char** argv) {
                  launch.BadSize->c_str());
     return 2;
   }
+  SetUpFaultReports(!launch.Capture() || launch.KeepPrefs);
+  // Tests: the crash paths, on purpose.
+  if (const char* crash = std::getenv("MF_TEST_CRASH")) {
+    if (std::strcmp(crash, "throw") == 0) throw std::runtime_error("a test of the crash report");
+    if (std::strcmp(crash, "segv") == 0) {  // a real fault: Windows sends no signal for raise()
+      static int* volatile nowhere = nullptr;
+      *nowhere = 1;
+    }
+  }
+  // Developers and tests: these assets and no others.
+  if (const char* only = std::getenv("MF_ASSETS_DIR")) plat::Resources::LookOnlyIn(plat::PathFromUtf8(only));
+  if (plat::Resources::Root().empty())
+    return Fatal(std::string("找不到游戏的资源文件夹（assets），没有它无法运行。\n") + Reinstall);
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   // The app first: the seed, the remembered window and everything else of this run live in its
   // services. It opens nothing until Init.
@@ -104,7 +162,13 @@ int main(int argc, char** argv) {
   Sfx::DeferMusic();
   Sfx::PrefetchClips();
   plat::PrefetchUiFont(GameConfig::UiFont());
-  if (!app.Init(config, args)) return 1;
+  if (!app.Init(config, args))
+    return Fatal("无法打开游戏窗口或图形渲染器（" + app.InitError() + "）。\n请更新显卡驱动后再试。");
+  plat::Log::Info("[App] Renderer " + app.RendererName());  // which one a player's system gave
+  // Boxes in place of every word are no game.
+  if (plat::UiFont(GameConfig::UiFont())->IsBuiltin())
+    return Fatal(std::string("找不到能显示中文的字体：游戏自带的字体（assets/Fonts）不见了，系统里也没有中文字体。\n") +
+                 Reinstall);
   auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Runs with nobody at the controls are directed from a node beside the game's, started after it.
   if (CaptureDirector::Wanted(launch))

@@ -20,6 +20,8 @@ for line in "Name=暗夜觅食记" "Name[en]=Midnight Forage" "Exec=midnight-for
             "Categories=Game;ActionGame;"; do
   grep -qxF "$line" "$entry" || fail "desktop entry lacks '$line'"
 done
+notices="$share/doc/midnight-forage/THIRD_PARTY_NOTICES.txt"
+bash "$(dirname "$0")/notices_check.sh" linux "$notices" "$game" >/dev/null || fail "the installed notices"
 "$game" --version | grep -qx "midnight-forage [0-9]*\.[0-9]*\.[0-9]*" || fail "--version: $("$game" --version)"
 
 # From another folder, headless: the installed assets are used and the title take comes out whole.

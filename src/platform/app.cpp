@@ -27,7 +27,7 @@ namespace plat {
 namespace {
 App* g_app = nullptr;
 
-bool InitVideo() {
+bool InitVideo(std::string& error) {
   constexpr Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   // Without a display SDL would fail; the offscreen driver renders with Mesa instead.
   if (!std::getenv("SDL_VIDEODRIVER") && !Host::HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -35,7 +35,7 @@ bool InitVideo() {
   std::string first = SDL_GetError();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(flags) == 0) return true;
-  std::fprintf(stderr, "%s: cannot start SDL video: %s\n", ProgramName().c_str(), first.c_str());
+  error = "cannot start SDL video: " + first;
   return false;
 }
 
@@ -123,7 +123,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (auto file = Resources::Find("Icon/" + ProgramName(), {".png"}))
     icon = RunAsync([file = *file] { return DecodeIcon(file); });
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-  if (!InitVideo()) return false;
+  if (!InitVideo(_initError)) return Failed();
   _sdlUp = true;
   _rememberWindow = Remembers(config);
   // The window opens centred on the first display, so that is the one it must fit, whether the
@@ -140,15 +140,15 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   _window =
       SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, wflags);
   if (!_window) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName().c_str(), SDL_GetError());
-    return false;
+    _initError = std::string("cannot open a window: ") + SDL_GetError();
+    return Failed();
   }
   Uint32 vs = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vs);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
   if (!_renderer) {
-    std::fprintf(stderr, "%s: no usable renderer: %s\n", ProgramName().c_str(), SDL_GetError());
-    return false;
+    _initError = std::string("no usable renderer: ") + SDL_GetError();
+    return Failed();
   }
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   // After the renderer: an OpenGL renderer may remake the window, and the size hints with it. A
@@ -167,6 +167,17 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (_rememberWindow && Prefs::GetInt("win_full", 0) == 1) SetFullscreen(true);
   RefreshOutputSize();
   return true;
+}
+
+bool App::Failed() {
+  Log::Warn("[App] " + _initError);
+  return false;
+}
+
+std::string App::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0) return "none";
+  return info.name;
 }
 
 bool App::SetWindowIcon(const std::filesystem::path& png) { return ApplyIcon(DecodeIcon(png)); }

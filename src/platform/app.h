@@ -39,8 +39,10 @@ class App {
   ~App();
   static App* Instance();
 
-  // SDL, window and renderer. False (with one clear line on stderr) when there is no renderer at all.
+  // SDL, window and renderer. False (with one line in the log, and the reason in InitError) when
+  // there is no renderer at all.
   bool Init(const AppConfig& config, std::vector<std::string> args = {});
+  const std::string& InitError() const { return _initError; }
   // The output height Init will most likely give this window, known before there is one (so
   // pictures can be decoded at the right detail meanwhile): its asked or remembered height at one
   // pixel per point; 0 when that cannot be told (full screen, a page).
@@ -68,6 +70,7 @@ class App {
   // Output pixels per inch of the window's display as SDL reports it; 0 when unknown or implausible.
   float DisplayDpi() const;
   const std::vector<std::string>& Args() const { return _args; }
+  std::string RendererName() const;  // the SDL renderer in use, "none" before Init
   bool SetWindowIcon(const std::filesystem::path& png);  // false when the file cannot be decoded
   struct Icon {
     std::vector<Rgba8> pixels;  // top row first; empty when it could not be decoded
@@ -90,6 +93,7 @@ class App {
 
  private:
   bool ApplyIcon(Icon icon);  // false when it holds no pixels
+  bool Failed();              // logs InitError; false
   void PollEvents();
   void Draw();
   bool FrameNeedsShowing(float realSeconds);
@@ -103,6 +107,7 @@ class App {
   std::unique_ptr<Services> _services;  // before the scene: made first, gone last
   std::unique_ptr<Scene> _scene;
   std::vector<std::string> _args;
+  std::string _initError;
   struct Pass {
     int id, order;
     DrawPass fn;

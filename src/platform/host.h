@@ -11,6 +11,7 @@ struct Host {
   static bool TouchFirst();    // the main pointer is a finger: phones and tablets
   static bool WindowIsPage();  // the window is a page's canvas: it follows the page, no size to remember
   static void Persist();       // a settings file was just written: make it outlive the session
+  static bool KeepsFiles();    // logs and crash handlers have a place: a desktop, not a page
   // Hands the frame loop to the host when the host drives frames (the browser's animation
   // frames): frame(realSeconds) then runs once per display frame and this never returns. False
   // when the caller runs its own loop.

@@ -23,6 +23,7 @@ bool Host::TouchFirst() {
 }
 
 bool Host::WindowIsPage() { return false; }
+bool Host::KeepsFiles() { return true; }
 
 void Host::Persist() {}  // the replaced file is already on disk
 

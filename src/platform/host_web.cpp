@@ -43,6 +43,8 @@ bool Host::TouchFirst() {
 }
 
 bool Host::WindowIsPage() { return true; }
+// The page's files live in browser storage; the console shows the log, and there is no crash to catch.
+bool Host::KeepsFiles() { return false; }
 
 void Host::Persist() {
   EM_ASM({

@@ -1,19 +1,27 @@
-// Info and warning lines on stderr; tests can capture them.
+// Info and warning lines on stderr and, once opened, in a log file; tests can capture them.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace plat {
 
-enum class LogLevel { Info, Warning };
+enum class LogLevel { Info, Warning, Fatal };
 
 struct Log {
   static void Info(std::string_view message);  // "[info] message"
   static void Warn(std::string_view message);  // "[warn] message"
   static void Write(LogLevel level, std::string_view message);
-  static void SetQuiet(bool quiet);  // stop echoing to stderr (captures still record)
+  static void SetQuiet(bool quiet);  // stop echoing to stderr (captures and the file still record)
+  // Every line from now on also goes to FOLDER/log.txt, written through at once so a crash loses
+  // nothing. The runs before keep theirs: log.txt becomes log.1.txt and so on, `keep` files in all.
+  // False (and no file) when the folder cannot be written.
+  static bool OpenFile(const std::filesystem::path& folder, int keep = 3);
+  static const std::filesystem::path& FilePath();  // empty while no file is open
+  // The open file's descriptor for the crash path, which may only write(2); -1 when none.
+  static int FileDescriptor();
 };
 
 // While alive, records every logged line (message text only, no level prefix).

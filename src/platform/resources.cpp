@@ -27,22 +27,32 @@ bool IsAssetDir(const fs::path& p) {
   return !p.empty() && fs::is_directory(p / "Art", ec);
 }
 
+std::optional<fs::path> g_only;
+
 fs::path Locate() {
   std::vector<fs::path> candidates;
-  if (char* base = SDL_GetBasePath()) {
+  if (g_only) {
+    candidates = {*g_only};
+  } else if (char* base = SDL_GetBasePath()) {
     fs::path b = PathFromUtf8(base);
     SDL_free(base);
     candidates = {b / "assets", b / ".." / "assets", b / MF_ASSETS_FROM_BIN};  // the install layout's
   }
-  candidates.emplace_back(MF_SOURCE_ASSETS);
-  candidates.emplace_back(MF_INSTALL_ASSETS);
+  if (!g_only) {
+    candidates.emplace_back(MF_SOURCE_ASSETS);
+    candidates.emplace_back(MF_INSTALL_ASSETS);
+  }
+  std::string tried;
   for (const auto& c : candidates) {
-    if (!IsAssetDir(c)) continue;
+    if (!IsAssetDir(c)) {
+      if (!c.empty()) tried += (tried.empty() ? "" : ", ") + PathToUtf8(c.lexically_normal());
+      continue;
+    }
     fs::path found = fs::weakly_canonical(c);
     Log::Info("[Resources] Assets from " + PathToUtf8(found));  // which copy, when several are installed
     return found;
   }
-  Log::Warn("[Resources] No assets folder found; every picture and the music will be missing");
+  Log::Warn("[Resources] No assets folder found (looked in " + tried + ")");
   return {};
 }
 
@@ -54,6 +64,7 @@ fs::path& RootRef() {
 
 const fs::path& Resources::Root() { return RootRef(); }
 void Resources::SetRoot(fs::path root) { RootRef() = std::move(root); }
+void Resources::LookOnlyIn(fs::path folder) { g_only = std::move(folder); }
 
 std::optional<fs::path> Resources::Find(std::string_view path, std::initializer_list<const char*> exts) {
   const fs::path& root = Root();

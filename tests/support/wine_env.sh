@@ -17,7 +17,8 @@ wine_env_start() {
   DISPLAY=":$(cat "$work/display")"
   export DISPLAY
   export USER=玩家 WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=opengl  # Direct3D reads back black under Wine
+  # OpenGL unless a test asks for the default (Direct3D 9), which windows_check.sh also runs.
+  export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=opengl
   unset SDL_VIDEODRIVER
   wineboot -i >/dev/null 2>&1 && wineserver -w
   wineserver -p  # one server for the whole run

@@ -5,6 +5,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$ROOT"
 bash scripts/web.sh --build-only
+bash tests/notices_check.sh web build-web/site/THIRD_PARTY_NOTICES.txt build-web/cmake/CMakeFiles/midnight-forage.dir
+grep -q 'href="THIRD_PARTY_NOTICES.txt"' build-web/site/index.html || { echo "FAIL: the page does not link the notices" >&2; exit 1; }
 cd web/tests
 bash "$ROOT/scripts/setup.sh" browser
 # Reinstalled only when the lock file changed since the last install.

@@ -16,6 +16,11 @@ bool Redirected(DWORD which) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
+bool IsConsole(DWORD which) {
+  HANDLE h = GetStdHandle(which);
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_CHAR;
+}
+
 // The console belongs to the prompt: it gets its code page back when we leave.
 UINT g_promptCodePage = 0;
 void RestoreCodePage() { SetConsoleOutputCP(g_promptCodePage); }
@@ -37,11 +42,16 @@ std::vector<std::string> CommandLineArguments(int, char**) {
 
 void AttachParentConsole() {
   bool out = Redirected(STD_OUTPUT_HANDLE), err = Redirected(STD_ERROR_HANDLE);
-  if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  // Handles to a console (handed down by the launcher) still need its code page set.
+  bool console = IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE);
+  if (out && err && !console) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) return;  // denied: attached
   g_promptCodePage = GetConsoleOutputCP();
   if (SetConsoleOutputCP(CP_UTF8)) std::atexit(RestoreCodePage);  // our text is UTF-8
   if (!out) std::freopen("CONOUT$", "w", stdout);
   if (!err) std::freopen("CONOUT$", "w", stderr);
+  // Whole writes: a character split across two reaches a UTF-8 console as two wrong ones.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
 }
 
 }  // namespace plat
