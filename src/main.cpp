@@ -87,6 +87,8 @@ constexpr const char* Reinstall = "游戏的安装不完整，请重新安装。
 #endif
 }  // namespace
 
+// MF_TEST_CRASH throws out of main on purpose: the terminate handler's test.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   plat::AttachParentConsole();
   plat::SetProgramName(GameConfig::ProgramName);
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(crash, "throw") == 0) throw std::runtime_error("a test of the crash report");
     if (std::strcmp(crash, "segv") == 0) {  // a real fault: Windows sends no signal for raise()
       static int* volatile nowhere = nullptr;
-      *nowhere = 1;
+      *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the fault the crash handler's test needs
     }
   }
   // Developers and tests: these assets and no others.

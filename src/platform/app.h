@@ -70,7 +70,7 @@ class App {
   // Output pixels per inch of the window's display as SDL reports it; 0 when unknown or implausible.
   float DisplayDpi() const;
   const std::vector<std::string>& Args() const { return _args; }
-  std::string RendererName() const;  // the SDL renderer in use, "none" before Init
+  std::string RendererName() const;                      // the SDL renderer in use, "none" before Init
   bool SetWindowIcon(const std::filesystem::path& png);  // false when the file cannot be decoded
   struct Icon {
     std::vector<Rgba8> pixels;  // top row first; empty when it could not be decoded
