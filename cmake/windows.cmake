@@ -24,3 +24,11 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/midnight-forage.rc APPEND PROPERTY OBJEC
 add_executable(midnight-forage-console src/launcher/console_launcher_windows.cpp)
 target_link_options(midnight-forage-console PRIVATE -municode)
 set_target_properties(midnight-forage-console PROPERTIES OUTPUT_NAME midnight-forage SUFFIX .com)
+
+# ld stamps the headers with SOURCE_DATE_EPOCH (scripts/windows.sh sets the last commit's time);
+# a new commit must relink both programs, or their headers would keep the time of an older one.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(MF_EPOCH_FILE "${CMAKE_BINARY_DIR}/source_date_epoch.txt")
+  file(CONFIGURE OUTPUT "${MF_EPOCH_FILE}" CONTENT "$ENV{SOURCE_DATE_EPOCH}\n")  # rewritten only when it changes
+  set_property(TARGET midnight-forage midnight-forage-console APPEND PROPERTY LINK_DEPENDS "${MF_EPOCH_FILE}")
+endif()
