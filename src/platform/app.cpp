@@ -50,7 +50,9 @@ bool IsReturn(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_S
 // the settings are saved on the way out. The handler only notes the signal.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 void NoteStopSignal(int sig) { g_stopSignal = sig; }
+#endif
 
 void CatchStopSignals() {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)

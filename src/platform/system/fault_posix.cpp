@@ -10,6 +10,7 @@
 namespace plat {
 namespace {
 constexpr int Signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+#ifndef __EMSCRIPTEN__  // a page has no signals to catch (and no sigaltstack to link)
 constexpr const char* Names[] = {"SIGSEGV", "SIGABRT", "SIGBUS", "SIGFPE", "SIGILL"};
 // Made before any crash: a signal handler may not allocate or format.
 std::string g_lines[std::size(Signals)];
@@ -34,10 +35,12 @@ void OnSignal(int sig) {
   // SA_RESETHAND put the default back: the signal ends the program as it would have.
   raise(sig);
 }
+#endif
 }  // namespace
 
 namespace detail {
 void InstallSystemCrashHandler() {
+#ifndef __EMSCRIPTEN__
   g_logFd = Log::FileDescriptor();
   for (size_t i = 0; i < std::size(Signals); ++i) {
     std::string text = CurrentFaultConfig().crashText(Names[i]);
@@ -54,6 +57,7 @@ void InstallSystemCrashHandler() {
   sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
   sigemptyset(&sa.sa_mask);
   for (int sig : Signals) sigaction(sig, &sa, nullptr);
+#endif
 }
 
 void ResetSystemCrashHandler() {
