@@ -325,14 +325,17 @@ test('progress and the mute switches survive a reload; damaged stored progress r
   assert.equal(amber(unmuted), true, 'the switch shows the music on');
   assert.equal(amber(next), true, 'the next visit starts with the music on');
 
-  // Damaged copies: the start screen is a first visit's again, one warning says why, and a whole
-  // copy replaces the damaged one.
-  for (const damaged of ['midnight-forage prefs 1\nsh_unlocked=2\nsh_best=12x4\n', '\u0000\u00ff garbage', '']) {
+  // Damaged copies: nothing readable is a first visit's start screen again, one warning says why,
+  // and a whole copy replaces the damaged one. (A bad line beside good ones costs only itself.)
+  for (const damaged of ['midnight-forage prefs 1\nsh_unlocked=2x\nsh_best=12x4\n', '\u0000\u00ff garbage', '']) {
     await storePrefs(page, damaged);
     log.lines.length = 0;
     await reload('');
     assert.ok(changed(fresh, await shot(page), CARD).part < 0.002, `${JSON.stringify(damaged)} shows a first visit`);
-    assert.equal(warnings(log).filter((l) => l.includes('[Prefs]')).length, 1, warnings(log).join('\n'));
+    // One line says why; a copy that is no settings file at all is also kept aside, and says where.
+    const said = warnings(log).filter((l) => l.includes('[Prefs]'));
+    assert.match(said[0] ?? '', /unreadable/i, warnings(log).join('\n'));
+    assert.ok(said.length === 1 || (said.length === 2 && said[1].includes('prefs.bad')), said.join('\n'));
     assert.match(await storedPrefs(page), /^midnight-forage prefs 1\n/);
   }
   assert.deepEqual(log.errors, []);
