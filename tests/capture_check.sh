@@ -121,10 +121,15 @@ done
 #    Mesa's rasteriser is kept on the main thread too (it waits for ever for threads it cannot make).
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
   mkdir -p "$work/nproc" && chmod 777 "$work/nproc" && chmod o+x "$work"
+  # That user may not reach the build's folder (a clone made with mktemp -d is its owner's alone):
+  # the program and its assets are copied where everyone may read them, the assets beside it.
+  mkdir -p "$work/nproc/run"
+  cp "$game" "$work/nproc/run/" && cp -r "$(cd "$(dirname "$0")/.." && pwd)/assets" "$work/nproc/run/assets"
+  chmod -R a+rX "$work/nproc/run"
   rc=0
   timeout 60 setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$work/nproc" \
-    XDG_DATA_HOME="$work/nproc" LP_NUM_THREADS=0 MF_EXIT_AFTER_FIRST_FRAME=1 prlimit --nproc=1 "$game" \
-    2>"$work/nproc.log" || rc=$?
+    XDG_DATA_HOME="$work/nproc" LP_NUM_THREADS=0 MF_EXIT_AFTER_FIRST_FRAME=1 prlimit --nproc=1 \
+    "$work/nproc/run/$(basename "$game")" 2>"$work/nproc.log" || rc=$?
   [[ $rc -eq 0 ]] || fail "with no threads to be had: exit $rc: $(grep -v '^ALSA' "$work/nproc.log" | tail -3)"
 fi
 echo "capture check passed"
