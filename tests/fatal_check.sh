@@ -30,7 +30,11 @@ grep -q "^\[fatal\] 找不到游戏的资源文件夹" "$work/stderr" || fail "s
 for row in "throw|134|uncaught exception: a test of the crash report" "segv|139|原因：SIGSEGV"; do
   IFS='|' read -r how code reason <<<"$row"
   rc=0
-  MF_TEST_CRASH=$how MF_MESSAGE_BOX_FILE="$work/crash.txt" "$game" 2>"$work/stderr" || rc=$?
+  # In the sanitizer build the sanitizers would stop at the deliberate null write first (UBSan) or
+  # take the fault (ASan): the game's own handler is what is tested.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=0" \
+    MF_TEST_CRASH=$how MF_MESSAGE_BOX_FILE="$work/crash.txt" "$game" 2>"$work/stderr" || rc=$?
   (( rc == code )) || fail "$how: exit $rc, wanted $code"
   grep -q "^\[fatal\] 游戏出错.*$reason" "$log" || fail "$how: log: $(cat "$log")"
 done
