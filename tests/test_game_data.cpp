@@ -10,7 +10,9 @@
 #include "actors/cover_item.h"
 #include "data/game_config.h"
 #include "data/levels.h"
+#include "data/text.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 
 TEST(GameConfig, ClampToArena) {
   struct Case {
@@ -246,4 +248,24 @@ TEST(Levels, ArtNames) {
   EXPECT_EQ(Levels::ArtFor(static_cast<FoodType>(9)), "food_egg");
   EXPECT_EQ(Levels::ArtFor(CoverType::Seasoning), "cover_seasoning");
   EXPECT_EQ(Levels::ArtFor(static_cast<CoverType>(12)), "cover_stove_wok");
+}
+
+TEST(Text, EveryIdIsUniqueAndSpeaksBothLanguages) {
+  std::set<std::string_view> ids;
+  for (const TextEntry& e : Text::Entries()) {
+    EXPECT_TRUE(ids.insert(e.id).second) << "twice: " << e.id;
+    EXPECT_FALSE(e.zh.empty()) << e.id;
+    EXPECT_FALSE(e.en.empty()) << e.id;
+  }
+}
+
+TEST(Text, LanguageFormatAndUnknownIds) {
+  plat::Services run;  // a fresh language state
+  EXPECT_EQ(Text::Language(), Lang::Zh);
+  EXPECT_EQ(Text::Format("start.best", {"120"}), "最高分  120");
+  Text::SetLanguage(Lang::En);
+  EXPECT_EQ(Text::Format("start.best", {"120"}), "Best  120");
+  EXPECT_EQ(Text::Get("no.such.text"), "no.such.text");
+  // Braces that name no argument stay as written; a missing argument leaves nothing behind.
+  EXPECT_EQ(Text::Format("start.continue", {}), "Continue  Night ");
 }

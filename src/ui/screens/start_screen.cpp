@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/menu_actions.h"
 #include "ui/screens/menu_colors.h"
@@ -26,41 +27,41 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                 .rect = {0, 34, 620, 56},
                 .align = TextAlign::MiddleCenter,
                 .bold = true});
-  kit.Label(c, {.text = "潜行 · 偷吃 · 逃出生天",
+  kit.Label(c, {.text = Text::Get("start.tagline"),
                 .size = 18,
                 .color = {0.99f, 0.85f, 0.55f, 1},
                 .rect = {0, 88, 620, 26},
                 .align = TextAlign::MiddleCenter});
-  kit.Label(c, {.text = "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！",
+  kit.Label(c, {.text = Text::Get("start.blurb"),
                 .size = 16,
                 .color = {0.96f, 0.85f, 0.7f, 1},
                 .rect = {40, 124, 540, 70},
                 .align = TextAlign::UpperCenter});
-  _startButton = kit.MakeButton(c, {.text = "开始游戏",
+  _startButton = kit.MakeButton(c, {.text = std::string(Text::Get("start.play")),
                                     .size = 24,
                                     .rect = {150, 208, 320, 58},
                                     .bg = MenuColors::PrimaryBg,
                                     .fg = MenuColors::PrimaryFg,
                                     .onClick = [this] { _game->StartNewGame(); }});
-  kit.MakeButton(c, {.text = "玩法说明",
+  kit.MakeButton(c, {.text = std::string(Text::Get("start.how_to")),
                      .size = 16,
                      .rect = {150, 278, 320, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showHowTo)});
   // Its label and presence follow the stored progress each time the start screen is shown.
-  _continue = kit.MakeButton(c, {.text = "继续",
+  _continue = kit.MakeButton(c, {.text = Text::Format("start.continue", {"1"}),
                                  .size = 16,
                                  .rect = {150, 334, 320, 46},
                                  .bg = {0.16f, 0.26f, 0.2f, 1},
                                  .fg = {0.7f, 0.95f, 0.8f, 1},
                                  .onClick = [this] { _game->ContinueFromSave(); }});
-  _bestText = kit.Label(c, {.text = "最高分  0",
+  _bestText = kit.Label(c, {.text = Text::Format("start.best", {"0"}),
                             .size = 14,
                             .color = {0.99f, 0.85f, 0.55f, 1},
                             .rect = {0, BestY, 620, 26},
                             .align = TextAlign::MiddleCenter});
-  _controlsLine = kit.Label(c, {.text = "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵",
+  _controlsLine = kit.Label(c, {.text = Text::Get("start.controls"),
                                 .size = 13,
                                 .color = {0.8f, 0.7f, 0.6f, 1},
                                 .rect = {0, ControlsY, 620, 24},
@@ -93,7 +94,7 @@ void StartScreen::BuildLife() {
 
 void StartScreen::Refresh() {
   const int unlocked = _game->StoredUnlockedLevel();
-  const std::string text = "继续  第 " + std::to_string(unlocked) + " 关";
+  const std::string text = Text::Format("start.continue", {std::to_string(unlocked)});
   plat::Node* node = _continue->GetNode();
   node->SetName("btn_" + text);
   if (plat::Label* label = WidgetKit::LabelOn(_continue)) label->SetText(text);
@@ -107,7 +108,7 @@ void StartScreen::Refresh() {
   _card->sizeDelta.y = CardH - lift;
 }
 
-void StartScreen::SetBestScore(int best) { _bestText->SetText("最高分  " + std::to_string(best)); }
+void StartScreen::SetBestScore(int best) { _bestText->SetText(Text::Format("start.best", {std::to_string(best)})); }
 
 const std::string& StartScreen::BestText() const { return WidgetKit::TextOf(_bestText); }
 
