@@ -269,3 +269,14 @@ TEST(Text, LanguageFormatAndUnknownIds) {
   // Braces that name no argument stay as written; a missing argument leaves nothing behind.
   EXPECT_EQ(Text::Format("start.continue", {}), "Continue  Night ");
 }
+
+TEST(Levels, FindByKeyGivesTheSameNightAsGet) {
+  for (int n = 1; n <= Levels::Count(); ++n) {
+    const auto byKey = Levels::Find(std::to_string(n));
+    ASSERT_TRUE(byKey) << n;
+    EXPECT_EQ(byKey->Number, n);
+    EXPECT_EQ(byKey->Foods.front()->Pos.y, Levels::Get(n)->Foods.front()->Pos.y);  // both mirrored
+    EXPECT_FALSE(byKey->Look.empty());
+  }
+  EXPECT_EQ(Levels::Find("no-such-night"), nullptr);
+}

@@ -3,6 +3,9 @@
 std::shared_ptr<LevelDef> LevelDef::Copy() const {
   auto d = std::make_shared<LevelDef>();
   d->Number = Number;
+  d->Key = Key;
+  d->Chapter = Chapter;
+  d->Look = Look;
   d->Name = Name;
   d->Description = Description;
   d->TargetFood = TargetFood;
@@ -57,20 +60,26 @@ std::vector<std::shared_ptr<FoodSpec>> Levels::AllFoods() {
 std::vector<std::shared_ptr<LevelDef>> Levels::Build() {
   struct Row {
     int number;
+    const char* look;
     const char* name;
     const char* description;
     int target;
     float time, speed, chase, telegraph;
   };
   static const Row rows[] = {
-      {1, "台面早餐", "整张台面都是你的自助餐。60 秒内吃够 80 分，\n然后从右下角的洞口溜走。", 80, 60, 90, 170, 0.6f},
-      {2, "灶台大乱斗", "亨利开始收拾台面了，食材会随时消失。\n60 秒内吃够 130 分才能走。", 130, 60, 110, 195, 0.52f},
-      {3, "饕餮盛宴", "终极抢劫：他收得更快、走得更急。\n60 秒，180 分，少一分都别想走。", 180, 60, 125, 215, 0.45f},
+      {1, "moon", "台面早餐", "整张台面都是你的自助餐。60 秒内吃够 80 分，\n然后从右下角的洞口溜走。", 80, 60, 90, 170,
+       0.6f},
+      {2, "stove", "灶台大乱斗", "亨利开始收拾台面了，食材会随时消失。\n60 秒内吃够 130 分才能走。", 130, 60, 110, 195,
+       0.52f},
+      {3, "lamp", "饕餮盛宴", "终极抢劫：他收得更快、走得更急。\n60 秒，180 分，少一分都别想走。", 180, 60, 125, 215,
+       0.45f},
   };
   std::vector<std::shared_ptr<LevelDef>> all;
   for (const Row& r : rows) {
     auto d = std::make_shared<LevelDef>();
     d->Number = r.number;
+    d->Key = std::to_string(r.number);
+    d->Look = r.look;
     d->Name = r.name;
     d->Description = r.description;
     d->TargetFood = r.target;
@@ -106,6 +115,16 @@ std::shared_ptr<LevelDef> Levels::Get(int32_t number) {
   auto copy = source->Copy();
   MirrorToWorldSpace(*copy);
   return copy;
+}
+
+std::shared_ptr<LevelDef> Levels::Find(std::string_view key) {
+  for (const auto& d : All())
+    if (d->Key == key) {
+      auto copy = d->Copy();
+      MirrorToWorldSpace(*copy);
+      return copy;
+    }
+  return nullptr;
 }
 
 std::string Levels::ArtFor(FoodType type) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/game_config.h"
@@ -36,7 +37,10 @@ struct CoverSpec {
 };
 
 struct LevelDef {
-  int32_t Number = 0;
+  int32_t Number = 0;  // the campaign's 1..3; other nights number on from there
+  std::string Key;     // stable for records and replays: "1".."3" for the campaign
+  int32_t Chapter = 1;
+  std::string Look;  // light and dressing: "moon", "stove", "lamp", ...
   std::string Name;
   std::string Description;
   int32_t TargetFood = 0;
@@ -56,6 +60,8 @@ struct Levels {
   static int Count() { return static_cast<int>(All().size()); }  // the campaign's length
   // A world-space deep copy of the level with this number; level 1 when none matches.
   static std::shared_ptr<LevelDef> Get(int32_t number);
+  // A world-space deep copy of the night with this key; null when there is none.
+  static std::shared_ptr<LevelDef> Find(std::string_view key);
   static std::string ArtFor(FoodType type);
   static std::string ArtFor(CoverType type);
 
