@@ -1,4 +1,5 @@
 // Builds the one scene and runs it.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include "audio/sfx.h"
 #include "capture/capture_director.h"
 #include "data/game_config.h"
+#include "data/text.h"
 #include "game/game_manager.h"
+#include "game/language.h"
 #include "game/launch_options.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
@@ -23,6 +26,7 @@
 #include "platform/system/console.h"
 #include "platform/system/fault.h"
 #include "platform/system/files.h"
+#include "platform/system/locale.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/label.h"
 #include "ui/screen_fit.h"
@@ -41,20 +45,25 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
                "                   without it play draws a fresh seed and capture runs use a fixed one\n"
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
+               "  -lang zh|en      speak Chinese or English this run, whatever was chosen before\n"
                "  -keep-prefs      developer: let -shots and -movie read and save the player's progress and\n"
                "                   settings (by default they start from defaults and save nothing)\n"
                "  --help, /?       show this help and exit\n"
                "  --version        show the version and exit\n");
 }
 
+// The language of the messages about a crash: read in the crash itself, where the run's own state
+// may be half gone.
+std::atomic<Lang> CrashLanguage{Lang::Zh};
+
 // Where to look when something went wrong, for the end of every message to the player.
 std::string LogHint() {
   const auto& log = plat::Log::FilePath();
-  return log.empty() ? std::string() : "\n\n详细信息见日志：" + plat::PathToUtf8(log);
+  return log.empty() ? std::string() : Text::Format("system.log_hint", {plat::PathToUtf8(log)});
 }
 
-// The log in the data folder, and the player told in Chinese when the game cannot go on. A capture
-// run leaves the player's folder alone, its log included: it prints to stderr only.
+// The log in the data folder, and the player told in their language when the game cannot go on. A
+// capture run leaves the player's folder alone, its log included: it prints to stderr only.
 void SetUpFaultReports(bool logFile) {
   const bool files = plat::Host::KeepsFiles();
   if (files && logFile) {
@@ -67,7 +76,15 @@ void SetUpFaultReports(bool logFile) {
   plat::FaultConfig faults;
   faults.boxTitle = std::string(GameConfig::GameTitle);
   faults.crashText = [](std::string_view reason) {
-    return "游戏出错，已停止运行。\n原因：" + std::string(reason) + LogHint();
+    const Lang lang = CrashLanguage.load();
+    std::string text(Text::In(lang, "system.crash"));
+    text.replace(text.find("{0}"), 3, reason);
+    const auto& log = plat::Log::FilePath();
+    if (!log.empty()) {
+      std::string hint(Text::In(lang, "system.log_hint"));
+      text += hint.replace(hint.find("{0}"), 3, plat::PathToUtf8(log));
+    }
+    return text;
   };
   if (const char* capture = std::getenv("MF_MESSAGE_BOX_FILE")) faults.boxCapture = plat::PathFromUtf8(capture);
   plat::ConfigureFaults(std::move(faults));
@@ -79,12 +96,13 @@ int Fatal(const std::string& what) {
   return 1;
 }
 
+std::string_view Reinstall() {
 #ifdef _WIN32
-constexpr const char* Reinstall =
-    "请把下载的压缩包整个解压到一个文件夹，再运行其中的 midnight-forage.exe（不要在压缩包里直接打开）。";
+  return Text::Get("system.reinstall_zip");
 #else
-constexpr const char* Reinstall = "游戏的安装不完整，请重新安装。";
+  return Text::Get("system.reinstall");
 #endif
+}
 }  // namespace
 
 // MF_TEST_CRASH throws out of main on purpose: the terminate handler's test.
@@ -119,7 +137,11 @@ int main(int argc, char** argv) {
                  launch.BadSize->c_str());
     return 2;
   }
-  SetUpFaultReports(!launch.Capture() || launch.KeepPrefs);
+  // Until the prefs can say more, the messages follow -lang and the system.
+  const bool capture = launch.Capture();
+  Text::SetLanguage(PickLanguage(launch.Language, capture, std::nullopt, capture ? "" : plat::SystemLanguageTag()));
+  CrashLanguage = Text::Language();
+  SetUpFaultReports(!capture || launch.KeepPrefs);
   // Tests: the crash paths, on purpose.
   if (const char* crash = std::getenv("MF_TEST_CRASH")) {
     if (std::strcmp(crash, "throw") == 0) throw std::runtime_error("a test of the crash report");
@@ -131,15 +153,15 @@ int main(int argc, char** argv) {
   // Developers and tests: these assets and no others.
   if (const char* only = std::getenv("MF_ASSETS_DIR")) plat::Resources::LookOnlyIn(plat::PathFromUtf8(only));
   if (plat::Resources::Root().empty())
-    return Fatal(std::string("找不到游戏的资源文件夹（assets），没有它无法运行。\n") + Reinstall);
+    return Fatal(std::string(Text::Get("system.no_assets")) + std::string(Reinstall()));
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   // The app first: the seed, the remembered window and everything else of this run live in its
   // services. It opens nothing until Init.
   plat::App app;
-  const bool capture = launch.Capture();
   RegisterSaveRules();
   // A capture run must not touch the player's progress or settings: it starts from defaults.
   if (capture && !launch.KeepPrefs) plat::Prefs::KeepInMemory();
+  CrashLanguage = StartLanguage(launch);
   const uint32_t seed = launch.Seed.value_or(capture ? CaptureDirector::CaptureSeed : plat::Random::FreshSeed());
   plat::Random::Seed(seed);
   plat::Log::Info("[Game] Seed " + std::to_string(seed));
@@ -164,13 +186,11 @@ int main(int argc, char** argv) {
   Sfx::DeferMusic();
   Sfx::PrefetchClips();
   plat::PrefetchUiFont(GameConfig::UiFont());
-  if (!app.Init(config, args))
-    return Fatal("无法打开游戏窗口或图形渲染器（" + app.InitError() + "）。\n请更新显卡驱动后再试。");
+  if (!app.Init(config, args)) return Fatal(Text::Format("system.no_window", {app.InitError()}));
   plat::Log::Info("[App] Renderer " + app.RendererName());  // which one a player's system gave
   // Boxes in place of every word are no game.
   if (plat::UiFont(GameConfig::UiFont())->IsBuiltin())
-    return Fatal(std::string("找不到能显示中文的字体：游戏自带的字体（assets/Fonts）不见了，系统里也没有中文字体。\n") +
-                 Reinstall);
+    return Fatal(std::string(Text::Get("system.no_font")) + std::string(Reinstall()));
   auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
   // Runs with nobody at the controls are directed from a node beside the game's, started after it.
   if (CaptureDirector::Wanted(launch))

@@ -7,12 +7,16 @@
 # 3. The last three runs' logs are kept.
 # 4. With no display, no capture file and no headless driver named, the message still reaches
 #    stderr and nothing waits for a click.
+# 5. The message speaks the system's language, and -lang's over it.
 set -euo pipefail
 game="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 export XDG_DATA_HOME="$work/data" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Until 5. the system speaks Chinese, whatever this machine's own locale.
+export LANG=zh_CN.UTF-8
+unset LC_ALL LC_MESSAGES
 log="$XDG_DATA_HOME/midnight-forage/log.txt"
 mkdir -p "$work/no-assets"
 
@@ -52,4 +56,14 @@ env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY MF_ASSETS_DIR="$work/no-ass
   2>"$work/stderr" || rc=$?
 (( rc == 1 )) || fail "without a display: exit $rc"
 grep -q "^\[fatal\] 找不到游戏的资源文件夹" "$work/stderr" || fail "without a display: $(cat "$work/stderr")"
+
+# 5.
+for row in "en_US.UTF-8||assets folder is missing" "C.UTF-8|-lang zh|找不到游戏的资源文件夹" \
+  "en_GB.UTF-8|-lang en|assets folder is missing"; do
+  IFS='|' read -r locale option told <<<"$row"
+  # shellcheck disable=SC2086 # the option and its value are two words
+  LANG="$locale" MF_ASSETS_DIR="$work/no-assets" MF_MESSAGE_BOX_FILE="$work/box.txt" "$game" $option \
+    2>"$work/stderr" || true
+  grep -qF "$told" "$work/box.txt" || fail "LANG=$locale $option: $(cat "$work/box.txt")"
+done
 echo "fatal check passed"

@@ -107,7 +107,7 @@ TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
 }
 
 TEST_F(HudTest, FirstRunHasNoContinueButton) {
-  for (int level = 1; level <= 3; ++level) EXPECT_FALSE(Shown(Node("btn_继续  第 " + std::to_string(level) + " 关")));
+  EXPECT_FALSE(Shown(Node("btn_continue")));
   EXPECT_EQ(hud()->BestText(), "最高分  0");
 }
 
@@ -134,18 +134,15 @@ TEST_F(HudTest, ContinueButtonFollowsProgressEachTimeTheMenuShows) {
     }
     game->GoToMenu();
     Frames(1);
-    std::vector<plat::Node*> shown;
-    for (int level = 1; level <= 3; ++level)
-      if (plat::Node* n = Node("btn_继续  第 " + std::to_string(level) + " 关"); Shown(n)) shown.push_back(n);
+    plat::Node* button = Node("btn_continue");
     if (!c.label) {
-      EXPECT_TRUE(shown.empty());
+      EXPECT_FALSE(Shown(button));
       continue;
     }
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->Name(), std::string("btn_") + c.label);
-    EXPECT_EQ(Text(shown[0]->Name()), c.label);
-    Touch(plat::PointerEvent::MouseId, shown[0]->Name());
-    Lift(plat::PointerEvent::MouseId, shown[0]->Name());
+    ASSERT_TRUE(Shown(button));
+    EXPECT_EQ(Text("btn_continue"), c.label);
+    Touch(plat::PointerEvent::MouseId, "btn_continue");
+    Lift(plat::PointerEvent::MouseId, "btn_continue");
     EXPECT_EQ(game->Status(), GameStatus::Briefing);
     EXPECT_EQ("继续  第 " + std::to_string(game->LevelNumber()) + " 关", c.label);  // starts the level it names
   }
@@ -156,11 +153,11 @@ class HudVeteranTest : public HudTest {
 };
 
 TEST_F(HudVeteranTest, ContinueButtonResumesTheUnlockedLevel) {
-  ASSERT_NE(Node("btn_继续  第 3 关"), nullptr);
-  EXPECT_EQ(Text("btn_继续  第 3 关"), "继续  第 3 关");
-  EXPECT_EQ(Focused(), "btn_继续  第 3 关");  // the focus starts on it
-  Touch(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
-  Lift(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
+  ASSERT_NE(Node("btn_continue"), nullptr);
+  EXPECT_EQ(Text("btn_continue"), "继续  第 3 关");
+  EXPECT_EQ(Focused(), "btn_continue");  // the focus starts on it
+  Touch(plat::PointerEvent::MouseId, "btn_continue");
+  Lift(plat::PointerEvent::MouseId, "btn_continue");
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
   EXPECT_EQ(game->LevelNumber(), 3);
 }
@@ -184,8 +181,8 @@ TEST_F(HudTest, BriefingCardTexts) {
 }
 
 TEST_F(HudTest, HowToViewAndItsWaysBack) {
-  Touch(plat::PointerEvent::MouseId, "btn_玩法说明");
-  Lift(plat::PointerEvent::MouseId, "btn_玩法说明");
+  Touch(plat::PointerEvent::MouseId, "btn_how_to");
+  Lift(plat::PointerEvent::MouseId, "btn_how_to");
   ASSERT_TRUE(hud()->BriefingIsHowTo());
   EXPECT_TRUE(Shown(Node("Briefing")));
   EXPECT_FALSE(Shown(Node("StartScreen")));
@@ -200,10 +197,10 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
       "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
       "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 "
       "秒到点还没吃够，这次抢劫就结束了。");
-  EXPECT_EQ(Text("btn_出发！"), "返回");
+  EXPECT_EQ(Text("btn_go"), "返回");
   Frames(1);                                         // as drawn
-  Touch(plat::PointerEvent::MouseId, "btn_出发！");  // its button leads back
-  Lift(plat::PointerEvent::MouseId, "btn_出发！");
+  Touch(plat::PointerEvent::MouseId, "btn_go");  // its button leads back
+  Lift(plat::PointerEvent::MouseId, "btn_go");
   EXPECT_FALSE(hud()->BriefingIsHowTo());
   EXPECT_TRUE(Shown(Node("StartScreen")));
   EXPECT_FALSE(Shown(Node("Briefing")));
@@ -219,7 +216,7 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
   EXPECT_TRUE(Shown(Node("StartScreen")));
   EXPECT_FALSE(Shown(Node("Briefing")));
   game->StartLevel(1);
-  EXPECT_EQ(Text("btn_出发！"), "出发！");
+  EXPECT_EQ(Text("btn_go"), "出发！");
 }
 
 TEST_F(HudTest, StarsAndResultTexts) {
@@ -474,37 +471,37 @@ class HudMutedTest : public HudTest {
 TEST_F(HudMutedTest, RestoredMuteShowsFromTheFirstFrame) {
   EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
   EXPECT_EQ(LabelOf("MuteSfx")->color, GameConfig::TextAmber);
-  EXPECT_EQ(Text("btn_音乐"), "音乐：关");
-  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  EXPECT_EQ(Text("btn_music"), "音乐：关");
+  EXPECT_EQ(Text("btn_sfx"), "音效：开");
 }
 
 TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
-  EXPECT_EQ(Focused(), "btn_开始游戏");
+  EXPECT_EQ(Focused(), "btn_play");
   EXPECT_TRUE(Shown(Node("FocusRing")));
   Tap(Key::Down);
-  EXPECT_EQ(Focused(), "btn_玩法说明");
+  EXPECT_EQ(Focused(), "btn_how_to");
   Tap(Key::Up);
-  EXPECT_EQ(Focused(), "btn_开始游戏");
+  EXPECT_EQ(Focused(), "btn_play");
   Tap(Key::Down);
   Mark();
   Tap(Key::Enter);
   EXPECT_TRUE(hud()->BriefingIsHowTo());
   EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
-  EXPECT_EQ(Focused(), "btn_出发！");
+  EXPECT_EQ(Focused(), "btn_go");
   Tap(Key::Enter);
   EXPECT_TRUE(Shown(Node("StartScreen")));
-  EXPECT_EQ(Focused(), "btn_开始游戏");
+  EXPECT_EQ(Focused(), "btn_play");
 
   plat::Input::InjectGamepad(true);
   plat::Input::InjectStick({0, -0.9f});
   Frames(3);  // one push is one step
-  EXPECT_EQ(Focused(), "btn_玩法说明");
+  EXPECT_EQ(Focused(), "btn_how_to");
   plat::Input::InjectStick({0, 0});
   Frames(1);
   plat::Input::InjectButton(plat::PadButton::DpadUp, true);
   Frames(1);
   plat::Input::InjectButton(plat::PadButton::DpadUp, false);
-  EXPECT_EQ(Focused(), "btn_开始游戏");
+  EXPECT_EQ(Focused(), "btn_play");
   plat::Input::InjectButton(plat::PadButton::South, true);
   Frames(1);
   plat::Input::InjectButton(plat::PadButton::South, false);
@@ -518,11 +515,11 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
 TEST_F(HudTest, PauseMenuFocusResumesWithoutADoubleToggle) {
   PauseInPlay();
   ASSERT_EQ(game->Status(), GameStatus::Paused);
-  EXPECT_EQ(Focused(), "btn_继续游戏");
+  EXPECT_EQ(Focused(), "btn_resume");
   Tap(Key::Down);
-  EXPECT_EQ(Focused(), "btn_重玩本关");
+  EXPECT_EQ(Focused(), "btn_restart");
   Tap(Key::Right);  // nothing to the right of the restart button
-  EXPECT_EQ(Focused(), "btn_重玩本关");
+  EXPECT_EQ(Focused(), "btn_restart");
   Tap(Key::Up);
   Tap(Key::Enter);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
@@ -546,15 +543,15 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
     int level;  // shown after the press
   };
   const Row rows[] = {
-      {Card::Complete, "btn_下一关", Move::None, "btn_下一关", Press::Enter, GameStatus::Briefing, 2},
-      {Card::Complete, "btn_下一关", Move::Down, "btn_主菜单", Press::Space, GameStatus::Start, 1},
-      {Card::Complete, "btn_下一关", Move::Tab, "btn_主菜单", Press::South, GameStatus::Start, 1},
-      {Card::Victory, "btn_主菜单", Move::None, "btn_主菜单", Press::Enter, GameStatus::Start, 3},
-      {Card::Victory, "btn_主菜单", Move::Up, "btn_再玩一次", Press::Enter, GameStatus::Briefing, 1},
-      {Card::Victory, "btn_主菜单", Move::ShiftTab, "btn_再玩一次", Press::South, GameStatus::Briefing, 1},
-      {Card::Over, "btn_再试一次", Move::None, "btn_再试一次", Press::Space, GameStatus::Briefing, 2},
-      {Card::Over, "btn_再试一次", Move::DpadDown, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
-      {Card::Over, "btn_再试一次", Move::ShiftTab, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
+      {Card::Complete, "btn_next", Move::None, "btn_next", Press::Enter, GameStatus::Briefing, 2},
+      {Card::Complete, "btn_next", Move::Down, "btn_menu", Press::Space, GameStatus::Start, 1},
+      {Card::Complete, "btn_next", Move::Tab, "btn_menu", Press::South, GameStatus::Start, 1},
+      {Card::Victory, "btn_menu", Move::None, "btn_menu", Press::Enter, GameStatus::Start, 3},
+      {Card::Victory, "btn_menu", Move::Up, "btn_again", Press::Enter, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_menu", Move::ShiftTab, "btn_again", Press::South, GameStatus::Briefing, 1},
+      {Card::Over, "btn_retry", Move::None, "btn_retry", Press::Space, GameStatus::Briefing, 2},
+      {Card::Over, "btn_retry", Move::DpadDown, "btn_menu", Press::Enter, GameStatus::Start, 2},
+      {Card::Over, "btn_retry", Move::ShiftTab, "btn_menu", Press::Enter, GameStatus::Start, 2},
   };
   plat::Input::InjectGamepad(true);
   for (const Row& r : rows) {
@@ -613,7 +610,7 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
     Frames(2);
     EXPECT_EQ(game->Status(), r.after);  // and only one
     if (r.after == GameStatus::Start) {  // won before, so the menu offers to continue, and focuses that
-      EXPECT_EQ(Focused(), "btn_继续  第 " + std::to_string(GameManager::UnlockedLevel()) + " 关");
+      EXPECT_EQ(Focused(), "btn_continue");
     }
     game->GoToMenu();
   }
@@ -624,8 +621,8 @@ TEST_F(HudTest, TabWalksTheButtonsInTheirOrderWhereverTheySit) {
   PauseInPlay();
   ASSERT_EQ(game->Status(), GameStatus::Paused);
   // Wherever a layout puts them, Tab keeps the card's order.
-  Node("btn_重玩本关")->GetComponent<plat::RectTransform>()->anchoredPosition = {110, -340};
-  const char* order[] = {"btn_继续游戏", "btn_重玩本关", "btn_返回主菜单", "btn_音乐", "btn_音效", "btn_继续游戏"};
+  Node("btn_restart")->GetComponent<plat::RectTransform>()->anchoredPosition = {110, -340};
+  const char* order[] = {"btn_resume", "btn_restart", "btn_main_menu", "btn_music", "btn_sfx", "btn_resume"};
   for (const char* name : order) {
     EXPECT_EQ(Focused(), name);
     Tap(Key::Tab);
@@ -634,11 +631,11 @@ TEST_F(HudTest, TabWalksTheButtonsInTheirOrderWhereverTheySit) {
   Tap(Key::Tab);
   Tap(Key::Tab);
   plat::Input::InjectKey(Key::RightShift, false);
-  EXPECT_EQ(Focused(), "btn_音效");
+  EXPECT_EQ(Focused(), "btn_sfx");
   plat::Input::InjectKey(Key::LeftAlt, true);  // Alt+Tab is the desktop's
   Tap(Key::Tab);
   plat::Input::InjectKey(Key::LeftAlt, false);
-  EXPECT_EQ(Focused(), "btn_音效");
+  EXPECT_EQ(Focused(), "btn_sfx");
   Tap(Key::Space);
   EXPECT_TRUE(Sfx::Instance->SfxMuted());
   EXPECT_EQ(game->Status(), GameStatus::Paused);
@@ -649,23 +646,23 @@ TEST_F(HudTest, SoundButtonsSayTheirStateAndTheBarGlyphsWorkWhilePaused) {
   EXPECT_EQ(Text("MuteSfx"), "◎\n<size=9>音效</size>");
   PauseInPlay();
   ASSERT_EQ(game->Status(), GameStatus::Paused);
-  EXPECT_EQ(Text("btn_音乐"), "音乐：开");
-  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  EXPECT_EQ(Text("btn_music"), "音乐：开");
+  EXPECT_EQ(Text("btn_sfx"), "音效：开");
   // The bar's glyphs lie over the pause panel's dim: a click there reaches them.
   Touch(plat::PointerEvent::MouseId, "MuteMusic");
   Lift(plat::PointerEvent::MouseId, "MuteMusic");
   EXPECT_TRUE(Sfx::Instance->MusicMuted());
-  EXPECT_EQ(Text("btn_音乐"), "音乐：关");
+  EXPECT_EQ(Text("btn_music"), "音乐：关");
   EXPECT_EQ(LabelOf("MuteMusic")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
-  Touch(plat::PointerEvent::MouseId, "btn_音效");
-  Lift(plat::PointerEvent::MouseId, "btn_音效");
+  Touch(plat::PointerEvent::MouseId, "btn_sfx");
+  Lift(plat::PointerEvent::MouseId, "btn_sfx");
   EXPECT_TRUE(Sfx::Instance->SfxMuted());
-  EXPECT_EQ(Text("btn_音效"), "音效：关");
+  EXPECT_EQ(Text("btn_sfx"), "音效：关");
   EXPECT_EQ(LabelOf("MuteSfx")->color, (Color{0.5f, 0.45f, 0.42f, 1}));
   Touch(plat::PointerEvent::MouseId, "MuteSfx");
   Lift(plat::PointerEvent::MouseId, "MuteSfx");
   EXPECT_FALSE(Sfx::Instance->SfxMuted());
-  EXPECT_EQ(Text("btn_音效"), "音效：开");
+  EXPECT_EQ(Text("btn_sfx"), "音效：开");
   EXPECT_EQ(game->Status(), GameStatus::Paused);
   // Back in play and on the briefing the bar sits under the panels again, as built.
   Tap(Key::Escape);
@@ -736,8 +733,8 @@ TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
     const char* labelOf;
   };
   const Row rows[] = {
-      {GameStatus::Start, "btn_开始游戏", "btn_开始游戏"},
-      {GameStatus::GameOver, "btn_再试一次", "btn_再试一次"},
+      {GameStatus::Start, "btn_play", "btn_play"},
+      {GameStatus::GameOver, "btn_retry", "btn_retry"},
       {GameStatus::Playing, "feast_fill", "feast_bg"},  // 可以逃跑！ over the full feast bar
   };
   for (const Row& r : rows) {
@@ -844,19 +841,19 @@ TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
     const char* call;
   };
   const Row rows[] = {
-      {GameStatus::Start, "StartScreen", "btn_开始游戏", "StartNewGame"},
-      {GameStatus::Start, "StartScreen", "btn_继续  第 3 关", "ContinueFromSave"},
-      {GameStatus::Briefing, "Briefing", "btn_出发！", "BeginPlay"},
+      {GameStatus::Start, "StartScreen", "btn_play", "StartNewGame"},
+      {GameStatus::Start, "StartScreen", "btn_continue", "ContinueFromSave"},
+      {GameStatus::Briefing, "Briefing", "btn_go", "BeginPlay"},
       {GameStatus::Playing, "TopBar", "btn_菜单", "TogglePause"},
-      {GameStatus::Paused, "PauseMenu", "btn_继续游戏", "TogglePause"},
-      {GameStatus::Paused, "PauseMenu", "btn_重玩本关", "RestartLevel"},
-      {GameStatus::Paused, "PauseMenu", "btn_返回主菜单", "GoToMenu"},
-      {GameStatus::LevelComplete, "LevelComplete", "btn_下一关", "NextLevel"},
-      {GameStatus::LevelComplete, "LevelComplete", "btn_主菜单", "GoToMenu"},
-      {GameStatus::Victory, "Victory", "btn_再玩一次", "StartNewGame"},
-      {GameStatus::Victory, "Victory", "btn_主菜单", "GoToMenu"},
-      {GameStatus::GameOver, "GameOver", "btn_再试一次", "RestartLevel"},
-      {GameStatus::GameOver, "GameOver", "btn_主菜单", "GoToMenu"},
+      {GameStatus::Paused, "PauseMenu", "btn_resume", "TogglePause"},
+      {GameStatus::Paused, "PauseMenu", "btn_restart", "RestartLevel"},
+      {GameStatus::Paused, "PauseMenu", "btn_main_menu", "GoToMenu"},
+      {GameStatus::LevelComplete, "LevelComplete", "btn_next", "NextLevel"},
+      {GameStatus::LevelComplete, "LevelComplete", "btn_menu", "GoToMenu"},
+      {GameStatus::Victory, "Victory", "btn_again", "StartNewGame"},
+      {GameStatus::Victory, "Victory", "btn_menu", "GoToMenu"},
+      {GameStatus::GameOver, "GameOver", "btn_retry", "RestartLevel"},
+      {GameStatus::GameOver, "GameOver", "btn_menu", "GoToMenu"},
   };
   plat::Node* canvas = hud->GetCanvas()->GetNode();
   for (const Row& r : rows) {
@@ -873,7 +870,7 @@ TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
   hud->SetStatus(GameStatus::Start);
   hud->ShowHowTo();
   fake.calls.clear();
-  Find(canvas, "btn_出发！")->GetComponent<plat::Button>()->Click();
+  Find(canvas, "btn_go")->GetComponent<plat::Button>()->Click();
   EXPECT_TRUE(fake.calls.empty());
   EXPECT_FALSE(hud->BriefingIsHowTo());
   EXPECT_TRUE(Find(canvas, "StartScreen")->ActiveSelf());
@@ -884,9 +881,9 @@ TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
 TEST_F(HudAloneTest, ContinueButtonFollowsTheStoredProgress) {
   struct Case {
     int unlocked, best;
-    const char* button;  // nullptr: none shown
+    const char* label;  // nullptr: none shown
   };
-  const Case cases[] = {{1, 0, nullptr}, {1, 40, "btn_继续  第 1 关"}, {3, 0, "btn_继续  第 3 关"}};
+  const Case cases[] = {{1, 0, nullptr}, {1, 40, "继续  第 1 关"}, {3, 0, "继续  第 3 关"}};
   Hud* hud = Make();
   plat::Node* start = Find(hud->GetCanvas()->GetNode(), "StartScreen");
   plat::Node* card = Find(start, "Card");
@@ -895,17 +892,15 @@ TEST_F(HudAloneTest, ContinueButtonFollowsTheStoredProgress) {
     fake.unlocked = c.unlocked;
     fake.best = c.best;
     hud->SetStatus(GameStatus::Start);
-    plat::Node* shown = nullptr;
-    for (size_t i = 0; i < card->ChildCount(); ++i)
-      if (card->Child(i)->Name().rfind("btn_继续", 0) == 0) shown = card->Child(i);
+    plat::Node* shown = Find(card, "btn_continue");
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->ActiveSelf(), c.button != nullptr);
-    if (c.button) {
-      EXPECT_EQ(shown->Name(), c.button);
+    EXPECT_EQ(shown->ActiveSelf(), c.label != nullptr);
+    if (c.label) {
+      EXPECT_EQ(WidgetKit::TextOf(WidgetKit::LabelOn(shown->GetComponent<plat::Button>())), c.label);
     }
     EXPECT_EQ(hud->Focused(), shown->ActiveSelf() ? shown->GetComponent<plat::Button>()
-                                                  : Find(card, "btn_开始游戏")->GetComponent<plat::Button>());
-    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.button ? 470 : 414);
+                                                  : Find(card, "btn_play")->GetComponent<plat::Button>());
+    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.label ? 470 : 414);
   }
 }
 

@@ -189,7 +189,7 @@ TEST_F(RulesTest, EachSituationReportsItsEvents) {
        [](const PlayRules& r, const PlayEvents& e) {
          const Lost& l = Nth<Lost>(e, 0);
          EXPECT_EQ(l.Reason, "timeout");
-         EXPECT_EQ(l.Title, PlayRules::TimeoutTitle);
+         EXPECT_EQ(l.Title, "时间到！");
          EXPECT_NE(l.Sub().find("秒内没吃够"), std::string_view::npos) << l.Sub();
          EXPECT_EQ(r.State().TimeLeft, 0);
        }},

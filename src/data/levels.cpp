@@ -1,5 +1,7 @@
 #include "data/levels.h"
 
+#include "data/text.h"
+
 std::shared_ptr<LevelDef> LevelDef::Copy() const {
   auto d = std::make_shared<LevelDef>();
   d->Number = Number;
@@ -8,6 +10,8 @@ std::shared_ptr<LevelDef> LevelDef::Copy() const {
   d->Look = Look;
   d->Name = Name;
   d->Description = Description;
+  d->NameId = NameId;
+  d->DescriptionId = DescriptionId;
   d->TargetFood = TargetFood;
   d->TimeLimit = TimeLimit;
   d->ChefSpeed = ChefSpeed;
@@ -53,6 +57,12 @@ std::vector<std::shared_ptr<CoverSpec>> Levels::AllCovers() {
   return {Wok(), Board(), Bottles(), ChiliBowl(), SaltBowl(), RiceBowl(), OilBowl(), Seasoning()};
 }
 
+std::string_view LevelDef::ShownName() const { return NameId.empty() ? std::string_view(Name) : Text::Get(NameId); }
+
+std::string_view LevelDef::ShownDescription() const {
+  return DescriptionId.empty() ? std::string_view(Description) : Text::Get(DescriptionId);
+}
+
 std::vector<std::shared_ptr<FoodSpec>> Levels::AllFoods() {
   return {EggBasket(60), PotatoPile(35), EggPair(25), Tofu(30), Egg(15), Greens(40), Chili(25)};
 }
@@ -61,18 +71,15 @@ std::vector<std::shared_ptr<LevelDef>> Levels::Build() {
   struct Row {
     int number;
     const char* look;
-    const char* name;
+    const char* name;  // text ids
     const char* description;
     int target;
     float time, speed, chase, telegraph;
   };
   static const Row rows[] = {
-      {1, "moon", "台面早餐", "整张台面都是你的自助餐。60 秒内吃够 80 分，\n然后从右下角的洞口溜走。", 80, 60, 90, 170,
-       0.6f},
-      {2, "stove", "灶台大乱斗", "亨利开始收拾台面了，食材会随时消失。\n60 秒内吃够 130 分才能走。", 130, 60, 110, 195,
-       0.52f},
-      {3, "lamp", "饕餮盛宴", "终极抢劫：他收得更快、走得更急。\n60 秒，180 分，少一分都别想走。", 180, 60, 125, 215,
-       0.45f},
+      {1, "moon", "levels.1.name", "levels.1.about", 80, 60, 90, 170, 0.6f},
+      {2, "stove", "levels.2.name", "levels.2.about", 130, 60, 110, 195, 0.52f},
+      {3, "lamp", "levels.3.name", "levels.3.about", 180, 60, 125, 215, 0.45f},
   };
   std::vector<std::shared_ptr<LevelDef>> all;
   for (const Row& r : rows) {
@@ -80,8 +87,10 @@ std::vector<std::shared_ptr<LevelDef>> Levels::Build() {
     d->Number = r.number;
     d->Key = std::to_string(r.number);
     d->Look = r.look;
-    d->Name = r.name;
-    d->Description = r.description;
+    d->NameId = r.name;
+    d->DescriptionId = r.description;
+    d->Name = Text::In(Lang::Zh, r.name);
+    d->Description = Text::In(Lang::Zh, r.description);
     d->TargetFood = r.target;
     d->TimeLimit = r.time;
     d->ChefSpeed = r.speed;

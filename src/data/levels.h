@@ -40,9 +40,10 @@ struct LevelDef {
   int32_t Number = 0;  // the campaign's 1..3; other nights number on from there
   std::string Key;     // stable for records and replays: "1".."3" for the campaign
   int32_t Chapter = 1;
-  std::string Look;  // light and dressing: "moon", "stove", "lamp", ...
-  std::string Name;
-  std::string Description;
+  std::string Look;                   // light and dressing: "moon", "stove", "lamp", ...
+  std::string Name;                   // Chinese, as the catalogue keeps it
+  std::string Description;            // likewise
+  std::string NameId, DescriptionId;  // their texts in every language; empty: Name and Description
   int32_t TargetFood = 0;
   float TimeLimit = 0;
   float ChefSpeed = 0;
@@ -51,6 +52,9 @@ struct LevelDef {
   std::vector<std::shared_ptr<CoverSpec>> Covers;
   std::vector<std::shared_ptr<FoodSpec>> Foods;
 
+  // The name and description in this run's language.
+  std::string_view ShownName() const;
+  std::string_view ShownDescription() const;
   // Deep copy: new lists and new spec records.
   std::shared_ptr<LevelDef> Copy() const;
 };

@@ -23,6 +23,14 @@ const std::unordered_map<std::string_view, const TextEntry*>& Index() {
   return index;
 }
 
+const TextEntry* Find(std::string_view id) {
+  const auto& index = Index();
+  const auto it = index.find(id);
+  return it == index.end() ? nullptr : it->second;
+}
+
+std::string_view Pick(const TextEntry& e, Lang lang) { return lang == Lang::En && !e.en.empty() ? e.en : e.zh; }
+
 }  // namespace
 
 Lang Text::Language() { return plat::Services::Active().Get<LanguageState>().lang; }
@@ -30,21 +38,29 @@ Lang Text::Language() { return plat::Services::Active().Get<LanguageState>().lan
 void Text::SetLanguage(Lang lang) { plat::Services::Active().Get<LanguageState>().lang = lang; }
 
 std::string_view Text::Get(std::string_view id) {
-  const auto& index = Index();
-  const auto it = index.find(id);
-  if (it == index.end()) {
+  const TextEntry* e = Find(id);
+  if (!e) {
     LanguageState& state = plat::Services::Active().Get<LanguageState>();
     if (state.warned.emplace(id).second) plat::Log::Warn("no text for \"" + std::string(id) + "\"");
     return id;
   }
-  const TextEntry& e = *it->second;
-  return Language() == Lang::En && !e.en.empty() ? e.en : e.zh;
+  return Pick(*e, Language());
+}
+
+std::string_view Text::In(Lang lang, std::string_view id) {
+  const TextEntry* e = Find(id);
+  return e ? Pick(*e, lang) : id;
 }
 
 std::string Text::Format(std::string_view id, std::initializer_list<std::string_view> args) {
-  const std::string_view pattern = Get(id);
   std::string out;
-  out.reserve(pattern.size() + 16);
+  FormatTo(out, id, args);
+  return out;
+}
+
+void Text::FormatTo(std::string& out, std::string_view id, std::initializer_list<std::string_view> args) {
+  const std::string_view pattern = Get(id);
+  out.clear();
   for (size_t i = 0; i < pattern.size(); ++i) {
     // "{N}" with a single digit N names an argument; anything else is kept as written.
     if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
@@ -56,5 +72,4 @@ std::string Text::Format(std::string_view id, std::initializer_list<std::string_
     }
     out += pattern[i];
   }
-  return out;
 }

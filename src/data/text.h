@@ -22,7 +22,12 @@ struct Text {
   // The text of `id` in this run's language. An unknown id reads as itself, with one warning, so a
   // slip shows on screen instead of an empty box.
   static std::string_view Get(std::string_view id);
+  // The text of `id` in a given language, whatever this run speaks; touches no run state, so a
+  // crash report can still ask.
+  static std::string_view In(Lang lang, std::string_view id);
   // Get, with "{0}", "{1}", ... replaced by the arguments in order.
   static std::string Format(std::string_view id, std::initializer_list<std::string_view> args);
+  // Format into `out`, reusing its storage: a label changing in play allocates nothing.
+  static void FormatTo(std::string& out, std::string_view id, std::initializer_list<std::string_view> args);
   static std::span<const TextEntry> Entries();
 };

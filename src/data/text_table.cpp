@@ -20,20 +20,104 @@ constexpr TextEntry Table[] = {
      "WASD / arrows crawl   ·   Space / J dash   ·   E / K ghost decoy"},
 
     // how_to: the how-to card
+    {"how_to.heading", "厨房简报", "Kitchen briefing"},
+    {"how_to.name", "玩法说明", "How to play"},
+    {"how_to.body",
+     "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n"
+     "2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
+     "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n"
+     "4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
+     "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n"
+     "6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。",
+     "1. The whole counter is a buffet of snacks and hiding places. Help yourself.\n\n"
+     "2. Eat your target in 60 seconds and a crack opens bottom right. Squeeze in and you're out.\n\n"
+     "3. Henri tidies as he patrols: every so often a snack or two disappears.\n\n"
+     "4. Keep out of his gaze. Hide behind a bowl, a sauce dish, the board or the pot.\n\n"
+     "5. Space / J = dash (4 s to recover). E / K = ghost decoy (10 s to recover).\n\n"
+     "6. Get swatted, or still be peckish when the 60 seconds are up, and the heist is off."},
+    {"how_to.back", "返回", "Back"},
 
     // briefing: the level briefing
+    {"briefing.heading", "第 {0} 关   ·   {1} 秒   ·   目标 {2} 分", "Night {0}   ·   {1} seconds   ·   {2} points"},
+    {"briefing.rule", "吃够 {0} 分，右下角才会裂开出口；超时视为失败。",
+     "Eat {0} points and a way out cracks open bottom right. Dawdle past the clock and it's over."},
+    {"briefing.go", "出发！", "Let's eat!"},
 
     // pause: the pause card
+    {"pause.title", "已暂停", "Paused"},
+    {"pause.resume", "继续游戏", "Resume"},
+    {"pause.restart", "重玩本关", "Restart night"},
+    {"pause.menu", "返回主菜单", "Main menu"},
+    {"pause.audio", "音频", "Sound"},
+    {"pause.music_on", "音乐：开", "Music: on"},
+    {"pause.music_off", "音乐：关", "Music: off"},
+    {"pause.sfx_on", "音效：开", "Effects: on"},
+    {"pause.sfx_off", "音效：关", "Effects: off"},
 
     // result: level complete, victory
+    {"result.complete_title", "过关！", "Clean getaway!"},
+    {"result.score", "得分 +{0}", "Score +{0}"},
+    {"result.complete_line", "下一关：更忙乱的厨房，更敏捷的厨师。", "Next up: a busier kitchen and a nimbler chef."},
+    {"result.next", "下一关", "Next night"},
+    {"result.menu", "主菜单", "Menu"},
+    {"result.victory_title", "厨房已被攻陷！", "The kitchen is ours!"},
+    {"result.total", "总分  {0}", "Total  {0}"},
+    {"result.victory_line", "亨利大厨还在纳闷：晚饭到底去哪了？", "Chef Henri is still wondering where dinner went."},
+    {"result.again", "再玩一次", "Play again"},
 
     // game_over: caught, time up
+    {"game_over.swat_title", "被拍扁了！", "Splat!"},
+    {"game_over.swat_sub", "这场抢劫到此为止……暂时。", "The heist ends here... for now."},
+    {"game_over.swat_hint", "提示：让锅挡在你和亨利的视线之间。", "Tip: keep a pot between you and Henri's eyes."},
+    {"game_over.timeout_title", "时间到！", "Time's up!"},
+    {"game_over.timeout_short", "{0} 秒内没吃够 {1} 分，晚饭保住了。",
+     "{1} points short after {0} seconds. Dinner survives."},
+    {"game_over.timeout_stuck", "{0} 秒内没能逃出去，晚饭保住了。", "{0} seconds and no way out. Dinner survives."},
+    {"game_over.timeout_target", "60 秒内没吃够目标分数，晚饭保住了。",
+     "Short of the target after 60 seconds. Dinner survives."},
+    {"game_over.timeout_hint", "提示：先抢积分高的蛋篮和青菜，别在角落磨蹭。",
+     "Tip: grab the egg basket and the greens first, and don't loiter in corners."},
+    {"game_over.retry", "再试一次", "Try again"},
+    {"game_over.menu", "主菜单", "Menu"},
 
     // hud: the top bar, notices and toasts
+    {"hud.level", "第 {0} 关  {1}", "Night {0}  {1}"},
+    {"hud.feast", "饱食 {0}%", "Full {0}%"},
+    {"hud.escape", "可以逃跑！", "Run for it!"},
+    {"hud.dash", "闪现", "Dash"},
+    {"hud.dash_key", "[空格]", "[Space]"},
+    {"hud.ghost", "幽灵", "Ghost"},
+    {"hud.ghost_key", "[E]", "[E]"},
+    {"hud.cooldown", "{0} {1} 秒", "{0} {1} s"},
+    {"hud.score", "得分 {0}", "Score {0}"},
+    {"hud.menu", "菜单", "Menu"},
+    {"hud.music", "音乐", "Music"},
+    {"hud.sfx", "音效", "Effects"},
+    {"hud.exit_open", "饱食已满！右下角裂开了个出口，快钻进去！",
+     "Stuffed! A crack just opened bottom right. Dive in!"},
+    {"hud.swept_one", "亨利收走了一样食材！", "Henri tidied away a snack!"},
+    {"hud.swept_many", "亨利收走了 {0} 样食材，抓紧时间！", "Henri tidied away {0} snacks. Hurry!"},
+    {"hud.unsaved", "进度无法保存：存档文件夹不可写。", "Progress can't be saved: the save folder is read-only."},
 
     // touch: touch controls and the turn card
+    {"touch.dash", "闪现", "Dash"},
+    {"touch.ghost", "幽灵", "Ghost"},
+    {"touch.turn_title", "请把设备横过来", "Turn your device sideways"},
+    {"touch.turn_body", "横屏才能潜行。在电脑上，把窗口拉宽一些就好。",
+     "Sneaking needs a wide screen. On a computer, just make the window wider."},
+    {"touch.turn_paused", "关卡已暂停，转回横屏后继续。", "Night paused. Turn back to carry on."},
+    {"touch.turn_resume", "转回横屏后继续。", "Turn back to carry on."},
 
     // levels: level names and descriptions (the campaign, chapter two, the tutorial)
+    {"levels.1.name", "台面早餐", "Countertop Breakfast"},
+    {"levels.1.about", "整张台面都是你的自助餐。60 秒内吃够 80 分，\n然后从右下角的洞口溜走。",
+     "The whole counter is your buffet. Eat 80 points in 60 seconds,\nthen slip out through the hole bottom right."},
+    {"levels.2.name", "灶台大乱斗", "Stovetop Scramble"},
+    {"levels.2.about", "亨利开始收拾台面了，食材会随时消失。\n60 秒内吃够 130 分才能走。",
+     "Henri has started tidying, and snacks vanish without warning.\nEat 130 points in 60 seconds before you go."},
+    {"levels.3.name", "饕餮盛宴", "The Grand Feast"},
+    {"levels.3.about", "终极抢劫：他收得更快、走得更急。\n60 秒，180 分，少一分都别想走。",
+     "The heist of the century: he tidies faster and walks quicker.\n60 seconds, 180 points, not one crumb less."},
 
     // select: the level select, records and replays
 
@@ -46,6 +130,19 @@ constexpr TextEntry Table[] = {
     // web: the browser page's messages
 
     // system: start-up failures and the console
+    {"system.log_hint", "\n\n详细信息见日志：{0}", "\n\nThe details are in the log: {0}"},
+    {"system.crash", "游戏出错，已停止运行。\n原因：{0}", "The game hit a snag and stopped.\nReason: {0}"},
+    {"system.no_assets", "找不到游戏的资源文件夹（assets），没有它无法运行。\n",
+     "The game's assets folder is missing, and it cannot run without it.\n"},
+    {"system.no_window", "无法打开游戏窗口或图形渲染器（{0}）。\n请更新显卡驱动后再试。",
+     "The game window or its renderer would not open ({0}).\nPlease update your graphics driver and try again."},
+    {"system.no_font", "找不到能显示中文的字体：游戏自带的字体（assets/Fonts）不见了，系统里也没有中文字体。\n",
+     "No font can show the game's text: the bundled one (assets/Fonts) is gone and the system has no Chinese font.\n"},
+    {"system.reinstall", "游戏的安装不完整，请重新安装。",
+     "The game's installation is incomplete. Please install it again."},
+    {"system.reinstall_zip",
+     "请把下载的压缩包整个解压到一个文件夹，再运行其中的 midnight-forage.exe（不要在压缩包里直接打开）。",
+     "Unzip the whole download into a folder, then run midnight-forage.exe from there (not from inside the zip)."},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Play's public operations, a frame's step, and the events the controller takes itself (the
 // status, the result card's guard, progress) before presentation shows them.
 #include "actors/player_roach.h"
+#include "data/text.h"
 #include "game/game_manager.h"
 #include "game/progress.h"
 #include "platform/log.h"
@@ -25,7 +26,7 @@ void GameManager::OnPlayEvent(const PlayEvent& event) {
   if (const auto* won = std::get_if<play::Won>(&event)) {
     if (!Progress::StoreWin(won->Total, LevelNumber()) && !_toldUnsaved) {
       _toldUnsaved = true;  // the log says where; the player hears it once
-      _hud->ShowToast("进度无法保存：存档文件夹不可写。");
+      _hud->ShowToast(Text::Get("hud.unsaved"));
     }
     _status = won->Final ? GameStatus::Victory : GameStatus::LevelComplete;
     _resultCooldown = 0.6f;
@@ -60,12 +61,14 @@ void GameManager::BeginSwat(Vec2 target, float telegraphTime) { _rules.StartSwat
 
 void GameManager::DebugSwat() {
   if (_status == GameStatus::Playing)
-    _rules.Lose("debug", PlayRules::SwatTitle, PlayRules::SwatSub, PlayRules::SwatHint);
+    _rules.Lose("debug", Text::Get("game_over.swat_title"), Text::Get("game_over.swat_sub"),
+                Text::Get("game_over.swat_hint"));
 }
 
 void GameManager::DebugSweep() { SweepFood(2); }
 
 void GameManager::DebugTimeout() {
   if (_status == GameStatus::Playing)
-    _rules.Lose("timeout", PlayRules::TimeoutTitle, "60 秒内没吃够目标分数，晚饭保住了。", PlayRules::TimeoutHint);
+    _rules.Lose("timeout", Text::Get("game_over.timeout_title"), Text::Get("game_over.timeout_target"),
+                Text::Get("game_over.timeout_hint"));
 }

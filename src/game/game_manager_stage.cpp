@@ -83,7 +83,7 @@ void GameManager::StartLevel(int number) {
   _status = GameStatus::Briefing;
   _hud->ShowBriefing(def);
   _hud->SetStatus(GameStatus::Briefing);
-  _hud->UpdateHud(0, float(def.TargetFood), LevelNumber(), TimeLeft(), Score(), 0, 0, false, def.Name, false);
+  _hud->UpdateHud(0, float(def.TargetFood), LevelNumber(), TimeLeft(), Score(), 0, 0, false, def.ShownName(), false);
   _introTimer = 0;
   _presenter.RefreshWorld();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/text.h"
+
 struct LaunchOptions {
   bool Touch = false;                   // "-touch"
   std::optional<std::string> ShotsDir;  // "-shots DIR"
@@ -17,6 +19,7 @@ struct LaunchOptions {
   std::optional<std::string> BadSeed;   // what followed "-seed" when it was not a number 0..4294967295
   int Width = 0, Height = 0;            // "-size WxH": the window's size for this run; 0 when not given
   std::optional<std::string> BadSize;   // what followed "-size" when it was not WIDTHxHEIGHT of 64..16384
+  std::optional<Lang> Language;         // "-lang zh|en": this run's language, whatever is stored
   // An unknown option or one without its value: what to tell the user, in one line.
   std::optional<std::string> Error;
 

@@ -10,6 +10,7 @@
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/text.h"
 #include "game/progress.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -116,12 +117,13 @@ void PlayPresenter::Show(const PlayEvent& event) {
       p.Sound("sweep", 0.7f, 0.05f);
       if (!p._hud) return;
       if (e.Count == 1) {
-        p._hud->ShowToast("亨利收走了一样食材！");
+        p._hud->ShowToast(Text::Get("hud.swept_one"));
         return;
       }
-      char toast[96];
-      std::snprintf(toast, sizeof toast, "亨利收走了 %d 样食材，抓紧时间！", e.Count);
-      p._hud->ShowToast(toast);
+      char count[16];
+      std::snprintf(count, sizeof count, "%d", e.Count);
+      Text::FormatTo(p._toast, "hud.swept_many", {count});
+      p._hud->ShowToast(p._toast);
     }
     void operator()(const play::DecoysThrown& e) const {
       p.Sound("confirm", 0.8f, 0.05f);
@@ -184,7 +186,7 @@ void PlayPresenter::AfterTick(float dt) {
   // 16. The HUD.
   if (_hud && s.Player)
     _hud->UpdateHud(s.FoodEaten, float(s.Def->TargetFood), s.LevelNumber, s.TimeLeft, s.Score,
-                    s.Player->DashCooldown * 0.25f, s.Player->DecoyCooldown / 10, s.EscapeUnlocked, s.Def->Name,
+                    s.Player->DashCooldown * 0.25f, s.Player->DecoyCooldown / 10, s.EscapeUnlocked, s.Def->ShownName(),
                     s.Player->IsHiding);
 }
 

@@ -3,6 +3,8 @@
 // the HUD feed); the swat marker; and the place the actors' own sounds and particles go.
 #pragma once
 
+#include <string>
+
 #include "actors/play_world.h"
 #include "data/levels.h"
 #include "platform/render/sprite_renderer.h"
@@ -72,4 +74,5 @@ class PlayPresenter final : public PlayFx {
   Stage _stage;
   Chance* _chance = nullptr;
   float _exitPop = 0;  // 0 shut, rising to 1 as the crack pops open
+  std::string _toast;  // the last counted toast, its storage kept for the next
 };

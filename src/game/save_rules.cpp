@@ -14,6 +14,8 @@ void RegisterSaveRules() {
   // Settings: whoever changed them last.
   plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});
+  // The language the player chose: 0 Chinese, 1 English.
+  plat::Prefs::SetRule("sh_lang", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("win_full", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("win_w", {PrefsMerge::Latest, 320, 16384});
   plat::Prefs::SetRule("win_h", {PrefsMerge::Latest, 180, 16384});

@@ -10,6 +10,7 @@
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "data/game_config.h"
+#include "data/text.h"
 #include "platform/random.h"
 
 using plat::Random;
@@ -132,17 +133,14 @@ void PlayRules::TickPlay(float dt, Vec2 move) {
   s.TimeLeft -= dt;
   if (s.TimeLeft <= 0) {
     s.TimeLeft = 0;
-    char secs[24];
-    std::snprintf(secs, sizeof secs, "%ld", long(RoundHalfEven(s.Def->TimeLimit)));
+    const std::string secs = std::to_string(long(RoundHalfEven(s.Def->TimeLimit)));
     // A zero target still needs one point, as the exit does.
     long m = std::max(s.Def->TargetFood, 1) - static_cast<long>(std::floor(s.FoodEaten));
     // Full but not out: a shortfall of 0 (or less) would read as nonsense.
-    char sub[128];
-    if (s.EscapeUnlocked || m <= 0)
-      std::snprintf(sub, sizeof sub, "%s 秒内没能逃出去，晚饭保住了。", secs);
-    else
-      std::snprintf(sub, sizeof sub, "%s 秒内没吃够 %ld 分，晚饭保住了。", secs, m);
-    Lose("timeout", TimeoutTitle, sub, TimeoutHint);
+    const std::string sub = s.EscapeUnlocked || m <= 0
+                                ? Text::Format("game_over.timeout_stuck", {secs})
+                                : Text::Format("game_over.timeout_short", {secs, std::to_string(m)});
+    Lose("timeout", Text::Get("game_over.timeout_title"), sub, Text::Get("game_over.timeout_hint"));
     return;
   }
 
@@ -312,7 +310,7 @@ const PlayEvents& PlayRules::StepSwat(float dt) {
       if (plat::Distance(d->Pos(), t.Pos) <= t.Radius) ++decoysHit;
   Emit(play::SwatLanded{t.Pos, t.Radius, underIt, decoysHit});
   if (lost) {
-    Lose("swat", SwatTitle, SwatSub, SwatHint);
+    Lose("swat", Text::Get("game_over.swat_title"), Text::Get("game_over.swat_sub"), Text::Get("game_over.swat_hint"));
     return _events;
   }
   for (size_t i = s.Decoys.size(); i-- > 0;) {

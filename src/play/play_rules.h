@@ -55,12 +55,6 @@ struct LevelState {
 
 class PlayRules final : public PlayWorld {
  public:
-  static constexpr const char* SwatTitle = "被拍扁了！";
-  static constexpr const char* SwatSub = "这场抢劫到此为止……暂时。";
-  static constexpr const char* SwatHint = "提示：让锅挡在你和亨利的视线之间。";
-  static constexpr const char* TimeoutTitle = "时间到！";
-  static constexpr const char* TimeoutHint = "提示：先抢积分高的蛋篮和青菜，别在角落磨蹭。";
-
   PlayRules();
 
   // Who hears the events as they happen and where the actors' sounds and particles go; either may

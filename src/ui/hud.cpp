@@ -142,7 +142,7 @@ void Hud::SetGameOver(std::string_view title, std::string_view sub, std::string_
 // ---- in play ---------------------------------------------------------------------------------
 
 void Hud::UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
-                    float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool /*isHiding*/) {
+                    float decoyRatio, bool escapeUnlocked, std::string_view levelName, bool /*isHiding*/) {
   _topBar.Show({.food = foodProgress,
                 .quota = foodQuota,
                 .level = level,

@@ -56,7 +56,7 @@ class Hud : public plat::Behaviour {
 
   // ---- in play
   void UpdateHud(float foodProgress, float foodQuota, int level, float timeLeft, int score, float dashRatio,
-                 float decoyRatio, bool escapeUnlocked, const std::string& levelName, bool isHiding);
+                 float decoyRatio, bool escapeUnlocked, std::string_view levelName, bool isHiding);
   void TickInput();  // touch pads and taps -> MoveAxis, DashPressed, DecoyPressed
   Vec2 MoveAxis() const { return _touch.MoveAxis(); }
   bool DashPressed() const { return _touch.DashPressed(); }

@@ -1,5 +1,6 @@
 #include "ui/play_notices.h"
 
+#include "data/text.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/widget_kit.h"
@@ -7,7 +8,7 @@
 void PlayNotices::Build(WidgetKit& kit, plat::Node* canvas) {
   plat::RectTransform* hint = kit.Node(canvas, "Hint", {340, 74, 600, 38});
   WidgetKit::Box(hint, {0.03f, 0.19f, 0.13f, 0.94f});
-  kit.Label(hint->GetNode(), {.text = "饱食已满！右下角裂开了个出口，快钻进去！",
+  kit.Label(hint->GetNode(), {.text = Text::Get("hud.exit_open"),
                               .size = 15,
                               .color = {0.62f, 0.95f, 0.77f, 1},
                               .rect = {0, 0, 600, 38},

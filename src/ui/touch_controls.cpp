@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/text.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/screen_fit.h"
@@ -47,13 +48,17 @@ void TouchControls::Build(WidgetKit& kit, plat::Node* canvas, bool shown) {
   _down = PadKey(kit, pad, "▼", {52, 120});
   plat::Node* skills = (_skillDock = DockAt(_root, "SkillDock", {1, 0}, ScreenFit::SkillUnits))->GetNode();
   _dash = Skill(kit, skills,
-                {.id = "dash", .caption = "闪现", .tint = {0.16f, 0.66f, 0.98f, 1}, .at = {0, 0}, .onTap = [this] {
-                   _dashQueued = true;
-                 }});
+                {.id = "dash",
+                 .caption = Text::Get("touch.dash"),
+                 .tint = {0.16f, 0.66f, 0.98f, 1},
+                 .at = {0, 0},
+                 .onTap = [this] { _dashQueued = true; }});
   _ghost = Skill(kit, skills,
-                 {.id = "ghost", .caption = "幽灵", .tint = {0.98f, 0.75f, 0.16f, 1}, .at = {0, 114}, .onTap = [this] {
-                    _decoyQueued = true;
-                  }});
+                 {.id = "ghost",
+                  .caption = Text::Get("touch.ghost"),
+                  .tint = {0.98f, 0.75f, 0.16f, 1},
+                  .at = {0, 114},
+                  .onTap = [this] { _decoyQueued = true; }});
   _root->SetActive(shown);
 }
 

@@ -68,7 +68,7 @@ void WidgetKit::LiftOffScene(plat::Label* label, float alpha, float distance) {
 }
 
 plat::Button* WidgetKit::MakeButton(plat::Node* parent, ButtonSpec s) {
-  plat::RectTransform* rt = Node(parent, "btn_" + s.text, s.rect);
+  plat::RectTransform* rt = Node(parent, "btn_" + (s.name.empty() ? s.text : s.name), s.rect);
   auto* img = rt->GetNode()->AddComponent<plat::Image>();
   img->color = s.bg;
   img->raycastTarget = true;

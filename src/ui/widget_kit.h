@@ -35,7 +35,8 @@ struct LabelSpec {
 };
 
 struct ButtonSpec {
-  std::string text = {};  // also names the node: "btn_" + text
+  std::string name = {};  // names the node "btn_" + name, the same in every language
+  std::string text = {};  // names it "btn_" + text when it has no name
   float size = 16;        // the label's font size
   UiRect rect = {};
   Color bg = {}, fg = {};                   // face and label

@@ -3,25 +3,25 @@
 #include <cmath>
 #include <string>
 
+#include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/screens/menu_colors.h"
 #include "ui/widget_kit.h"
 
 namespace {
 using plat::TextAlign;
-constexpr std::string_view GoText = "出发！";
 }  // namespace
 
 void BriefingScreen::Build(WidgetKit& kit, plat::Node* canvas, std::function<void()> onGo) {
   BuildPanel(kit, canvas, "Briefing", {0.03f, 0.02f, 0.02f, 0.55f}, {700, 430}, {0.165f, 0.102f, 0.067f, 0.97f});
   plat::Node* c = _card->GetNode();
-  _heading = kit.Label(c, {.text = "第 1 关",
+  _heading = kit.Label(c, {.text = "",
                            .size = 16,
                            .color = {0.99f, 0.8f, 0.18f, 1},
                            .rect = {0, 26, 700, 24},
                            .align = TextAlign::MiddleCenter,
                            .bold = true});
-  _name = kit.Label(c, {.text = "台面早餐",
+  _name = kit.Label(c, {.text = "",
                         .size = 32,
                         .color = {0.99f, 0.85f, 0.55f, 1},
                         .rect = {0, 54, 700, 46},
@@ -32,7 +32,8 @@ void BriefingScreen::Build(WidgetKit& kit, plat::Node* canvas, std::function<voi
                         .color = {0.95f, 0.87f, 0.76f, 1},
                         .rect = {46, 106, 608, 260},
                         .align = TextAlign::UpperCenter});
-  _goButton = kit.MakeButton(c, {.text = std::string(GoText),
+  _goButton = kit.MakeButton(c, {.name = "go",
+                                 .text = std::string(Text::Get("briefing.go")),
                                  .size = 18,
                                  .rect = {230, 372, 240, 46},
                                  .bg = MenuColors::PrimaryBg,
@@ -46,10 +47,14 @@ void BriefingScreen::ShowLevel(const LevelDef& def) {
   const long seconds = std::lrint(def.TimeLimit);
   const std::string target = std::to_string(def.TargetFood);
   const std::string heading =
-      "第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) + " 秒   ·   目标 " + target + " 分";
+      Text::Format("briefing.heading", {std::to_string(def.Number), std::to_string(seconds), target});
   const std::string body =
-      def.Description + "\n\n<size=13>吃够 " + target + " 分，右下角才会裂开出口；超时视为失败。</size>";
-  Fill({.heading = heading, .name = def.Name, .body = body, .bodySize = BodySize, .button = GoText});
+      std::string(def.ShownDescription()) + "\n\n<size=13>" + Text::Format("briefing.rule", {target}) + "</size>";
+  Fill({.heading = heading,
+        .name = def.ShownName(),
+        .body = body,
+        .bodySize = BodySize,
+        .button = Text::Get("briefing.go")});
 }
 
 void BriefingScreen::Fill(const Texts& t) {
@@ -60,4 +65,4 @@ void BriefingScreen::Fill(const Texts& t) {
   _body->SetText(t.body);
 }
 
-void BriefingScreen::ResetButton() { _goLabel->SetText(GoText); }
+void BriefingScreen::ResetButton() { _goLabel->SetText(Text::Get("briefing.go")); }

@@ -25,7 +25,7 @@ class BriefingScreen : public Screen {
   void Build(WidgetKit& kit, plat::Node* canvas, std::function<void()> onGo);
   void ShowLevel(const LevelDef& def);
   void Fill(const Texts& texts);  // for a view that borrows the card
-  void ResetButton();             // the go button says "出发！" again
+  void ResetButton();             // the go button says go again
   plat::Button* GoButton() const { return _goButton; }
 
  private:

@@ -1,5 +1,6 @@
 #include "ui/screens/game_over_card.h"
 
+#include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/menu_actions.h"
 #include "ui/screens/menu_colors.h"
@@ -12,29 +13,31 @@ using plat::TextAlign;
 void GameOverCard::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game) {
   BuildPanel(kit, canvas, "GameOver", {0.08f, 0.01f, 0.01f, 0.84f}, {560, 360}, {0.18f, 0.07f, 0.06f, 0.99f});
   plat::Node* c = _card->GetNode();
-  _title = kit.Label(c, {.text = "被拍扁了！",
+  _title = kit.Label(c, {.text = Text::Get("game_over.swat_title"),
                          .size = 38,
                          .color = {1, 0.45f, 0.4f, 1},
                          .rect = {0, 30, 560, 54},
                          .align = TextAlign::MiddleCenter,
                          .bold = true});
-  _sub = kit.Label(c, {.text = "这场抢劫到此为止……暂时。",
+  _sub = kit.Label(c, {.text = Text::Get("game_over.swat_sub"),
                        .size = 16,
                        .color = {0.95f, 0.82f, 0.75f, 1},
                        .rect = {0, 96, 560, 26},
                        .align = TextAlign::MiddleCenter});
-  _hint = kit.Label(c, {.text = "提示：让锅挡在你和亨利的视线之间。",
+  _hint = kit.Label(c, {.text = Text::Get("game_over.swat_hint"),
                         .size = 14,
                         .color = {0.85f, 0.72f, 0.66f, 1},
                         .rect = {0, 128, 560, 24},
                         .align = TextAlign::MiddleCenter});
-  _retry = kit.MakeButton(c, {.text = "再试一次",
+  _retry = kit.MakeButton(c, {.name = "retry",
+                              .text = std::string(Text::Get("game_over.retry")),
                               .size = 20,
                               .rect = {160, 190, 240, 54},
                               .bg = MenuColors::PrimaryBg,
                               .fg = MenuColors::PrimaryFg,
                               .onClick = [game] { game->RestartLevel(); }});
-  kit.MakeButton(c, {.text = "主菜单",
+  kit.MakeButton(c, {.name = "menu",
+                     .text = std::string(Text::Get("game_over.menu")),
                      .size = 14,
                      .rect = {160, 258, 240, 42},
                      .bg = {0.24f, 0.13f, 0.1f, 1},

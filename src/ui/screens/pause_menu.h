@@ -16,7 +16,7 @@ class PauseMenu : public Screen {
  public:
   void Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> toggleMusic,
              std::function<void()> toggleSfx);
-  void ShowSound(bool musicOff, bool sfxOff);  // "音乐：开" ...
+  void ShowSound(bool musicOff, bool sfxOff);  // each button says what it controls and whether it is on
   plat::Button* FirstFocus() const override { return _resume; }
 
  private:

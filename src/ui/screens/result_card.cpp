@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/sfx.h"
+#include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/menu_actions.h"
 #include "ui/screens/menu_colors.h"
@@ -26,7 +27,7 @@ float EaseOutBack(float u) {
 }
 
 // Rows across a card of width w.
-LabelSpec Row(const char* text, float size, Color color, float w, float y, float h, bool bold) {
+LabelSpec Row(std::string_view text, float size, Color color, float w, float y, float h, bool bold) {
   return {
       .text = text, .size = size, .color = color, .rect = {0, y, w, h}, .align = TextAlign::MiddleCenter, .bold = bold};
 }
@@ -38,18 +39,20 @@ ResultCardSpec ResultCard::LevelComplete(MenuActions* game) {
           .dim = {0.02f, 0.06f, 0.04f, 0.82f},
           .face = {0.13f, 0.12f, 0.07f, 0.98f},
           .size = {w, 400},
-          .title = Row("过关！", 34, {0.99f, 0.85f, 0.3f, 1}, w, 26, 46, true),
+          .title = Row(Text::Get("result.complete_title"), 34, {0.99f, 0.85f, 0.3f, 1}, w, 26, 46, true),
           .stars = Row("★ ★ ★", 46, StarColor, w, 78, 60, true),
-          .score = Row("得分 +0", 22, Color::White(), w, 148, 32, true),
-          .line = Row("下一关：更忙乱的厨房，更敏捷的厨师。", 14, {0.9f, 0.82f, 0.7f, 1}, w, 188, 24, false),
-          .scorePrefix = "得分 +",
-          .primary = {.text = "下一关",
+          .score = Row("", 22, Color::White(), w, 148, 32, true),
+          .line = Row(Text::Get("result.complete_line"), 14, {0.9f, 0.82f, 0.7f, 1}, w, 188, 24, false),
+          .scoreId = "result.score",
+          .primary = {.name = "next",
+                      .text = std::string(Text::Get("result.next")),
                       .size = 20,
                       .rect = {160, 268, 240, 54},
                       .bg = MenuColors::PrimaryBg,
                       .fg = MenuColors::PrimaryFg,
                       .onClick = [game] { game->NextLevel(); }},
-          .secondary = {.text = "主菜单",
+          .secondary = {.name = "menu",
+                        .text = std::string(Text::Get("result.menu")),
                         .size = 14,
                         .rect = {160, 332, 240, 42},
                         .bg = MenuColors::SecondaryBg,
@@ -63,18 +66,20 @@ ResultCardSpec ResultCard::Victory(MenuActions* game) {
           .dim = {0.04f, 0.03f, 0.01f, 0.84f},
           .face = {0.16f, 0.11f, 0.05f, 0.99f},
           .size = {w, 420},
-          .title = Row("厨房已被攻陷！", 32, StarColor, w, 26, 48, true),
+          .title = Row(Text::Get("result.victory_title"), 32, StarColor, w, 26, 48, true),
           .stars = Row("★ ★ ★", 48, StarColor, w, 80, 62, true),
-          .score = Row("总分  0", 24, Color::White(), w, 154, 34, true),
-          .line = Row("亨利大厨还在纳闷：晚饭到底去哪了？", 14, {0.92f, 0.84f, 0.7f, 1}, w, 196, 24, false),
-          .scorePrefix = "总分  ",
-          .primary = {.text = "再玩一次",
+          .score = Row("", 24, Color::White(), w, 154, 34, true),
+          .line = Row(Text::Get("result.victory_line"), 14, {0.92f, 0.84f, 0.7f, 1}, w, 196, 24, false),
+          .scoreId = "result.total",
+          .primary = {.name = "again",
+                      .text = std::string(Text::Get("result.again")),
                       .size = 20,
                       .rect = {180, 276, 240, 54},
                       .bg = MenuColors::PrimaryBg,
                       .fg = MenuColors::PrimaryFg,
                       .onClick = [game] { game->StartNewGame(); }},
-          .secondary = {.text = "主菜单",
+          .secondary = {.name = "menu",
+                        .text = std::string(Text::Get("result.menu")),
                         .size = 14,
                         .rect = {180, 342, 240, 42},
                         .bg = MenuColors::SecondaryBg,
@@ -99,6 +104,7 @@ void ResultCard::Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec) 
   kit.Label(c, _spec.title);
   _whole = kit.Label(c, _spec.stars);
   _score = kit.Label(c, _spec.score);
+  _score->SetText(Text::Format(_spec.scoreId, {"0"}));
   kit.Label(c, _spec.line);
   plat::Button* primary = kit.MakeButton(c, std::move(_spec.primary));
   plat::Button* secondary = kit.MakeButton(c, std::move(_spec.secondary));
@@ -127,7 +133,7 @@ void ResultCard::SetStars(int stars) {
 }
 
 void ResultCard::SetScore(int points) {
-  _score->SetText(_spec.scorePrefix + std::to_string(points));
+  _score->SetText(Text::Format(_spec.scoreId, {std::to_string(points)}));
   _target = points;
 }
 
@@ -145,6 +151,6 @@ void ResultCard::TickContent(float before, float now) {
   }
   if (before < CountTo) {  // once counted, the text stands: no new strings
     const float u = EaseOut((now - CountFrom) / (CountTo - CountFrom));
-    _score->SetText(_spec.scorePrefix + std::to_string(int(std::lround(_target * u))));
+    _score->SetText(Text::Format(_spec.scoreId, {std::to_string(int(std::lround(_target * u)))}));
   }
 }

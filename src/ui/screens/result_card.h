@@ -18,7 +18,7 @@ struct ResultCardSpec {
   Color dim = {}, face = {};                                // the panel's dim, the card's colour
   Vec2 size = {};                                           // the card's
   LabelSpec title = {}, stars = {}, score = {}, line = {};  // top to bottom
-  std::string scorePrefix = {};                             // the score reads this and the points
+  std::string_view scoreId = {};                            // the score's text, "{0}" the points
   ButtonSpec primary = {}, secondary = {};                  // one above the other
   bool focusSecondary = false;                              // where the focus starts
 };

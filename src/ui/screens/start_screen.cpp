@@ -37,20 +37,23 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                 .color = {0.96f, 0.85f, 0.7f, 1},
                 .rect = {40, 124, 540, 70},
                 .align = TextAlign::UpperCenter});
-  _startButton = kit.MakeButton(c, {.text = std::string(Text::Get("start.play")),
+  _startButton = kit.MakeButton(c, {.name = "play",
+                                    .text = std::string(Text::Get("start.play")),
                                     .size = 24,
                                     .rect = {150, 208, 320, 58},
                                     .bg = MenuColors::PrimaryBg,
                                     .fg = MenuColors::PrimaryFg,
                                     .onClick = [this] { _game->StartNewGame(); }});
-  kit.MakeButton(c, {.text = std::string(Text::Get("start.how_to")),
+  kit.MakeButton(c, {.name = "how_to",
+                     .text = std::string(Text::Get("start.how_to")),
                      .size = 16,
                      .rect = {150, 278, 320, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showHowTo)});
   // Its label and presence follow the stored progress each time the start screen is shown.
-  _continue = kit.MakeButton(c, {.text = Text::Format("start.continue", {"1"}),
+  _continue = kit.MakeButton(c, {.name = "continue",
+                                 .text = Text::Format("start.continue", {"1"}),
                                  .size = 16,
                                  .rect = {150, 334, 320, 46},
                                  .bg = {0.16f, 0.26f, 0.2f, 1},
@@ -96,7 +99,6 @@ void StartScreen::Refresh() {
   const int unlocked = _game->StoredUnlockedLevel();
   const std::string text = Text::Format("start.continue", {std::to_string(unlocked)});
   plat::Node* node = _continue->GetNode();
-  node->SetName("btn_" + text);
   if (plat::Label* label = WidgetKit::LabelOn(_continue)) label->SetText(text);
   const bool shown = unlocked > 1 || _game->StoredBestScore() > 0;
   WidgetKit::SetActive(node, shown);

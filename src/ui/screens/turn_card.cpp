@@ -1,5 +1,6 @@
 #include "ui/screens/turn_card.h"
 
+#include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/widget_kit.h"
 
@@ -30,13 +31,13 @@ void TurnCard::Build(WidgetKit& kit, plat::Node* canvas) {
   kit.Piece(icon, {.at = {7, -6}, .size = {14, 5}, .color = arrow, .angle = -40});
   kit.Piece(icon, {.at = {7, 6}, .size = {14, 5}, .color = arrow, .angle = 40});
 
-  kit.Label(c, {.text = "请把设备横过来",
+  kit.Label(c, {.text = Text::Get("touch.turn_title"),
                 .size = 26,
                 .color = {0.99f, 0.8f, 0.18f, 1},
                 .rect = {0, 118, 400, 40},
                 .align = TextAlign::MiddleCenter,
                 .bold = true});
-  kit.Label(c, {.text = "横屏才能潜行。在电脑上，把窗口拉宽一些就好。",
+  kit.Label(c, {.text = Text::Get("touch.turn_body"),
                 .size = 15,
                 .color = {0.96f, 0.85f, 0.7f, 1},
                 .rect = {30, 166, 340, 46},
@@ -54,5 +55,5 @@ void TurnCard::SetShown(bool on) { WidgetKit::SetActive(_panel, on); }
 bool TurnCard::Shown() const { return _panel && _panel->ActiveSelf(); }
 
 void TurnCard::SetNote(bool levelWaits) {
-  if (_note) _note->SetText(levelWaits ? "关卡已暂停，转回横屏后继续。" : "转回横屏后继续。");
+  if (_note) _note->SetText(Text::Get(levelWaits ? "touch.turn_paused" : "touch.turn_resume"));
 }

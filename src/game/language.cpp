@@ -1,0 +1,38 @@
+#include "game/language.h"
+
+#include "game/launch_options.h"
+#include "platform/prefs.h"
+#include "platform/system/locale.h"
+
+namespace {
+constexpr std::string_view LangKey = "sh_lang";
+}  // namespace
+
+Lang LanguageOfTag(std::string_view tag) {
+  // The language is the part before any region, script or code set: "zh" in "zh_CN.UTF-8".
+  const std::string_view language = tag.substr(0, tag.find_first_of("_-.@"));
+  const bool zh = language.size() == 2 && (language[0] | 0x20) == 'z' && (language[1] | 0x20) == 'h';
+  return zh ? Lang::Zh : Lang::En;
+}
+
+Lang PickLanguage(std::optional<Lang> asked, bool capture, std::optional<int> stored, std::string_view systemTag) {
+  if (asked) return *asked;
+  if (capture) return Lang::Zh;
+  if (stored) return *stored == int(Lang::En) ? Lang::En : Lang::Zh;
+  return LanguageOfTag(systemTag);
+}
+
+Lang StartLanguage(const LaunchOptions& launch) {
+  const bool capture = launch.Capture();
+  std::optional<int> stored;
+  // A capture run keeps to its own rule and reads nothing of the player's.
+  if (!launch.Language && !capture && plat::Prefs::HasKey(LangKey)) stored = plat::Prefs::GetInt(LangKey, 0);
+  const Lang lang = PickLanguage(launch.Language, capture, stored, capture ? "" : plat::SystemLanguageTag());
+  Text::SetLanguage(lang);
+  return lang;
+}
+
+void ChooseLanguage(Lang lang) {
+  Text::SetLanguage(lang);
+  plat::Prefs::SetInt(LangKey, int(lang));
+}
