@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/levels.h"
+#include "data/text.h"
 #include "platform/camera.h"
+#include "platform/prefs.h"
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
@@ -253,6 +256,121 @@ TEST_F(LayoutTest, AnUprightScreenHoldsTheLevelBehindTheTurnCard) {
   EXPECT_TRUE(hud()->TurnCardShown());
   EXPECT_EQ(TurnNote(), "转回横屏后继续。");
 }
+
+// Every screen in each language, at the shapes players have: no label's text runs outside its box,
+// and no button's label outside the button.
+class TextFitTest : public LayoutTest, public ::testing::WithParamInterface<Lang> {
+ protected:
+  void BeforeGame() override {
+    Text::SetLanguage(GetParam());
+    plat::Prefs::SetInt("sh_unlocked", 3);  // the start screen with its continue button
+    plat::Prefs::SetInt("sh_best", 99999);
+  }
+  // Under root, the whole canvas when it is null. The top bar is left to ExpectReadable, which
+  // sizes its chips by their widest samples.
+  void ExpectTextsFit(const std::string& where, plat::Node* root = nullptr) {
+    SCOPED_TRACE(where);
+    plat::Node* bar = Node("TopBar");
+    EachActive(root ? root : canvas()->GetNode(), [&](plat::Node* n) {
+      auto* label = n->GetComponent<plat::Label>();
+      if (!label || label->Text().empty()) return;
+      for (plat::Node* p = n; p; p = p->Parent())
+        if (p == bar) return;
+      plat::TextStyle style;
+      style.font = label->GetFont() ? label->GetFont() : plat::UiFonts().Builtin();
+      style.size = label->FontSize();
+      style.bold = label->Bold();
+      style.scale = canvas()->Scale() * label->ToCanvas().UniformScale();
+      style.minPixels = canvas()->MinTextPixels();
+      style.align = label->Alignment();
+      // Laid out as the label lays itself out; what counts is where the glyphs land, since a line's
+      // spacing may reach past a box that its letters fit.
+      const Rect box = n->GetComponent<plat::RectTransform>()->ScreenRect();
+      if (box.w <= 0 || box.h <= 0) return;  // a star not yet popped
+      plat::TextLayout layout;
+      plat::LayoutText(label->Text(), style, {box.w, box.h}, layout);
+      Rect ink{0, 0, 0, 0};
+      bool any = false;
+      for (const plat::GlyphQuad& q : layout.Quads()) {
+        const Rect r{float(q.x), float(q.y), float(q.w), float(q.h)};
+        if (!any) ink = r;
+        const float right = std::max(ink.x + ink.w, r.x + r.w), bottom = std::max(ink.y + ink.h, r.y + r.h);
+        ink.x = std::min(ink.x, r.x), ink.y = std::min(ink.y, r.y);
+        ink.w = right - ink.x, ink.h = bottom - ink.y;
+        any = true;
+      }
+      EXPECT_TRUE(!any || Inside(ink, {0, 0, box.w, box.h}, 1))
+          << label->Text() << ": its letters " << Str(ink) << " run outside its box " << Str(box);
+      if (plat::Node* parent = n->Parent(); parent && parent->GetComponent<plat::Button>()) {
+        const Rect button = parent->GetComponent<plat::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(Inside(box, button)) << label->Text() << " sits outside its button";
+      }
+    });
+  }
+};
+
+TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
+  const Shape shapes[] = {{"16:9", 1920, 1080}, {"4:3", 1024, 768}, {"21:9", 2560, 1080}, {"19.5:9 phone", 844, 390}};
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    Fit(s);
+    game->GoToMenu();
+    Show(GameStatus::Start, s);
+    ExpectTextsFit("start");
+    hud()->ShowHowTo();
+    Show(GameStatus::Start, s);
+    ExpectTextsFit("how to play");
+    hud()->LeaveHowTo();
+    for (int level = 1; level <= Levels::Count(); ++level) {
+      StartPlaying(level);
+      hud()->ShowBriefing(*Levels::Get(level));
+      Show(GameStatus::Briefing, s);
+      ExpectTextsFit("briefing " + std::to_string(level));
+      // The widest top bar: both skills cooling, a five-digit score, this level's name.
+      hud()->UpdateHud(10, 180, level, 9.5f, 99999, 1, 1, false, Levels::Get(level)->ShownName(), false);
+      Node("Hint")->SetActive(true);
+      for (const std::string& toast : {std::string(Text::Get("hud.swept_one")), Text::Format("hud.swept_many", {"12"}),
+                                       std::string(Text::Get("hud.unsaved"))}) {
+        hud()->ShowToast(toast);
+        Show(GameStatus::Playing, s);
+        ExpectTextsFit("play, toast " + toast);
+      }
+    }
+    Show(GameStatus::Paused, s);
+    ExpectTextsFit("pause");
+    hud()->ShowResults(2, 99999);
+    Show(GameStatus::LevelComplete, s);
+    ExpectTextsFit("level complete");
+    hud()->ShowVictoryScore(999999);
+    Show(GameStatus::Victory, s);
+    ExpectTextsFit("victory");
+    // Each way to lose, with its longest numbers.
+    const std::string subs[] = {
+        std::string(Text::Get("game_over.swat_sub")), Text::Format("game_over.timeout_short", {"120", "180"}),
+        Text::Format("game_over.timeout_stuck", {"120"}), std::string(Text::Get("game_over.timeout_target"))};
+    for (const std::string& sub : subs) {
+      hud()->SetGameOver(Text::Get("game_over.timeout_title"), sub, Text::Get("game_over.timeout_hint"));
+      Show(GameStatus::GameOver, s);
+      ExpectTextsFit("game over: " + sub);
+    }
+    hud()->SetGameOver(Text::Get("game_over.swat_title"), subs[0], Text::Get("game_over.swat_hint"));
+    Show(GameStatus::GameOver, s);
+    ExpectTextsFit("swatted");
+  }
+  // The turn card shows on upright screens only.
+  StartPlaying();
+  Frames(1);
+  for (const Shape& s : {Shape{"upright phone", 390, 844}, Shape{"upright 9:16", 720, 1280}}) {
+    SCOPED_TRACE(s.name);
+    Fit(s);
+    ASSERT_TRUE(hud()->TurnCardShown());
+    Show(hud()->ShownStatus(), s);
+    ExpectTextsFit("turn the device", Node("TurnDevice"));  // all else lies behind it
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values(Lang::Zh, Lang::En),
+                         [](const auto& info) { return info.param == Lang::Zh ? "Chinese" : "English"; });
 
 TEST_F(LayoutTest, TheStrongestShakeShowsTheKitchenAtEveryEdge) {
   StartPlaying();

@@ -30,7 +30,7 @@ constexpr TextEntry Table[] = {
      "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n"
      "6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。",
      "1. The whole counter is a buffet of snacks and hiding places. Help yourself.\n\n"
-     "2. Eat your target in 60 seconds and a crack opens bottom right. Squeeze in and you're out.\n\n"
+     "2. Eat your target in 60 seconds and a crack opens bottom right. Squeeze in!\n\n"
      "3. Henri tidies as he patrols: every so often a snack or two disappears.\n\n"
      "4. Keep out of his gaze. Hide behind a bowl, a sauce dish, the board or the pot.\n\n"
      "5. Space / J = dash (4 s to recover). E / K = ghost decoy (10 s to recover).\n\n"
@@ -55,7 +55,7 @@ constexpr TextEntry Table[] = {
     {"pause.sfx_off", "音效：关", "Effects: off"},
 
     // result: level complete, victory
-    {"result.complete_title", "过关！", "Clean getaway!"},
+    {"result.complete_title", "过关！", "Home free!"},
     {"result.score", "得分 +{0}", "Score +{0}"},
     {"result.complete_line", "下一关：更忙乱的厨房，更敏捷的厨师。", "Next up: a busier kitchen and a nimbler chef."},
     {"result.next", "下一关", "Next night"},

@@ -28,6 +28,7 @@ class Label : public Graphic {
   void SetFontSize(float size) { Change(_size, size); }
   float FontSize() const { return _size; }
   void SetAlignment(TextAlign align) { Change(_align, align); }
+  TextAlign Alignment() const { return _align; }
   void SetBold(bool bold) { Change(_bold, bold); }
   bool Bold() const { return _bold; }
   void SetWrap(bool wrap) { Change(_wrap, wrap); }  // false: lines run past the box width
