@@ -259,6 +259,31 @@ TEST(Text, EveryIdIsUniqueAndSpeaksBothLanguages) {
   }
 }
 
+// A "{N}" the other language lacks would drop a number from the sentence, or show the braces.
+TEST(Text, BothLanguagesTakeTheSameArguments) {
+  const auto args = [](std::string_view text) {
+    std::multiset<std::string> found;
+    for (size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1))
+      found.insert(std::string(text.substr(i, 3)));
+    return found;
+  };
+  for (const TextEntry& e : Text::Entries()) EXPECT_EQ(args(e.zh), args(e.en)) << e.id;
+}
+
+// Level names and descriptions are read in the run's language; the catalogue keeps the Chinese.
+TEST(Text, LevelsSpeakTheRunsLanguage) {
+  plat::Services run;
+  const LevelDef& first = *Levels::Get(1);
+  EXPECT_EQ(first.ShownName(), "台面早餐");
+  Text::SetLanguage(Lang::En);
+  EXPECT_EQ(first.ShownName(), "Countertop Breakfast");
+  EXPECT_EQ(first.Name, "台面早餐");
+  EXPECT_EQ(first.ShownDescription(), Text::In(Lang::En, "levels.1.about"));
+  LevelDef unnamed;  // a night made without text ids shows what it holds
+  unnamed.Name = "夜宵";
+  EXPECT_EQ(unnamed.ShownName(), "夜宵");
+}
+
 TEST(Text, LanguageFormatAndUnknownIds) {
   plat::Services run;  // a fresh language state
   EXPECT_EQ(Text::Language(), Lang::Zh);

@@ -4,6 +4,8 @@
 
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "game/language.h"
+#include "game/launch_options.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
@@ -57,6 +59,78 @@ TEST(LaunchOptions, ParseRulesAndPrecedence) {
     EXPECT_EQ(o.Take, c.take);
     EXPECT_EQ(o.Autoplay, c.autoplay);
   }
+}
+
+TEST(LaunchOptions, LanguageIsReadOrRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<Lang> lang;
+    bool error;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, false},
+      {{"-lang", "en"}, Lang::En, false},
+      {{"-shots", "out", "-lang", "zh"}, Lang::Zh, false},
+      {{"-lang", "en", "-lang", "zh"}, Lang::Zh, false},  // the last counts
+      {{"-lang", "fr"}, std::nullopt, true},
+      {{"-lang", "EN"}, std::nullopt, true},
+      {{"-lang"}, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "none" : c.args.back());
+    const auto o = LaunchOptions::Parse(c.args);
+    EXPECT_EQ(o.Error.has_value(), c.error);
+    if (!c.error) {
+      EXPECT_EQ(o.Language, c.lang);
+    }
+  }
+}
+
+TEST(Language, ChineseForAnyChineseTagEnglishOtherwise) {
+  const std::pair<const char*, Lang> tags[] = {
+      {"zh_CN.UTF-8", Lang::Zh}, {"zh_TW", Lang::Zh},     {"zh-Hant-HK", Lang::Zh},  {"zh", Lang::Zh},
+      {"ZH-cn", Lang::Zh},       {"zh@pinyin", Lang::Zh}, {"en_US.UTF-8", Lang::En}, {"C.UTF-8", Lang::En},
+      {"POSIX", Lang::En},       {"", Lang::En},          {"zu_ZA", Lang::En},       {"zha", Lang::En},  // Zhuang
+      {"fr-CA", Lang::En},
+  };
+  for (const auto& [tag, lang] : tags) EXPECT_EQ(LanguageOfTag(tag), lang) << tag;
+}
+
+TEST(Language, OptionThenCaptureThenChoiceThenSystem) {
+  struct Case {
+    std::optional<Lang> asked;
+    bool capture;
+    std::optional<int> stored;
+    const char* system;
+    Lang lang;
+  };
+  const Case cases[] = {
+      {Lang::En, false, 0, "zh_CN.UTF-8", Lang::En},           // -lang over the stored choice
+      {Lang::En, true, std::nullopt, "zh_CN", Lang::En},       // and over a capture's Chinese
+      {std::nullopt, true, 1, "en_US.UTF-8", Lang::Zh},        // a capture ignores the machine
+      {std::nullopt, false, 1, "zh_CN.UTF-8", Lang::En},       // the choice over the system
+      {std::nullopt, false, 0, "en_GB.UTF-8", Lang::Zh},       // likewise
+      {std::nullopt, false, std::nullopt, "zh_TW", Lang::Zh},  // no choice yet: the system
+      {std::nullopt, false, std::nullopt, "de_DE", Lang::En},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    EXPECT_EQ(PickLanguage(c.asked, c.capture, c.stored, c.system), c.lang);
+  }
+}
+
+// The player's choice is spoken at once and outlives the run; a capture run still speaks Chinese.
+TEST_F(GameTest, ChosenLanguageIsKeptForTheNextRun) {
+  ChooseLanguage(Lang::En);
+  EXPECT_EQ(Text::Language(), Lang::En);
+  ASSERT_TRUE(plat::Prefs::Save());
+  plat::Prefs::Reload();
+  Text::SetLanguage(Lang::Zh);
+  EXPECT_EQ(StartLanguage(LaunchOptions::Parse({})), Lang::En);
+  EXPECT_EQ(Text::Language(), Lang::En);
+  EXPECT_EQ(StartLanguage(LaunchOptions::Parse({"-shots", "out"})), Lang::Zh);
+  EXPECT_EQ(StartLanguage(LaunchOptions::Parse({"-lang", "zh"})), Lang::Zh);
+  EXPECT_EQ(plat::Prefs::GetInt("sh_lang", -1), 1);  // -lang chose nothing
 }
 
 TEST(LaunchOptions, SizeIsReadOrRefusedWithAReason) {

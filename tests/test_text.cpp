@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/game_config.h"
+#include "data/text.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/text/text.h"
@@ -107,6 +108,34 @@ TEST(FontResolution, InstalledCjkFaceStandsForTheResource) {
   EXPECT_EQ(font->Bold()->style, "Bold");
   EXPECT_NE(font->Bold()->path, font->Regular().path);
   EXPECT_FALSE(log.Contains("missing"));
+}
+
+// The bundled font shows every text in both languages, and English gets no CJK-wide glyph (the
+// font's curly quote and ellipsis are a full em wide and would gape in a Latin word; the middle
+// dot stands between spaces as a separator, where its width does no harm).
+TEST(FontResolution, BundledFontCoversEveryTextAndEnglishStaysNarrow) {
+  FontLibrary library;
+  Font* font = library.LoadResource(GameConfig::UiFont());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Regular().path.parent_path(), Resources::Root() / "Fonts");  // the subset, not the stand-in
+  GlyphAtlas& atlas = font->Atlas(40, false);
+  const int em = atlas.Get(U'字').advance;
+  const auto shown = [](std::string_view text) {  // line breaks have no glyph
+    std::string s(text);
+    std::erase(s, '\n');
+    return s;
+  };
+  for (const TextEntry& e : Text::Entries()) {
+    EXPECT_TRUE(font->Covers(shown(e.zh))) << e.id;
+    EXPECT_TRUE(font->Covers(shown(e.en))) << e.id;
+    const std::string en = shown(e.en);
+    for (size_t i = 0; i < en.size();) {
+      const char32_t cp = DecodeUtf8(en, i);
+      if (cp == U'·') continue;
+      EXPECT_LT(atlas.Get(cp).advance, em) << e.id << ": U+" << std::hex << uint32_t(cp) << " is CJK-wide";
+    }
+  }
+  library.ReleaseTextures();
 }
 
 TEST(FontResolution, CollectionInAssetsUsesItsSimplifiedChineseFace) {
