@@ -3,7 +3,8 @@
 #   clang-tidy (the checks in .clang-tidy) over our own C and C++ sources, one file per core,
 #   clang-format --dry-run over every tracked source file
 #   ShellCheck over every shell script,
-#   and the layers: each folder of src/ includes only itself and the folders below it.
+#   the layers: each folder of src/ includes only itself and the folders below it,
+#   and the texts: no Chinese string literal in src/ outside the text table and a few named files.
 # clang-tidy reads the compile commands of a plain build: run scripts/build.sh first.
 #
 #   bash scripts/lint.sh [BUILD_DIR]     (default build/)
@@ -44,6 +45,24 @@ while IFS= read -r line; do
   fi
 done < <(git grep -n '#include "[a-z_]*/' -- 'src/*/*' 'src/*/*/*')
 $layered || failed+=(layers)
+
+echo "== texts"
+# A player's text lives in src/data/text_table.cpp, in both languages; these files may hold Chinese
+# for other reasons.
+declare -A untranslated=(
+  [src/data/text_table.cpp]="the table itself"
+  [src/data/game_config.h]="the program's name, the same in every language"
+  [src/data/game_config.cpp]="the font's coverage sample: a font must show Chinese to be taken"
+  [src/platform/text/text_layout.cpp]="the punctuation that line breaking knows"
+  [src/ui/top_bar.cpp]="still to move: its texts wait in the hud block of the table"
+)
+texts=true
+while IFS= read -r line; do
+  [[ -n "${untranslated[${line%%:*}]:-}" ]] && continue
+  echo "$line: a Chinese text outside the table" >&2
+  texts=false
+done < <(LC_ALL=C.UTF-8 git grep -nP '"[^"]*[\x{3000}-\x{303F}\x{3400}-\x{9FFF}\x{FF00}-\x{FFEF}]' -- 'src/*' || true)
+$texts || failed+=(texts)
 
 # Each file's report is printed whole once it is done, so parallel runs do not interleave. The
 # decoder in src/platform/audio/stb_vorbis_impl.c is third-party code.

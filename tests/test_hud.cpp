@@ -198,7 +198,7 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
       "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 "
       "秒到点还没吃够，这次抢劫就结束了。");
   EXPECT_EQ(Text("btn_go"), "返回");
-  Frames(1);                                         // as drawn
+  Frames(1);                                     // as drawn
   Touch(plat::PointerEvent::MouseId, "btn_go");  // its button leads back
   Lift(plat::PointerEvent::MouseId, "btn_go");
   EXPECT_FALSE(hud()->BriefingIsHowTo());
