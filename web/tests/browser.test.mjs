@@ -14,7 +14,7 @@ import { brightest, changed, decodePng, look } from './pixels.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SITE = process.env.MF_SITE || path.join(ROOT, 'build-web/site');
-const SHOTS = path.join(ROOT, 'build-web/test-shots');
+const SHOTS = path.join(ROOT, 'build-web/test-shots', process.env.MF_BROWSER || 'chromium');
 const DESKTOP = { width: 1280, height: 720 };
 const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
 const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
@@ -42,6 +42,9 @@ const PHONE_CONTROLS = {
 const ROACH_START = { x: 0.139, y: 0.868 };
 
 let server, address, browser;
+// MF_BROWSER=firefox plays the same tests in Firefox; what it cannot be driven to do is skipped.
+const FIREFOX = process.env.MF_BROWSER === 'firefox';
+const CHROMIUM_ONLY = FIREFOX && 'Firefox takes no emulated touch screen or phone page';
 // Download, compile and first frames with software WebGL: seconds here, far longer on a loaded or
 // two-core machine, so the wait is generous; a page that never starts still fails.
 const LOAD_TIMEOUT = 180000;
@@ -52,6 +55,15 @@ before(async () => {
     server.stdout.once('data', (d) => resolve(d.toString().trim()));
     server.once('exit', (code) => reject(new Error(`server exited ${code}`)));
   });
+  if (FIREFOX) {
+    // Debian's Firefox through WebDriver BiDi, in a window (run.sh gives it Xvfb): headless it
+    // has no WebGL here.
+    browser = await puppeteer.launch({ browser: 'firefox', executablePath: process.env.MF_FIREFOX || '/usr/bin/firefox-esr',
+      headless: false, extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.volume_scale': '0.0',
+        // No calls home, as below.
+        'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false, 'network.captive-portal-service.enabled': false } });
+    return;
+  }
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
     // No calls home: a closed network refuses them, many at a time.
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
@@ -288,7 +300,7 @@ test('a gamepad plugged in during play moves the roach with its stick', async ()
   await context.close();
 });
 
-test('a phone plays with touch: a tap starts, the pad moves the roach while a second finger dashes', async () => {
+test('a phone plays with touch: a tap starts, the pad moves the roach while a second finger dashes', { skip: CHROMIUM_ONLY }, async () => {
   const { page, log, context } = await open('phone', PHONE);
   assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
   await waitForPlay(page, async (img) => {
