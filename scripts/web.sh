@@ -53,6 +53,10 @@ bash scripts/notices.sh web "$OUT/THIRD_PARTY_NOTICES.txt" "$OUT/fonts/NotoSansS
 { printf '\xef\xbb\xbf'; cat "$OUT/THIRD_PARTY_NOTICES.txt"; } >"$SITE/THIRD_PARTY_NOTICES.txt"
 # The sizes phones ask a web app for, from the icon's source.
 for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-$px.png" assets/src/art/icon.svg; done
+# The same inside the middle that launchers cutting their own shape keep (the picture it frames
+# must sit beside it).
+mkdir -p "$OUT/maskable" && cp web/icon_maskable.svg assets/src/art/icon.svg "$OUT/maskable/"
+for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-maskable-$px.png" "$OUT/maskable/icon_maskable.svg"; done
 bash web/finish_site.sh "$SITE"
 echo "web: built $SITE ($(du -sh "$SITE" | cut -f1))"
 

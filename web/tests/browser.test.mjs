@@ -241,6 +241,7 @@ test('a browser without WebAssembly or WebGL gets a clear message in Chinese', a
     await page.goto(address);
     const text = await page.$eval('#status', (e) => e.textContent);
     assert.ok(text.includes(missing) && text.includes('无法'), `${missing}: ${text}`);
+    assert.equal(await page.$eval('#retry', (e) => !e.hidden), true, `${missing}: a retry button`);
     assert.equal(await page.evaluate(() => !!document.querySelector('script[src="midnight-forage.js"]')), false,
       'the game is not loaded');
     await context.close();
@@ -256,8 +257,19 @@ test('a desktop page plays with the keyboard and pauses when hidden', async () =
   assert.ok(m.moved > 0.04, `the roach leaves its spot on W (${m.moved}; at rest ${m.rest})`);
 
   // The tab goes out of sight (another tab in front): the level pauses under its card, silent.
-  const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
-  assert.equal(await sound(), 'running', 'a key pressed lets the sound play');
+  // What the page asks of the sound (a machine without a sound device never runs it at all).
+  const asked = () => page.evaluate(() => {
+    const a = Module.SDL2.audioContext;
+    return a.asked || [];
+  });
+  await page.evaluate(() => {
+    const a = Module.SDL2.audioContext;
+    a.asked = [];
+    for (const call of ['suspend', 'resume']) {
+      const f = a[call].bind(a);
+      a[call] = () => { a.asked.push(call); return f(); };
+    }
+  });
   const seen = (hidden) => page.evaluate((hidden) => {
     Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
@@ -268,9 +280,9 @@ test('a desktop page plays with the keyboard and pauses when hidden', async () =
   await frames(page, 30);
   const paused = await shot(page);
   assert.ok(look(paused, ROACH_AREA).brightness < 90, 'a hidden tab pauses the level');
-  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 5000 });
+  assert.deepEqual(await asked(), ['suspend'], 'a hidden tab is silent');
   await seen(false);
-  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  assert.deepEqual(await asked(), ['suspend', 'resume'], 'sound comes back with the tab');
   assert.deepEqual(log.errors, []);
   assert.deepEqual(warnings(log), []);
   await context.close();
