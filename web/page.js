@@ -1,7 +1,8 @@
 // The page around the game: checks the browser can run it, downloads the program and its data
 // with one honest progress bar (and says so when a download fails), passes ?touch=1 and
-// ?autoplay=1 on as the command line, keeps the browser's own keys and Back working, and offers
-// full screen. build.js (made with the site) lists every file's size and the site's version.
+// ?autoplay=1 on as the command line, keeps the browser's own keys and Back working, and takes
+// the game's full-screen switch to the whole page. build.js (made with the site) lists every
+// file's size and the site's version.
 (function () {
   'use strict';
   var cover = document.getElementById('cover');
@@ -10,7 +11,6 @@
   var retry = document.getElementById('retry');
   var note = document.getElementById('note');
   var canvas = document.getElementById('canvas');
-  var full = document.getElementById('full');
   var build = window.MF_BUILD || { version: '', files: {} };
   var query = new URLSearchParams(location.search);
 
@@ -245,9 +245,8 @@
   });
 
   // ---- full screen ------------------------------------------------------------------------
-  // The whole page, so the canvas keeps filling it. Browsers grant it only inside a gesture's own
-  // handler, so the game's full-screen switch calls Module.mfToggleFull from its event. F11 and
-  // Alt+Enter are the page's here (the browser's own F11 would not tell the page).
+  // The whole page, so the canvas keeps filling it. F11 and Alt+Enter are the page's here (the
+  // browser's own F11 would not tell the page).
   function isFull() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
   function toggleFull(refused) {
     var root = document.documentElement;
@@ -283,13 +282,6 @@
       if (on !== isFull()) toggleFull();
     }, true);
   });
-  full.addEventListener('click', function (e) { e.stopPropagation(); toggleFull(); canvas.focus(); });
-  function syncButton() {
-    full.classList.toggle('on', isFull());
-    full.title = isFull() ? '退出全屏 (F11)' : '全屏 (F11)';
-  }
-  document.addEventListener('fullscreenchange', syncButton);
-  document.addEventListener('webkitfullscreenchange', syncButton);
   window.addEventListener('keydown', function (e) {
     if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
       e.preventDefault();
