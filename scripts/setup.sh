@@ -24,10 +24,10 @@ SETS[assets]="librsvg2-bin optipng vorbis-tools g++"
 # Movie takes to video (ffmpeg -i f%05d.png).
 SETS[video]="ffmpeg"
 # The browser build, scripts/web.sh: emscripten, Debian's library sources (dpkg-dev for
-# apt-get source), the cut font and the web-app icons.
-SETS[web]="cmake make emscripten dpkg-dev $FONT librsvg2-bin"
-# The browser build's tests, web/tests/run.sh.
-SETS[browser]="chromium nodejs npm"
+# apt-get source), the cut font, the web-app icons, the web pictures and the packed files.
+SETS[web]="cmake make emscripten dpkg-dev $FONT librsvg2-bin pngquant brotli"
+# The browser build's tests, web/tests/run.sh: Chromium, and Firefox in a virtual display.
+SETS[browser]="chromium firefox-esr xvfb xauth nodejs npm"
 # The Windows build, scripts/windows.sh: MinGW-w64 and Debian's library sources.
 SETS[windows]="cmake make g++-mingw-w64-x86-64-posix dpkg-dev $FONT zip"
 # The Debian package, scripts/deb.sh: dpkg-shlibdeps, icons at every size, lintian.

@@ -33,6 +33,8 @@ cp -a assets/Art assets/Audio assets/Icon "$STAGE/"
 # A page fills the browser's window, rarely under 720 pixels high on the screens it runs on; the
 # small copies would only lengthen the download.
 rm -rf "$STAGE/Art/1x"
+# Palette pictures where they look the same: about half the bytes to download.
+node web/pictures.mjs "$STAGE/Art" "$OUT/pictures"
 cp -a "$OUT/fonts/NotoSansSC-Regular.otf" "$OUT/fonts/NotoSansSC-Bold.otf" "$STAGE/Fonts/"
 
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
@@ -51,6 +53,11 @@ bash scripts/notices.sh web "$OUT/THIRD_PARTY_NOTICES.txt" "$OUT/fonts/NotoSansS
 { printf '\xef\xbb\xbf'; cat "$OUT/THIRD_PARTY_NOTICES.txt"; } >"$SITE/THIRD_PARTY_NOTICES.txt"
 # The sizes phones ask a web app for, from the icon's source.
 for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-$px.png" assets/src/art/icon.svg; done
+# The same inside the middle that launchers cutting their own shape keep (the picture it frames
+# must sit beside it).
+mkdir -p "$OUT/maskable" && cp web/icon_maskable.svg assets/src/art/icon.svg "$OUT/maskable/"
+for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-maskable-$px.png" "$OUT/maskable/icon_maskable.svg"; done
+bash web/finish_site.sh "$SITE"
 echo "web: built $SITE ($(du -sh "$SITE" | cut -f1))"
 
 [[ $BUILD_ONLY -eq 1 ]] && exit 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Browser figures (headless Chromium, software WebGL): what a first visit downloads, raw and
-# gzip-compressed; start-up against a bare SDL page from the same toolchain; in-play frame work.
+# Browser figures (headless Chromium, software WebGL): what the site holds, raw and packed, and
+# what a first visit takes on the wire; start-up against a bare SDL page from the same toolchain;
+# frames a second on a phone page at ratio 3 with the pixel budget and without; in-play frame work.
 # Prints one Markdown table. RUNS=N sets the start-up runs (default 9).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,17 +13,20 @@ cp build-web/cmake/bare-page.{js,wasm} web/bench/bare.html "$BARE/"
 (cd web/tests && { cmp -s package-lock.json node_modules/.mf-lock || { npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.mf-lock; }; })
 
 raw=0 packed=0 rows=""
+kb() { awk -v v="$1" 'BEGIN {printf "%.1f", v / 1024}'; }
 for f in "$SITE"/*; do
-  r=$(stat -c %s "$f"); z=$(gzip -9 -c "$f" | wc -c)
+  case "$f" in *.gz | *.br) continue ;; esac
+  r=$(stat -c %s "$f"); z=$r
+  [[ -f "$f.br" ]] && z=$(stat -c %s "$f.br")
   raw=$((raw + r)); packed=$((packed + z))
-  rows+="| $(basename "$f") | $(awk -v v="$r" 'BEGIN {printf "%.1f", v / 1024}') | $(awk -v v="$z" 'BEGIN {printf "%.1f", v / 1024}') |"$'\n'
+  rows+="| $(basename "$f") | $(kb "$r") | $(kb "$z") |"$'\n'
 done
 mb() { awk -v v="$1" 'BEGIN {printf "%.2f", v / 1048576}'; }
-echo "| File | Raw (KB) | gzip -9 (KB) |"
+echo "| File | Raw (KB) | As sent, brotli where packed (KB) |"
 echo "|---|---|---|"
 printf "%s" "$rows"
 echo
 echo "| Figure | Game | Bare SDL | Ratio | Aim | Met |"
 echo "|---|---|---|---|---|---|"
-echo "| First visit download, raw / gzip -9 (MB) | $(mb $raw) / $(mb $packed) | | | <= 6 MB compressed | $([[ $packed -le 6291456 ]] && echo yes || echo no) |"
+echo "| The whole site, raw / packed (MB) | $(mb $raw) / $(mb $packed) | | | | |"
 node web/tests/bench.mjs "$SITE" "$BARE" "${RUNS:-9}"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -206,6 +207,35 @@ TEST_F(PrefsTest, RulesByKeyAndPrefix) {
   plat::Prefs::SetRule("late", {plat::PrefsMerge::Latest, 0, 1});
   EXPECT_FALSE(plat::Prefs::HasKey("late"));
   EXPECT_EQ(log.Count("out of range"), 1);
+}
+
+// What a save hands a host that keeps its own copy (the browser's storage): only the keys this
+// run changed, each with the rule its name or prefix has; everything after DeleteAll.
+TEST_F(PrefsTest, SavedKeysGoToTheHostWithTheirRules) {
+  plat::Prefs::SetRule("sh_rec_*", {plat::PrefsMerge::Larger, 0, 1000});
+  Write("midnight-forage prefs 1\nsh_music=1\nsh_rec_2=40\n");
+  plat::Prefs::SetPath(file);
+  plat::Prefs::SetInt("sh_rec_1", 70);
+  plat::Prefs::SetInt("sh_sfx", 1);
+  std::map<std::string, std::pair<int, plat::PrefsMerge>> seen;
+  auto collect = [&] {
+    seen.clear();
+    plat::Prefs::ForEachSaved([&](std::string_view k, int v, const plat::PrefsRule& r) {
+      seen[std::string(k)] = {v, r.merge};
+    });
+  };
+  collect();
+  EXPECT_FALSE(plat::Prefs::SavesAll());
+  EXPECT_EQ(seen,
+            (decltype(seen){{"sh_rec_1", {70, plat::PrefsMerge::Larger}}, {"sh_sfx", {1, plat::PrefsMerge::Latest}}}));
+  ASSERT_TRUE(plat::Prefs::Save());
+  collect();
+  EXPECT_TRUE(seen.empty()) << "a save hands each change on once";
+  plat::Prefs::DeleteAll();
+  plat::Prefs::SetInt("sh_music", 0);
+  collect();
+  EXPECT_TRUE(plat::Prefs::SavesAll());
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 // Temp names are the writer's own and made afresh: a link planted under one (or under the old

@@ -11,7 +11,6 @@ target_link_options(midnight-forage PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sTOTAL_STACK=1048576
-  -lidbfs.js
   # JavaScript helpers SDL's audio calls (from a file: '$' does not survive make and the shell)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"

@@ -10,6 +10,7 @@
 #include "game/progress.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
+#include "platform/host.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -75,6 +76,8 @@ void GameManager::Update() {
   PlayerCommand command = _reader.Read({_hud->MoveAxis(), _hud->DashPressed(), _hud->DecoyPressed()});
   if (_steer) command = *_steer;
   _hud->TakeCommand(command);  // the menus step on it later in the frame
+  // Progress won in another tab shows on this one's start screen at once.
+  if (plat::Host::StoredElsewhere() && _status == GameStatus::Start) GoToMenu();
 
   dt = std::min(dt, 1.0f / 30.0f);
   // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
@@ -153,6 +156,12 @@ void GameManager::FitCamera() {
 void GameManager::SetStatus(GameStatus s) {
   _status = s;
   _hud->SetStatus(s);
+  ShowState();
+}
+
+void GameManager::ShowState() const {
+  static constexpr const char* Names[] = {"start", "briefing", "playing", "paused", "complete", "victory", "over"};
+  plat::Host::ShowState(Names[static_cast<int>(_status)]);
 }
 
 void GameManager::StartNewGame() {
@@ -196,6 +205,7 @@ void GameManager::GoToMenu() {
   _hud->SetStatus(GameStatus::Start);
   _hud->SetBestScore(BestScore());
   if (Sfx::Instance) Sfx::Instance->StopMusic();
+  ShowState();
 }
 
 int GameManager::UnlockedLevel() { return Progress::UnlockedLevel(); }

@@ -134,6 +134,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void FitCamera();
   void AdvanceFromResult();
   void SetStatus(GameStatus s);
+  void ShowState() const;  // tells the host (a page acts on play and pause)
 
   // Stage and level set-up.
   void BuildStage();

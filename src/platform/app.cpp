@@ -200,6 +200,11 @@ void App::SetVSync(bool on) {
 
 void App::SetFullscreen(bool on) {
   if (!_window || on == IsFullscreen()) return;
+  // SDL's own would make the canvas alone full screen, and only at the next gesture.
+  if (Host::WindowIsPage()) {
+    Host::SetPageFullscreen(on);
+    return;
+  }
   if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warn(std::string("[App] Cannot change fullscreen: ") + SDL_GetError());
     return;
@@ -208,7 +213,10 @@ void App::SetFullscreen(bool on) {
   if (_rememberWindow) Prefs::SetInt("win_full", on ? 1 : 0);
 }
 
-bool App::IsFullscreen() const { return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN); }
+bool App::IsFullscreen() const {
+  if (Host::WindowIsPage()) return Host::PageIsFullscreen();
+  return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN);
+}
 
 void App::SetCursorAutoHide(bool on) {
   if (on == _cursorAutoHide) return;

@@ -25,7 +25,11 @@ bool Host::TouchFirst() {
 bool Host::WindowIsPage() { return false; }
 bool Host::KeepsFiles() { return true; }
 
-void Host::Persist() {}  // the replaced file is already on disk
+void Host::Persist() {}                         // the replaced file is already on disk
+bool Host::StoredElsewhere() { return false; }  // runs sharing a file merge it when they save
+void Host::ShowState(const char*) {}
+void Host::SetPageFullscreen(bool) {}
+bool Host::PageIsFullscreen() { return false; }
 
 bool Host::TakeFrameLoop(const std::function<void(float)>&) { return false; }
 

@@ -277,10 +277,10 @@ bool Prefs::Save() {
     s.warnedSave = true;
     return false;
   }
+  Host::Persist();
   s.dirty = false;
   s.replaceAll = false;
   s.changed.clear();
-  Host::Persist();
   return true;
 }
 
@@ -338,5 +338,13 @@ void Prefs::SetRule(std::string_view key, PrefsRule rule) {
 }
 
 void Prefs::ClearRules() { Rules().clear(); }
+
+void Prefs::ForEachSaved(const std::function<void(std::string_view, int, const PrefsRule&)>& visit) {
+  const Store& s = S();
+  for (const auto& [key, value] : s.values)
+    if (s.replaceAll || s.changed.contains(key)) visit(key, value, RuleFor(key));
+}
+
+bool Prefs::SavesAll() { return S().replaceAll; }
 
 }  // namespace plat

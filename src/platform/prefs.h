@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ struct Prefs {
   // wins. Unknown keys are Latest with no range. Rules outlive SetPath and Reload.
   static void SetRule(std::string_view key, PrefsRule rule);
   static void ClearRules();
+  // During Host::Persist: what the save writes from this run, each key with its value and rule, for
+  // a host that keeps its own copy and merges into it too. Every key after DeleteAll (SavesAll).
+  static void ForEachSaved(const std::function<void(std::string_view key, int value, const PrefsRule& rule)>& visit);
+  static bool SavesAll();
 };
 
 }  // namespace plat

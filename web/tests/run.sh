@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version and plays it in headless Chromium (web/tests/browser.test.mjs).
-# puppeteer-core comes from npm at the version web/tests/package-lock.json pins.
+# Builds the browser version and plays it in headless Chromium, then in Debian's Firefox under
+# Xvfb (web/tests/browser.test.mjs; headless Firefox has no WebGL here). puppeteer-core comes
+# from npm at the version web/tests/package-lock.json pins.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$ROOT"
@@ -15,3 +16,5 @@ if ! cmp -s package-lock.json node_modules/.mf-lock 2>/dev/null; then
   cp package-lock.json node_modules/.mf-lock
 fi
 node --test --test-reporter=spec browser.test.mjs
+echo "web tests: again in Firefox"
+MF_BROWSER=firefox xvfb-run -a -s "-screen 0 1920x1080x24" node --test --test-reporter=spec browser.test.mjs
