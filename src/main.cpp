@@ -9,6 +9,7 @@
 
 #include "audio/sfx.h"
 #include "capture/capture_director.h"
+#include "checker/daily_kitchen.h"
 #include "data/game_config.h"
 #include "game/game_manager.h"
 #include "game/launch_options.h"
@@ -43,6 +44,8 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
                "  -keep-prefs      developer: let -shots and -movie read and save the player's progress and\n"
                "                   settings (by default they start from defaults and save nothing)\n"
+               "  -daily-layout YYYY-MM-DD\n"
+               "                   print the fingerprint of that day's daily kitchen and exit\n"
                "  --help, /?       show this help and exit\n"
                "  --version        show the version and exit\n");
 }
@@ -118,6 +121,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "midnight-forage: -size wants WIDTHxHEIGHT from 64 to 16384, such as 844x390, not '%s'\n",
                  launch.BadSize->c_str());
     return 2;
+  }
+  // Every build must make the same kitchen of a day: this line is what they compare.
+  if (launch.DailyLayout) {
+    DailyDate date;
+    if (!DailyDate::Parse(*launch.DailyLayout, date)) {
+      std::fprintf(stderr, "midnight-forage: -daily-layout wants a date as YYYY-MM-DD, not '%s'\n",
+                   launch.DailyLayout->c_str());
+      return 2;
+    }
+    std::printf("daily %s %s\n", date.Text().c_str(), DailyKitchen::Digest(*DailyKitchen::For(date)).c_str());
+    std::fflush(stdout);
+    return 0;
   }
   SetUpFaultReports(!launch.Capture() || launch.KeepPrefs);
   // Tests: the crash paths, on purpose.

@@ -38,6 +38,9 @@ constexpr TextEntry Table[] = {
     // select: the level select, records and replays
 
     // daily: the daily kitchen
+    {"daily.name", "每日厨房", "The Daily Kitchen"},
+    {"daily.description", "今天的台面，谁来都一样。\n60 秒内吃够 {0} 分，比比谁溜得最快。",
+     "Today's counter is the same for everyone.\nEat {0} points in 60 seconds and see who slips out fastest."},
 
     // tutorial: the teaching night's prompts
 
