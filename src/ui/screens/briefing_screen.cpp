@@ -45,8 +45,9 @@ void BriefingScreen::ShowLevel(const LevelDef& def) {
   // Whole seconds, halves to the even neighbour.
   const long seconds = std::lrint(def.TimeLimit);
   const std::string target = std::to_string(def.TargetFood);
-  const std::string heading =
-      "第 " + std::to_string(def.Number) + " 关   ·   " + std::to_string(seconds) + " 秒   ·   目标 " + target + " 分";
+  // A night outside the campaign (the daily kitchen) has no number to show.
+  const std::string place = def.Number > 0 ? "第 " + std::to_string(def.Number) + " 关   ·   " : std::string();
+  const std::string heading = place + std::to_string(seconds) + " 秒   ·   目标 " + target + " 分";
   const std::string body =
       def.Description + "\n\n<size=13>吃够 " + target + " 分，右下角才会裂开出口；超时视为失败。</size>";
   Fill({.heading = heading, .name = def.Name, .body = body, .bodySize = BodySize, .button = GoText});
