@@ -61,9 +61,23 @@ TEST(LevelChecker, ReportsANightThatCannotBeWon) {
   EXPECT_EQ(t.End, "timeout");
   EXPECT_FLOAT_EQ(t.Time, night->TimeLimit);
   EXPECT_EQ(checker.Check(*night, 1, 2).Wins, 0);
-  // With no cover at all there is nothing to sit under.
+}
+
+TEST(LevelChecker, FindsTheCoversWhereSittingStillIsSafe) {
+  LevelChecker checker;
+  // Beside the start, the rice bowl hides the roach all night; so does the wok.
+  auto night = Levels::Find("1");
+  const std::vector<std::string> safe = checker.SafeCovers(*night, 1, 3);
+  EXPECT_NE(std::find(safe.begin(), safe.end(), "c_rice"), safe.end());
+  EXPECT_NE(std::find(safe.begin(), safe.end(), "c_wok"), safe.end());
+  // A lone bowl in the far corner: on the long walk there he spots the roach, follows it and
+  // swats it where it sits.
+  night->Covers.resize(1);
+  night->Covers[0]->Pos = {1190, 380};
+  night->Covers[0]->Size = {52, 51};
+  EXPECT_TRUE(checker.SafeCovers(*night, 1, 3).empty());
   night->Covers.clear();
-  EXPECT_FALSE(checker.StillIsSafe(*night, 1, 1));
+  EXPECT_TRUE(checker.SafeCovers(*night, 1, 1).empty());
 }
 
 // The checker brings its own chance, clocks and nodes: a game around it draws on undisturbed.

@@ -4,6 +4,7 @@
 //   level_check [--seeds N] [--first S] [KEY...]     (default: 200 seeds from 1, every night)
 //   level_check --daily FROM DAYS [--seeds N]        the daily kitchens of DAYS days from FROM
 //                                                    (YYYY-MM-DD), one line each
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,13 +23,16 @@ std::vector<std::string> AllKeys() {
   return keys;
 }
 
-void Row(LevelChecker& checker, const LevelDef& night, uint32_t first, int seeds) {
+CheckReport Row(LevelChecker& checker, const LevelDef& night, uint32_t first, int seeds) {
   const CheckReport r = checker.Check(night, first, seeds);
-  const bool still = checker.StillIsSafe(night, first, std::min(seeds, 10));
+  std::string still;
+  for (const std::string& id : checker.SafeCovers(night, first, std::min(seeds, 10)))
+    still += (still.empty() ? "yes: " : ", ") + id;
   std::printf("| %s | %s | %d | %.0f s | %.0f%% | %.1f s | %.0f%% | %s |\n", night.Key.c_str(), night.Name.c_str(),
               night.TargetFood, double(night.TimeLimit), 100.0 * double(r.WinRate()), double(r.MedianTime),
-              r.Wins ? 100.0 * r.Stars3 / r.Wins : 0.0, still ? "yes" : "no");
+              r.Wins ? 100.0 * r.Stars3 / r.Wins : 0.0, still.empty() ? "no" : still.c_str());
   std::fflush(stdout);
+  return r;
 }
 }  // namespace
 
@@ -59,12 +63,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "level_check: --daily wants YYYY-MM-DD\n");
       return 2;
     }
+    // How far the days' verdicts lie from the kitchen's line: the candidate each day took, and
+    // the lowest win rate any day's counter had.
+    int later = 0, fallback = 0;
+    float lowest = 1;
     for (int i = 0; i < dailyDays; ++i) {
       const DailyDate date = DailyDate{y, m, d}.Plus(i);
-      auto night = DailyKitchen::For(date.Year, date.Month, date.Day);
+      const int attempt = DailyKitchen::ChosenAttempt(date);
+      later += attempt > 0;
+      fallback += attempt < 0;
+      auto night = DailyKitchen::For(date);
       night->Key = date.Text();
-      Row(checker, *night, first, seeds);
+      lowest = std::min(lowest, Row(checker, *night, first, seeds).WinRate());
     }
+    std::printf("\n%d days: %d took a later candidate than the first, %d fell back; lowest win rate %.0f%%\n",
+                dailyDays, later, fallback, 100.0 * double(lowest));
     return 0;
   }
   if (keys.empty()) keys = AllKeys();

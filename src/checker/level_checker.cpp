@@ -109,11 +109,12 @@ Trial LevelChecker::Hold(const LevelDef& night, uint32_t seed, size_t cover) {
   return t;
 }
 
-bool LevelChecker::StillIsSafe(const LevelDef& night, uint32_t first, int count) {
+std::vector<std::string> LevelChecker::SafeCovers(const LevelDef& night, uint32_t first, int count) {
+  std::vector<std::string> safe;
   for (size_t cover = 0; cover < night.Covers.size(); ++cover) {
-    bool safe = true;
-    for (int i = 0; i < count && safe; ++i) safe = Hold(night, first + uint32_t(i), cover).End != "swat";
-    if (safe) return true;
+    bool held = true;
+    for (int i = 0; i < count && held; ++i) held = Hold(night, first + uint32_t(i), cover).End != "swat";
+    if (held) safe.push_back(night.Covers[cover]->Id);
   }
-  return false;
+  return safe;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,9 +50,9 @@ class LevelChecker {
   Trial Play(const LevelDef& night, uint32_t seed);
   // Seeds first, first + 1, ... count of them.
   CheckReport Check(const LevelDef& night, uint32_t first, int count);
-  // The roach walks under the cover and stays for the whole clock: true when, for some cover,
-  // no seed of count ends in a swat.
-  bool StillIsSafe(const LevelDef& night, uint32_t first, int count);
+  // The roach walks under one cover and stays there for the whole clock: the ids of the covers,
+  // in the night's order, where no seed of count ends in a swat.
+  std::vector<std::string> SafeCovers(const LevelDef& night, uint32_t first, int count);
 
  private:
   Trial Hold(const LevelDef& night, uint32_t seed, size_t cover);

@@ -43,7 +43,10 @@ async function dailyLine(day) {
     page.on('console', (m) => { if (m.text().startsWith('daily ')) resolve(m.text().trim()); });
   });
   await page.goto(`${address}?daily-layout=${day}`);
-  const got = await Promise.race([line, new Promise((r) => setTimeout(() => r('(nothing printed)'), LOAD_TIMEOUT))]);
+  let timer;
+  const late = new Promise((r) => { timer = setTimeout(() => r('(nothing printed)'), LOAD_TIMEOUT); });
+  const got = await Promise.race([line, late]);
+  clearTimeout(timer);  // or it holds the run open for the whole wait
   await context.close();
   return got;
 }
