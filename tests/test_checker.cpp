@@ -113,7 +113,7 @@ class PlannerTest : public ::testing::Test {
   // Steps planner and rules together for this long, as the checker does.
   void Play(float seconds) {
     for (int i = 0; i < int(seconds / Dt) && !s().Over; ++i) {
-      rules.Step(Dt, planner.Next(rules));
+      rules.Step(Dt, planner.Next(rules, Dt));
       if (!s().Over) rules.StepSwat(Dt);
       scene.FlushDestroyed();
     }
@@ -149,14 +149,14 @@ TEST_F(PlannerTest, ThrowsGhostsWhenTheChefLooksItsWay) {
   chef.ConeAngle = plat::Pi;
   chef.State = ChefState::Suspicious;
   ASSERT_TRUE(RoachPlanner::SeenAt(rules, s().Player->Pos, 0));
-  EXPECT_TRUE(planner.Next(rules).Decoy);
+  EXPECT_TRUE(planner.Next(rules, Dt).Decoy);
   // Cooling down, it has none to throw; looked away from, it needs none.
   s().Player->DecoyCooldown = 3;
-  EXPECT_FALSE(planner.Next(rules).Decoy);
+  EXPECT_FALSE(planner.Next(rules, Dt).Decoy);
   s().Player->DecoyCooldown = 0;
   chef.ConeAngle = 0;
   ASSERT_FALSE(RoachPlanner::SeenAt(rules, s().Player->Pos, 0));
-  EXPECT_FALSE(planner.Next(rules).Decoy);
+  EXPECT_FALSE(planner.Next(rules, Dt).Decoy);
 }
 
 TEST_F(PlannerTest, GoesAroundTheConeRatherThanThroughIt) {

@@ -67,9 +67,12 @@ int main(int argc, char** argv) {
     // the lowest win rate any day's counter had.
     int later = 0, fallback = 0;
     float lowest = 1;
+    std::vector<int> verdicts(DailyKitchen::CheckSeeds + 1, 0);  // candidates by their wins
     for (int i = 0; i < dailyDays; ++i) {
       const DailyDate date = DailyDate{y, m, d}.Plus(i);
-      const int attempt = DailyKitchen::ChosenAttempt(date);
+      std::vector<int> wins;
+      const int attempt = DailyKitchen::ChosenAttempt(date, &wins);
+      for (int w : wins) ++verdicts[size_t(w)];
       later += attempt > 0;
       fallback += attempt < 0;
       auto night = DailyKitchen::For(date);
@@ -78,6 +81,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%d days: %d took a later candidate than the first, %d fell back; lowest win rate %.0f%%\n",
                 dailyDays, later, fallback, 100.0 * double(lowest));
+    std::printf("candidates the checker played, by wins of %d:", DailyKitchen::CheckSeeds);
+    for (size_t w = 0; w < verdicts.size(); ++w) std::printf(" %zu: %d", w, verdicts[w]);
+    std::printf("\n");
     return 0;
   }
   if (keys.empty()) keys = AllKeys();

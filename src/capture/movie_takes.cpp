@@ -115,7 +115,7 @@ plat::Routine MovieTakes::Daily() {
   _game.BeginPlay();
   RoachPlanner planner;
   for (int i = 0; i < 600 && _game.Status() == GameStatus::Playing; ++i) {
-    const PlayerCommand c = planner.Next(_game.Rules());
+    const PlayerCommand c = planner.Next(_game.Rules(), 1 / MovieRecorder::Fps);
     _rec.SetMove(c.Move);
     if (c.Dash) _game.TryDash();
     if (c.Decoy) _game.TryDecoy();

@@ -227,11 +227,14 @@ std::shared_ptr<LevelDef> DailyKitchen::Candidate(const DailyDate& date, int att
   return night;
 }
 
-int DailyKitchen::ChosenAttempt(const DailyDate& date) {
+int DailyKitchen::ChosenAttempt(const DailyDate& date, std::vector<int>* wins) {
   LevelChecker checker;
   for (int attempt = 0; attempt < Attempts; ++attempt) {
     auto night = Candidate(date, attempt);
-    if (night && checker.Check(*night, 1, CheckSeeds).Wins >= CheckWins) return attempt;
+    if (!night) continue;
+    const int won = checker.Check(*night, 1, CheckSeeds).Wins;
+    if (wins) wins->push_back(won);
+    if (won >= CheckWins) return attempt;
   }
   return -1;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/levels.h"
 
@@ -38,8 +39,9 @@ struct DailyKitchen {
   static std::shared_ptr<LevelDef> For(const DailyDate& date) { return For(date.Year, date.Month, date.Day); }
   // Candidate `attempt` of that date, or null when it broke the placing rules.
   static std::shared_ptr<LevelDef> Candidate(const DailyDate& date, int attempt);
-  // Which candidate For took (-1: none passed, the fallback counter was used).
-  static int ChosenAttempt(const DailyDate& date);
+  // Which candidate For took (-1: none passed, the fallback counter was used). `wins`, when given,
+  // gets the checker's wins of each candidate it played, in order.
+  static int ChosenAttempt(const DailyDate& date, std::vector<int>* wins = nullptr);
   // A short fingerprint of the placements, target, clock and chef: 16 hex digits.
   static std::string Digest(const LevelDef& night);
 };

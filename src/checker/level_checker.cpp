@@ -57,7 +57,7 @@ Trial LevelChecker::Play(const LevelDef& night, uint32_t seed) {
   const int frames = int(std::ceil(night.TimeLimit / Dt)) + 60;
   Trial t;
   for (int i = 0; i < frames && !rules.State().Over; ++i) {
-    std::string_view end = EndOf(rules.Step(Dt, planner.Next(rules)));
+    std::string_view end = EndOf(rules.Step(Dt, planner.Next(rules, Dt)));
     // As the game does: the swat comes down only while the night is still on.
     if (!rules.State().Over) end = EndOf(rules.StepSwat(Dt));
     _scene->FlushDestroyed();

@@ -51,7 +51,7 @@ bool RoachPlanner::ChasingRoach(const LevelState& s) {
   return s.Chef && s.Chef->State == ChefState::Pursuit && s.Decoys.empty();
 }
 
-PlayerCommand RoachPlanner::Next(const PlayRules& rules) {
+PlayerCommand RoachPlanner::Next(const PlayRules& rules, float dt) {
   PlayerCommand cmd;
   const LevelState& s = rules.State();
   if (!s.Player || !s.Chef || s.Over) return cmd;
@@ -98,7 +98,7 @@ PlayerCommand RoachPlanner::Next(const PlayRules& rules) {
   if (_hiding) {
     const Vec2 spot = HideSpot(s);
     if (HiddenAt(s, me) && Distance(me, spot) < 30) {
-      _hideTime += 1.0f / 60;
+      _hideTime += dt;
       if (chefGap > ChefKeepOff) return cmd;  // still under it
     }
     cmd.Move = BestMove(rules, spot, true);

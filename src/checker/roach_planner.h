@@ -9,8 +9,8 @@
 
 class RoachPlanner {
  public:
-  // The command for this frame; the state is read, never changed.
-  PlayerCommand Next(const PlayRules& rules);
+  // The command for a frame of dt seconds; the state is read, never changed.
+  PlayerCommand Next(const PlayRules& rules, float dt);
 
   // Whether the chef would see the roach standing at p now: in his cone, not behind or under a cover.
   static bool SeenAt(const PlayRules& rules, Vec2 p, float slack);
