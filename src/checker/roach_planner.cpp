@@ -19,6 +19,7 @@ constexpr float Far = 0.4f;    // ... and where it leads
 constexpr float SwatClear = 16;
 constexpr float ChefKeepOff = 160;  // just past his swatting reach
 constexpr float HideLimit = 5;      // seconds under one cover before it tries its luck again
+constexpr float FinalRun = 200;     // this close to the open crack, it simply runs
 
 float TurnBetween(float a, float b) {
   return std::fabs(PlayerRoach::SignedAngleDifference(a * Rad2Deg, b * Rad2Deg)) * Deg2Rad;
@@ -86,6 +87,18 @@ PlayerCommand RoachPlanner::Next(const PlayRules& rules, float dt) {
     return cmd;
   }
 
+  // The crack open and close: a straight run, dashing if it helps. He needs longer than that to
+  // count a sighting, and a won night counts no more.
+  const float toExit = Distance(me, GameConfig::ExitPos);
+  if (s.EscapeUnlocked && toExit < FinalRun) {
+    cmd.Move = (GameConfig::ExitPos - me) * (1 / toExit);
+    const Vec2 facing = Heading(roach.Angle);
+    if (roach.DashCooldown <= 0 && toExit > GameConfig::ExitRadius + 20 &&
+        facing.x * cmd.Move.x + facing.y * cmd.Move.y > 0.97f)
+      cmd.Dash = true;
+    return cmd;
+  }
+
   // Chased: to a cover away from him, and wait there until he gives up.
   if (ChasingRoach(s) && chefGap > 100) _hiding = true;
   if (_hiding) {
@@ -114,8 +127,8 @@ PlayerCommand RoachPlanner::Next(const PlayRules& rules, float dt) {
     const Vec2 landing = Ahead(me, facing, GameConfig::DashDistance / GameConfig::PlayerSpeed);
     const bool aligned = facing.x * cmd.Move.x + facing.y * cmd.Move.y > 0.97f;
     const bool fleeing = seen && chef.State == ChefState::Suspicious && chef.SuspicionMeter > 0.3f;
-    const bool long_way = Distance(me, goal) > 320 && chef.State == ChefState::Unaware;
-    if (aligned && (fleeing || long_way) && !SeenAt(rules, landing, 1)) cmd.Dash = true;
+    const bool longWay = Distance(me, goal) > 320 && chef.State == ChefState::Unaware;
+    if (aligned && (fleeing || longWay) && !SeenAt(rules, landing, 1)) cmd.Dash = true;
   }
   return cmd;
 }
@@ -171,8 +184,10 @@ Vec2 RoachPlanner::BestMove(const PlayRules& rules, Vec2 goal, bool fleeing) con
   const Vec2 chef = s.Chef->Pos;
   // Sight matters less on the run: he sees it already.
   const float sightCost = fleeing ? 120.0f : 400.0f;
+  // Never looks past the goal: a step that overshoots it must not seem as poor as standing off.
+  const float reach = Distance(me, goal) / GameConfig::PlayerSpeed;
   auto cost = [&](Vec2 dir) {
-    const Vec2 near = Ahead(me, dir, Near), far = Ahead(me, dir, Far);
+    const Vec2 near = Ahead(me, dir, std::min(Near, reach)), far = Ahead(me, dir, std::min(Far, reach));
     float c = Distance(far, goal);
     if (SeenAt(rules, near, 1)) c += sightCost;
     if (SeenAt(rules, far, 1)) c += 0.6f * sightCost;
