@@ -87,8 +87,8 @@ PlayerCommand RoachPlanner::Next(const PlayRules& rules, float dt) {
     return cmd;
   }
 
-  // The crack open and close: a straight run, dashing if it helps. He needs longer than that to
-  // count a sighting, and a won night counts no more.
+  // Near the open crack: a straight run, dashing if it helps. He needs longer than that to count
+  // a sighting, and a won night counts no more.
   const float toExit = Distance(me, GameConfig::ExitPos);
   if (s.EscapeUnlocked && toExit < FinalRun) {
     cmd.Move = (GameConfig::ExitPos - me) * (1 / toExit);
