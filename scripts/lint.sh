@@ -31,7 +31,7 @@ shellcheck -x "${scripts[@]}" || failed+=(shellcheck)
 echo "== layers"
 # Lowest first; a folder may include its own headers and those of any lower rank, never a higher
 # or an equal one (audio and visuals know nothing of each other). main.cpp sits above them all.
-declare -A rank=([platform]=0 [data]=1 [audio]=2 [visuals]=2 [actors]=3 [play]=4 [ui]=5 [game]=6 [capture]=7)
+declare -A rank=([platform]=0 [data]=1 [audio]=2 [visuals]=2 [actors]=3 [play]=4 [checker]=5 [ui]=6 [game]=7 [capture]=8)
 layered=true
 while IFS= read -r line; do
   file=${line%%:*}

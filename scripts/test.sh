@@ -20,10 +20,12 @@ bash tests/deb_check.sh build/midnight-forage_*_amd64.deb
 
 # ---- the browser build, played in headless Chromium ----
 bash web/tests/run.sh
+bash tests/daily_check.sh build/midnight-forage --web build-web/site
 
 # ---- Windows: the cross-compiled zip under Wine, beside the Linux build ----
 bash scripts/windows.sh
 bash tests/windows_check.sh build-win/dist/midnight-forage-windows-x64.zip build-win build
+bash tests/daily_check.sh build/midnight-forage --windows build-win/dist/midnight-forage-windows-x64.zip
 bash tests/windows_repro_check.sh build-win/dist/midnight-forage-windows-x64.zip  # the cheap part
 
 # ---- hardening: every test again under ASan and UBSan, then each fuzz target over its corpus and for a minute more ----

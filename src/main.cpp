@@ -10,6 +10,7 @@
 
 #include "audio/sfx.h"
 #include "capture/capture_director.h"
+#include "checker/daily_kitchen.h"
 #include "data/game_config.h"
 #include "data/text.h"
 #include "game/game_manager.h"
@@ -41,13 +42,16 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -autoplay        skip the menus and start level 1 at once\n"
                "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
                "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
-               "  -take NAME       the take for -movie (default: title)\n"
+               "  -take NAME       the take for -movie (default: title): title, brief, eat, chase, sweep,\n"
+               "                   escape, finale, controls, daily\n"
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
                "                   without it play draws a fresh seed and capture runs use a fixed one\n"
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
                "  -lang zh|en      speak Chinese or English this run, whatever was chosen before\n"
                "  -keep-prefs      developer: let -shots and -movie read and save the player's progress and\n"
                "                   settings (by default they start from defaults and save nothing)\n"
+               "  -daily-layout YYYY-MM-DD\n"
+               "                   print the fingerprint of that day's daily kitchen and exit\n"
                "  --help, /?       show this help and exit\n"
                "  --version        show the version and exit\n");
 }
@@ -136,6 +140,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "midnight-forage: -size wants WIDTHxHEIGHT from 64 to 16384, such as 844x390, not '%s'\n",
                  launch.BadSize->c_str());
     return 2;
+  }
+  // Every build must make the same kitchen of a day: this line is what they compare.
+  if (launch.DailyLayout) {
+    DailyDate date;
+    if (!DailyDate::Parse(*launch.DailyLayout, date)) {
+      std::fprintf(stderr, "midnight-forage: -daily-layout wants a date as YYYY-MM-DD, not '%s'\n",
+                   launch.DailyLayout->c_str());
+      return 2;
+    }
+    std::printf("daily %s %s\n", date.Text().c_str(), DailyKitchen::Digest(*DailyKitchen::For(date)).c_str());
+    std::fflush(stdout);
+    return 0;
   }
   // Until the prefs can say more, the messages follow -lang and the system.
   const bool capture = launch.Capture();

@@ -198,6 +198,7 @@ TEST(LaunchOptions, UnknownOrIncompleteOptionsAreErrors) {
       {{"-touch", "-movie", "out", "-take"}, "-take wants a value after it"},
       {{"-seed"}, "-seed wants a value after it"},
       {{"-size"}, "-size wants a value after it"},
+      {{"-daily-layout"}, "-daily-layout wants a value after it"},
       {{"--weird", "-autoplay"}, "unknown option '--weird'"},
       {{"-autoplay", "-shot", "out"}, "unknown option '-shot'"},
       {{"-shots", "out", "extra"}, "unknown option 'extra'"},
@@ -207,6 +208,7 @@ TEST(LaunchOptions, UnknownOrIncompleteOptionsAreErrors) {
     EXPECT_EQ(o.Error.value_or("none"), c.error) << ::testing::PrintToString(c.args);
   }
   EXPECT_TRUE(LaunchOptions::Parse({"-keep-prefs", "-shots", "out"}).KeepPrefs);
+  EXPECT_EQ(LaunchOptions::Parse({"-daily-layout", "2026-12-26"}).DailyLayout, "2026-12-26");
 }
 
 TEST_F(GameTest, BriefingStartsPlayOnConfirmAfterAFifthOrByItself) {

@@ -164,6 +164,9 @@
   var args = [];
   if (query.get('touch') === '1') args.push('-touch');
   if (query.get('autoplay') === '1') args.push('-autoplay');
+  // Developers: print a day's daily kitchen and stop (tests/daily_check.sh).
+  var day = query.get('daily-layout');
+  if (day) args.push('-daily-layout', day);
 
   window.Module = {
     canvas: canvas,

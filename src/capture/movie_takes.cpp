@@ -11,6 +11,8 @@
 #include "actors/player_roach.h"
 #include "capture/movie_recorder.h"
 #include "capture/staging.h"
+#include "checker/daily_kitchen.h"
+#include "checker/roach_planner.h"
 #include "game/game_manager.h"
 
 namespace {
@@ -38,6 +40,8 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Finale();
   else if (take == "controls")
     co_await Controls();
+  else if (take == "daily")
+    co_await Daily();
   else
     co_await Title();
 }
@@ -101,6 +105,25 @@ plat::Routine MovieTakes::Controls() {
   co_await _rec.Hold(26);
   if (_game.Status() == GameStatus::Playing) _game.TryDecoy();
   co_await _rec.Hold(52);
+}
+
+// A day's kitchen, fixed so the take repeats: its briefing, then the level checker's planner
+// plays it to the crack.
+plat::Routine MovieTakes::Daily() {
+  _game.StartDaily(DailyDate{2026, 12, 26});
+  co_await _rec.Hold(45);
+  _game.BeginPlay();
+  RoachPlanner planner;
+  for (int i = 0; i < 600 && _game.Status() == GameStatus::Playing; ++i) {
+    const PlayerCommand c = planner.Next(_game.Rules(), 1 / MovieRecorder::Fps);
+    _rec.SetMove(c.Move);
+    if (c.Dash) _game.TryDash();
+    if (c.Decoy) _game.TryDecoy();
+    co_await _rec.Frame();
+  }
+  _rec.SetMove({});
+  _rec.Note(_game.Status() == GameStatus::LevelComplete ? "out through the crack" : "still on the counter");
+  co_await _rec.Hold(40);
 }
 
 // ---------------------------------------------------------------- the chase

@@ -39,6 +39,7 @@ constexpr TextEntry Table[] = {
 
     // briefing: the level briefing
     {"briefing.heading", "第 {0} 关   ·   {1} 秒   ·   目标 {2} 分", "Night {0}   ·   {1} seconds   ·   {2} points"},
+    {"briefing.heading_unnumbered", "{0} 秒   ·   目标 {1} 分", "{0} seconds   ·   {1} points"},
     {"briefing.rule", "吃够 {0} 分，右下角才会裂开出口；超时视为失败。",
      "Eat {0} points and a way out cracks open bottom right. Dawdle past the clock and it's over."},
     {"briefing.go", "出发！", "Let's eat!"},
@@ -122,6 +123,9 @@ constexpr TextEntry Table[] = {
     // select: the level select, records and replays
 
     // daily: the daily kitchen
+    {"daily.name", "每日厨房", "The Daily Kitchen"},
+    {"daily.description", "今天的台面，谁来都一样。\n60 秒内吃够 {0} 分，比比谁溜得最快。",
+     "Today's counter is the same for everyone.\nEat {0} points in 60 seconds and see who slips out fastest."},
 
     // tutorial: the teaching night's prompts
 

@@ -171,9 +171,20 @@ void GameManager::StartNewGame() {
 
 void GameManager::ContinueFromSave() { StartLevel(UnlockedLevel()); }
 
-void GameManager::NextLevel() { StartLevel(LevelNumber() < Levels::Count() ? LevelNumber() + 1 : 1); }
+void GameManager::NextLevel() {
+  // The daily kitchen leads nowhere: after it, the menu.
+  if (_dailyOn)
+    GoToMenu();
+  else
+    StartLevel(LevelNumber() < Levels::Count() ? LevelNumber() + 1 : 1);
+}
 
-void GameManager::RestartLevel() { StartLevel(LevelNumber()); }
+void GameManager::RestartLevel() {
+  if (_dailyOn)
+    StartDaily(_dailyDate);
+  else
+    StartLevel(LevelNumber());
+}
 
 void GameManager::AdvanceFromResult() {
   if (_status == GameStatus::Victory)
@@ -181,7 +192,7 @@ void GameManager::AdvanceFromResult() {
   else if (_status == GameStatus::LevelComplete)
     NextLevel();
   else
-    StartLevel(LevelNumber());
+    RestartLevel();
 }
 
 void GameManager::BeginPlay() {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/daily_kitchen.h"
 #include "data/game_config.h"
 #include "data/levels.h"
 #include "game/command_reader.h"
@@ -65,6 +66,11 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void StartNewGame() override;
   void ContinueFromSave() override;
   void StartLevel(int number);
+  // Today's daily kitchen (the local date), from its briefing; or that of a given day.
+  void StartDaily();
+  void StartDaily(const DailyDate& date);
+  bool InDaily() const { return _dailyOn; }  // the night in hand is a daily kitchen
+  const DailyDate& DailyDay() const { return _dailyDate; }
   void BeginPlay() override;
   void NextLevel() override;
   void RestartLevel() override;
@@ -135,6 +141,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void AdvanceFromResult();
   void SetStatus(GameStatus s);
   void ShowState() const;  // tells the host (a page acts on play and pause)
+  void ShowLaidOut();  // the briefing of the night just laid out
 
   // Stage and level set-up.
   void BuildStage();
@@ -171,4 +178,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;
+  bool _dailyOn = false;             // the night in hand is the daily kitchen of _dailyDate
+  DailyDate _dailyDate;              // the day whose kitchen _daily is
+  std::shared_ptr<LevelDef> _daily;  // made once a day: the checker takes a moment
 };

@@ -24,7 +24,10 @@ void GameManager::StepSwat(float dt) {
 void GameManager::OnPlayEvent(const PlayEvent& event) {
   if (_recording) _runEvents.push_back(event);
   if (const auto* won = std::get_if<play::Won>(&event)) {
-    if (!Progress::StoreWin(won->Total, LevelNumber()) && !_toldUnsaved) {
+    // The daily kitchen keeps its own best time; the campaign's progress is not its business.
+    const bool saved = _dailyOn ? Progress::StoreDailyTime(_dailyDate.Stamp(), Def()->TimeLimit - TimeLeft())
+                                : Progress::StoreWin(won->Total, LevelNumber());
+    if (!saved && !_toldUnsaved) {
       _toldUnsaved = true;  // the log says where; the player hears it once
       _hud->ShowToast(Text::Get("hud.unsaved"));
     }

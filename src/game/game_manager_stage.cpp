@@ -75,8 +75,26 @@ void GameManager::BuildTelegraph() {
 }
 
 void GameManager::StartLevel(int number) {
+  _dailyOn = false;
   _presenter.HideSwat();
   _rules.StartLevel(number, _entityRoot);
+  ShowLaidOut();
+}
+
+void GameManager::StartDaily() { StartDaily(DailyDate::Today()); }
+
+void GameManager::StartDaily(const DailyDate& date) {
+  if (!_daily || !(_dailyDate == date)) {
+    _daily = DailyKitchen::For(date);
+    _dailyDate = date;
+  }
+  _dailyOn = true;
+  _presenter.HideSwat();
+  _rules.StartLevel(_daily->Copy(), _entityRoot);
+  ShowLaidOut();
+}
+
+void GameManager::ShowLaidOut() {
   _presenter.ResetExit();
 
   const LevelDef& def = *Def();

@@ -32,7 +32,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       o.Autoplay = true;
     } else if (a == "-keep-prefs") {
       o.KeepPrefs = true;
-    } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size" || a == "-lang") {
+    } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size" || a == "-lang" ||
+               a == "-daily-layout") {
       if (i + 1 == args.size()) {
         o.Error = a + " wants a value after it";
         break;
@@ -51,6 +52,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
           o.Language = Lang::En;
         else
           o.Error = "-lang wants zh or en, not '" + v + "'";
+      } else if (a == "-daily-layout") {
+        o.DailyLayout = v;
       } else if (a == "-seed") {
         uint32_t n = 0;
         o.Seed.reset(), o.BadSeed.reset();

@@ -1,6 +1,7 @@
 #include "game/progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/levels.h"
 #include "platform/prefs.h"
@@ -14,5 +15,18 @@ void Progress::StartNewGame() { plat::Prefs::SetInt("sh_unlocked", std::max(1, U
 bool Progress::StoreWin(int score, int level) {
   if (score > BestScore()) plat::Prefs::SetInt("sh_best", score);
   if (UnlockedLevel() < level + 1) plat::Prefs::SetInt("sh_unlocked", std::min(level + 1, Levels::Count()));
+  return plat::Prefs::Save();
+}
+
+int Progress::DailyBest(int stamp) {
+  return plat::Prefs::GetInt("sh_daily_day", 0) == stamp ? plat::Prefs::GetInt("sh_daily_best", 0) : 0;
+}
+
+bool Progress::StoreDailyTime(int stamp, float seconds) {
+  const int ms = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
+  const int best = DailyBest(stamp);
+  if (best > 0 && best <= ms) return true;
+  plat::Prefs::SetInt("sh_daily_day", stamp);
+  plat::Prefs::SetInt("sh_daily_best", ms);
   return plat::Prefs::Save();
 }

@@ -11,6 +11,9 @@ void RegisterSaveRules() {
   // Progress and records only grow: a run that saw less must not take them back.
   plat::Prefs::SetRule("sh_unlocked", {PrefsMerge::Larger, 1, Levels::Count()});
   plat::Prefs::SetRule("sh_best", {PrefsMerge::Larger, 0, INT_MAX});
+  // The daily kitchen: the day and its best time in ms go together, so the last run's pair wins.
+  plat::Prefs::SetRule("sh_daily_day", {PrefsMerge::Latest, 0, 99991231});
+  plat::Prefs::SetRule("sh_daily_best", {PrefsMerge::Latest, 0, 3600000});
   // Settings: whoever changed them last.
   plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});

@@ -45,18 +45,24 @@ void PlayRules::Emit(const PlayEvent& event) {
 // ---------------------------------------------------------------- laying out a level
 
 void PlayRules::StartLevel(int number, plat::Node* root) {
+  number = std::clamp(number, 1, Levels::Count());
+  StartLevel(Levels::Get(number), root);
+}
+
+void PlayRules::StartLevel(std::shared_ptr<LevelDef> def, plat::Node* root) {
   _root = root;
   LevelState& s = _state;
-  number = std::clamp(number, 1, Levels::Count());
+  const int number = def->Number;
   s.LevelNumber = number;
-  s.Def = Levels::Get(number);
+  s.Def = std::move(def);
   s.FoodEaten = 0;
   s.FoodBase = 0;
   s.Detections = 0;
   s.Stars = 0;
   s.EscapeUnlocked = false;
   s.Over = false;
-  s.Score = number * 1000 - 1000;
+  // The campaign carries its score from level to level; a night of its own starts from nothing.
+  s.Score = number >= 1 && number <= Levels::Count() ? number * 1000 - 1000 : 0;
   s.TimeLeft = s.Def->TimeLimit;
   s.GulpTimer = 0;
   s.SweepTimer = NextSweepDelay();

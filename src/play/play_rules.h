@@ -63,6 +63,8 @@ class PlayRules final : public PlayWorld {
   // Lays out level `number` (clamped) under root: new food and covers; the roach and the chef are
   // made once and reused.
   void StartLevel(int number, plat::Node* root);
+  // Lays out any night, a world-space level from the catalogue or made elsewhere (the daily one).
+  void StartLevel(std::shared_ptr<LevelDef> def, plat::Node* root);
   // Takes the food, covers and decoys off the counter and the swat with them (back to the menu).
   void ClearLevel();
 

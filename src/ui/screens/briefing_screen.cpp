@@ -46,8 +46,10 @@ void BriefingScreen::ShowLevel(const LevelDef& def) {
   // Whole seconds, halves to the even neighbour.
   const long seconds = std::lrint(def.TimeLimit);
   const std::string target = std::to_string(def.TargetFood);
+  // A night outside the campaign (the daily kitchen) has no number to show.
   const std::string heading =
-      Text::Format("briefing.heading", {std::to_string(def.Number), std::to_string(seconds), target});
+      def.Number > 0 ? Text::Format("briefing.heading", {std::to_string(def.Number), std::to_string(seconds), target})
+                     : Text::Format("briefing.heading_unnumbered", {std::to_string(seconds), target});
   const std::string body =
       std::string(def.ShownDescription()) + "\n\n<size=13>" + Text::Format("briefing.rule", {target}) + "</size>";
   Fill({.heading = heading,
