@@ -8,6 +8,7 @@ namespace {
 
 constexpr TextEntry Table[] = {
     // start: the start card
+    {"start.title", "暗夜觅食记", "Midnight Forage"},
     {"start.tagline", "潜行 · 偷吃 · 逃出生天", "Sneak · Snack · Scram"},
     {"start.blurb", "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！",
      "Creep across the counter, steal a bite of everything, duck behind bowls and bottles, and stay clear "
