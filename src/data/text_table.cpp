@@ -8,6 +8,7 @@ namespace {
 
 constexpr TextEntry Table[] = {
     // start: the start card
+    {"start.title", "暗夜觅食记", "Midnight Forage"},
     {"start.tagline", "潜行 · 偷吃 · 逃出生天", "Sneak · Snack · Scram"},
     {"start.blurb", "在厨房台面上一路潜行，偷吃各种食材，躲进碗碟和调料瓶后面，还要避开亨利大厨的拍子！",
      "Creep across the counter, steal a bite of everything, duck behind bowls and bottles, and stay clear "
@@ -96,8 +97,8 @@ constexpr TextEntry Table[] = {
     {"hud.sfx", "音效", "Effects"},
     {"hud.exit_open", "饱食已满！右下角裂开了个出口，快钻进去！",
      "Stuffed! A crack just opened bottom right. Dive in!"},
-    {"hud.swept_one", "亨利收走了一样食材！", "Henri tidied away a snack!"},
-    {"hud.swept_many", "亨利收走了 {0} 样食材，抓紧时间！", "Henri tidied away {0} snacks. Hurry!"},
+    {"hud.swept_one", "亨利收走了一样食材！", "Henri whisked a snack away!"},
+    {"hud.swept_many", "亨利收走了 {0} 样食材，抓紧时间！", "Henri whisked {0} snacks away. Hurry!"},
     {"hud.unsaved", "进度无法保存：存档文件夹不可写。", "Progress can't be saved: the save folder is read-only."},
 
     // touch: touch controls and the turn card

@@ -1,6 +1,7 @@
 #include "game/language.h"
 
 #include "game/launch_options.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/system/locale.h"
 
@@ -27,8 +28,14 @@ Lang StartLanguage(const LaunchOptions& launch) {
   std::optional<int> stored;
   // A capture run keeps to its own rule and reads nothing of the player's.
   if (!launch.Language && !capture && plat::Prefs::HasKey(LangKey)) stored = plat::Prefs::GetInt(LangKey, 0);
-  const Lang lang = PickLanguage(launch.Language, capture, stored, capture ? "" : plat::SystemLanguageTag());
+  const std::string system = capture ? "" : plat::SystemLanguageTag();
+  const Lang lang = PickLanguage(launch.Language, capture, stored, system);
   Text::SetLanguage(lang);
+  const std::string why = launch.Language ? "-lang"
+                          : capture       ? "a capture run"
+                          : stored        ? "the player's choice"
+                                          : "the system (" + (system.empty() ? "unknown" : system) + ")";
+  plat::Log::Info(std::string("[Game] Language ") + (lang == Lang::En ? "en" : "zh") + ", from " + why);
   return lang;
 }
 

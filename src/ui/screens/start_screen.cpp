@@ -21,7 +21,7 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
   BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
   WidgetKit::Box(kit.Node(c, "border_top", {0, 0, 620, 3}), {0.85f, 0.5f, 0.05f, 0.9f});
-  kit.Label(c, {.text = GameConfig::GameTitle,
+  kit.Label(c, {.text = Text::Get("start.title"),
                 .size = 40,
                 .color = {0.99f, 0.8f, 0.18f, 1},
                 .rect = {0, 34, 620, 56},
