@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/game_config.h"
 #include "game/game_manager.h"
 #include "game/launch_options.h"
+#include "game/replay_file.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
 #include "platform/host.h"
@@ -37,7 +39,10 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -autoplay        skip the menus and start level 1 at once\n"
                "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
                "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
-               "  -take NAME       the take for -movie (default: title)\n"
+               "  -take NAME       the take for -movie (default: title): title brief eat chase sweep escape\n"
+               "                   finale controls select replay\n"
+               "  -replay FILE     play back a kept run (a .mfr file from the data folder's replays);\n"
+               "                   with -movie DIR, render it to frames instead\n"
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
                "                   without it play draws a fresh seed and capture runs use a fixed one\n"
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
@@ -119,6 +124,16 @@ int main(int argc, char** argv) {
                  launch.BadSize->c_str());
     return 2;
   }
+  // A replay is read whole before anything opens: a missing, damaged or foreign one is one line.
+  std::optional<RunRecord> replay;
+  if (launch.Replay) {
+    ReplayRead read = ReplayFile::Load(plat::PathFromUtf8(*launch.Replay));
+    if (!read.Run) {
+      std::fprintf(stderr, "midnight-forage: %s\n", read.Error.c_str());
+      return 2;
+    }
+    replay = std::move(read.Run);
+  }
   SetUpFaultReports(!launch.Capture() || launch.KeepPrefs);
   // Tests: the crash paths, on purpose.
   if (const char* crash = std::getenv("MF_TEST_CRASH")) {
@@ -172,6 +187,8 @@ int main(int argc, char** argv) {
     return Fatal(std::string("找不到能显示中文的字体：游戏自带的字体（assets/Fonts）不见了，系统里也没有中文字体。\n") +
                  Reinstall);
   auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  // With -movie the replay take films it (the capture director reads the file again).
+  if (replay && !launch.MovieDir) game->WatchAtStart(std::move(*replay));
   // Runs with nobody at the controls are directed from a node beside the game's, started after it.
   if (CaptureDirector::Wanted(launch))
     app.GetScene().AddRoot(std::make_unique<plat::Node>("Capture"))->AddComponent<CaptureDirector>(*game, launch);

@@ -28,6 +28,7 @@
 #include "play/play_rules.h"
 #include "play/player_command.h"
 #include "play/run_record.h"
+#include "platform/random.h"
 #include "ui/menu_actions.h"
 
 class PlayerRoach;
@@ -70,10 +71,23 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void RestartLevel() override;
   void GoToMenu() override;
   void TogglePause() override;
+  void AskPause() override;  // a click: at once, and marked on the next recorded frame
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   int StoredUnlockedLevel() const override { return UnlockedLevel(); }
   int StoredBestScore() const override { return BestScore(); }
+
+  // The level select's nights, records and kept replays.
+  std::vector<NightInfo> Nights() const override;
+  bool PlayNight(const std::string& key) override;    // false when locked or unknown
+  bool WatchReplay(const std::string& key) override;  // false when none is kept or it is refused (a toast says why)
+  bool DailyOffered() const override { return false; }
+  void StartDaily() override {}
+  // Plays a kept run back through the game, each frame steered and stepped as recorded; a pause
+  // press from the devices ends it. False when its night cannot be laid out here.
+  bool Watch(const RunRecord& run);
+  bool Watching() const { return _watch.has_value(); }
+  void WatchAtStart(RunRecord run) { _watchFirst = std::move(run); }  // "-replay FILE"
 
   // A run nobody watches or plays by hand (the capture director, replays, tests).
   void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing
@@ -81,9 +95,9 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void Steer(std::optional<PlayerCommand> command) { _steer = command; }
   void SetInvulnerable(bool on) { _rules.SetInvulnerable(on); }  // a landed swat does not end the level
 
-  // Runs: level `level` from its briefing straight into play, the chance seeded with seed, and
-  // every frame of play recorded until the level ends. Replaying a record steers a fresh run
-  // through the same frames (game/run_replay.h).
+  // Runs: level `level` from its briefing straight into play, the chance seeded with seed. Every
+  // run, played or steered, is recorded from its first frame of play until the level ends.
+  // Replaying a record steers a fresh run through the same frames (game/run_replay.h).
   void BeginRun(int level, uint32_t seed);
   const RunRecord& Recorded() const { return _run; }
   const PlayEvents& RecordedEvents() const { return _runEvents; }  // everything play reported in it
@@ -145,6 +159,10 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void PlayFrame(float dt, const PlayerCommand& command);
   void StepSwat(float dt);
   void OnPlayEvent(const PlayEvent& event) override;
+  void KeepWin(const play::Won& won);  // progress, records, the best run's replay
+  // Recording and watching, around a frame's command.
+  const RunFrame* NextWatched(const PlayerCommand& devices);
+  void RecordFrame(float dt, const PlayerCommand& command);
 
  private:
   GameStatus _status = GameStatus::Start;
@@ -154,7 +172,17 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   std::optional<PlayerCommand> _steer;
   bool _unattended = false;  // a capture run or a replay: nobody is at the window, so focus means nothing
   bool _recording = false;
+  bool _pauseClicked = false;  // toggled by a click since the last recorded frame
+  plat::Random::State _layoutChance{};       // as the running level was laid out
+  std::optional<plat::Random::State> _lastChance;  // as the last recorded frame left it
   RunRecord _run;
+  struct Watched {
+    RunRecord Run;
+    size_t At = 0;
+  };
+  std::optional<Watched> _watch;
+  std::optional<RunRecord> _watchFirst;
+  std::string _lastNews, _lastMiss;  // the result card's record lines, kept for tests
   PlayEvents _runEvents;
 
   plat::Node* _entityRoot = nullptr;

@@ -75,6 +75,8 @@ void GameManager::BuildTelegraph() {
 }
 
 void GameManager::StartLevel(int number) {
+  _recording = false;
+  _layoutChance = plat::Random::Save();  // what a kept run starts from again
   _presenter.HideSwat();
   _rules.StartLevel(number, _entityRoot);
   _presenter.ResetExit();

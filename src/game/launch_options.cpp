@@ -32,7 +32,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       o.Autoplay = true;
     } else if (a == "-keep-prefs") {
       o.KeepPrefs = true;
-    } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size") {
+    } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size" ||
+               a == "-replay") {
       if (i + 1 == args.size()) {
         o.Error = a + " wants a value after it";
         break;
@@ -44,6 +45,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
         o.MovieDir = v;
       } else if (a == "-take") {
         o.Take = v;
+      } else if (a == "-replay") {
+        o.Replay = v;
       } else if (a == "-seed") {
         uint32_t n = 0;
         o.Seed.reset(), o.BadSeed.reset();

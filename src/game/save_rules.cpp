@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "data/levels.h"
+#include "game/records.h"
 #include "platform/prefs.h"
 
 void RegisterSaveRules() {
@@ -11,6 +12,8 @@ void RegisterSaveRules() {
   // Progress and records only grow: a run that saw less must not take them back.
   plat::Prefs::SetRule("sh_unlocked", {PrefsMerge::Larger, 1, Levels::Count()});
   plat::Prefs::SetRule("sh_best", {PrefsMerge::Larger, 0, INT_MAX});
+  // Each night's records (game/records.h): the best of every run stays, a best time the smaller.
+  Records::RegisterRules();
   // Settings: whoever changed them last.
   plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});

@@ -15,7 +15,8 @@ namespace plat {
 // How a key this run changed meets the value another run saved meanwhile.
 enum class PrefsMerge {
   Latest,  // this run's value wins (settings)
-  Larger,  // the larger value wins (progress, records)
+  Larger,   // the larger value wins (progress, records)
+  Smaller,  // the smaller value wins (records where less is better: a best time)
 };
 
 struct PrefsRule {

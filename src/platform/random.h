@@ -1,6 +1,7 @@
 // The general random source: uniform floats, ints and points; seedable so runs repeat.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/math.h"
@@ -8,7 +9,11 @@
 namespace plat {
 
 struct Random {
+  using State = std::array<uint32_t, 4>;  // the whole source: saved and put back, a run repeats from there
+
   static void Seed(uint32_t seed);         // until the first call, a fixed seed: tests repeat
+  static State Save();                     // draws nothing
+  static void Restore(const State& state);  // an all-zero state would only ever draw 0: refused
   static uint32_t FreshSeed();             // a new value on every call and every launch
   static float Range(float lo, float hi);  // uniform in [lo, hi]
   static int Range(int lo, int hi);        // uniform in [lo, hi); lo when the range is empty

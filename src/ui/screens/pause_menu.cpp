@@ -24,7 +24,7 @@ void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std
                                .rect = {110, 92, 240, 50},
                                .bg = MenuColors::PrimaryBg,
                                .fg = MenuColors::PrimaryFg,
-                               .onClick = [game] { game->TogglePause(); }});
+                               .onClick = [game] { game->AskPause(); }});
   kit.MakeButton(c, {.text = "重玩本关",
                      .size = 16,
                      .rect = {110, 154, 240, 46},
