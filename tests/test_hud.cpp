@@ -911,7 +911,7 @@ TEST_F(HudAloneTest, ContinueButtonFollowsTheStoredProgress) {
     }
     EXPECT_EQ(hud->Focused(), shown->ActiveSelf() ? shown->GetComponent<plat::Button>()
                                                   : Find(card, "btn_开始游戏")->GetComponent<plat::Button>());
-    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.button ? 470 : 414);
+    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.button ? 526 : 470);
   }
 }
 

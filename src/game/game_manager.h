@@ -21,6 +21,7 @@
 #include "game/launch_options.h"
 #include "game/play_presenter.h"
 #include "platform/camera.h"
+#include "platform/random.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -28,7 +29,6 @@
 #include "play/play_rules.h"
 #include "play/player_command.h"
 #include "play/run_record.h"
-#include "platform/random.h"
 #include "ui/menu_actions.h"
 
 class PlayerRoach;
@@ -71,7 +71,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void RestartLevel() override;
   void GoToMenu() override;
   void TogglePause() override;
-  void AskPause() override;  // a click: at once, and marked on the next recorded frame
+  void AskPause() override;    // a click: at once, and marked on the next recorded frame
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   int StoredUnlockedLevel() const override { return UnlockedLevel(); }
@@ -172,8 +172,8 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   std::optional<PlayerCommand> _steer;
   bool _unattended = false;  // a capture run or a replay: nobody is at the window, so focus means nothing
   bool _recording = false;
-  bool _pauseClicked = false;  // toggled by a click since the last recorded frame
-  plat::Random::State _layoutChance{};       // as the running level was laid out
+  bool _pauseClicked = false;                      // toggled by a click since the last recorded frame
+  plat::Random::State _layoutChance{};             // as the running level was laid out
   std::optional<plat::Random::State> _lastChance;  // as the last recorded frame left it
   RunRecord _run;
   struct Watched {

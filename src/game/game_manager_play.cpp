@@ -1,14 +1,14 @@
 // Play's public operations, a frame's step, and the events the controller takes itself (the
 // status, the result card's guard, progress) before presentation shows them.
 #include "actors/player_roach.h"
-#include "game/game_manager.h"
 #include "data/settings.h"
 #include "data/text.h"
+#include "game/game_manager.h"
 #include "game/progress.h"
 #include "game/records.h"
 #include "game/replay_file.h"
-#include "platform/system/files.h"
 #include "platform/log.h"
+#include "platform/system/files.h"
 #include "ui/hud.h"
 
 void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
@@ -136,7 +136,7 @@ void GameManager::RecordFrame(float dt, const PlayerCommand& command) {
   RunFrame f{dt, command, std::nullopt, _pauseClicked};
   _pauseClicked = false;
   const plat::Random::State now = plat::Random::Save();
-  if (!_lastChance || *_lastChance != now) f.Chance = now;
+  if (_run.Frames.empty() || !_lastChance || *_lastChance != now) f.Chance = now;
   _run.Frames.push_back(f);
 }
 

@@ -32,8 +32,7 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       o.Autoplay = true;
     } else if (a == "-keep-prefs") {
       o.KeepPrefs = true;
-    } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size" ||
-               a == "-replay") {
+    } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size" || a == "-replay") {
       if (i + 1 == args.size()) {
         o.Error = a + " wants a value after it";
         break;

@@ -84,8 +84,7 @@ bool State(Lines& in, plat::Random::State& st) {
 bool Frame(Lines& in, RunFrame& f) {
   uint32_t dt = 0, mx = 0, my = 0, flags = 0, focus = 0;
   if (in.Word() != "f" || !Bits(in.Word(), dt) || !Bits(in.Word(), mx) || !Bits(in.Word(), my)) return false;
-  if (!Number(in.Word(), flags, 16) || flags > 31 || !Number(in.Word(), focus) ||
-      focus > uint32_t(FocusMove::Previous))
+  if (!Number(in.Word(), flags, 16) || flags > 31 || !Number(in.Word(), focus) || focus > uint32_t(FocusMove::Previous))
     return false;
   f.Dt = std::bit_cast<float>(dt);
   f.Command.Move = {std::bit_cast<float>(mx), std::bit_cast<float>(my)};
@@ -130,8 +129,9 @@ std::string ReplayFile::Write(const RunRecord& run, std::string_view build) {
     }
     out += '\n';
   }
+  const uint32_t sum = Fnv1a(out);
   out += "check";
-  Hex(out, Fnv1a(out));
+  Hex(out, sum);
   out += '\n';
   return out;
 }

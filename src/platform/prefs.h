@@ -14,7 +14,7 @@ namespace plat {
 
 // How a key this run changed meets the value another run saved meanwhile.
 enum class PrefsMerge {
-  Latest,  // this run's value wins (settings)
+  Latest,   // this run's value wins (settings)
   Larger,   // the larger value wins (progress, records)
   Smaller,  // the smaller value wins (records where less is better: a best time)
 };

@@ -125,6 +125,7 @@ void Hud::ShowSelect() {
   _howTo.Hide();
   ShowScreen(_briefing, false);
   ShowScreen(_start, false);
+  _focus.Start(nullptr, nullptr);  // the ring leaves the old rows before they go
   _select.Open();
   ShowScreen(_select, true);
   ResetFocus();
@@ -259,9 +260,9 @@ void Hud::TickMotion(float dt) {
 
 // ---- focus -----------------------------------------------------------------------------------
 // On every card with buttons (the start screen, the how-to view, the level select, the pause menu
-// and the three result cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button that
-// way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button
-// press the focused one. On the briefing the confirm key belongs to the controller and no ring shows.
+// and the three result cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button
+// that way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button press the
+// focused one. On the briefing the confirm key belongs to the controller and no ring shows.
 
 plat::Node* Hud::FocusGroup() const {
   switch (_status) {

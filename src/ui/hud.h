@@ -48,9 +48,9 @@ class Hud : public plat::Behaviour {
   // ---- screens
   void SetStatus(GameStatus status);  // shows exactly that state's screens
   void ShowBriefing(const LevelDef& def);
-  void ShowHowTo();   // the briefing card with the how-to text, still in Start
-  void LeaveHowTo();  // back to the start screen
-  void ShowSelect();  // the level select, still in Start
+  void ShowHowTo();    // the briefing card with the how-to text, still in Start
+  void LeaveHowTo();   // back to the start screen
+  void ShowSelect();   // the level select, still in Start
   void LeaveSelect();  // back to the start screen
   bool SelectShown() const { return _select.Shown(); }
   const SelectScreen& Select() const { return _select; }

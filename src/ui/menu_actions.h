@@ -30,7 +30,7 @@ class MenuActions {
   virtual void RestartLevel() = 0;
   virtual void GoToMenu() = 0;
   virtual void TogglePause() = 0;
-  virtual void AskPause() { TogglePause(); }  // a pause button's click
+  virtual void AskPause() { TogglePause(); }    // a pause button's click
   virtual int StoredUnlockedLevel() const = 0;  // the level the continue button names, 1 or more
   virtual int StoredBestScore() const = 0;
   // The level select.

@@ -143,16 +143,16 @@ void SelectScreen::AddRow(plat::Node* rows, const NightInfo& n, float y) {
                                                .onClick = [this, key] { _game->PlayNight(key); }});
   if (!_first) _first = play;
   const std::string stars = StarRow(n.Stars) + (n.Unseen ? "  " + std::string(Text::Get("select.unseen")) : "");
-  const std::string best =
-      n.Won ? Text::Format("select.best", {std::to_string(n.BestScore), Seconds(n.BestTimeCs)})
-            : std::string(Text::Get("select.not_won"));
+  const std::string best = n.Won ? Text::Format("select.best", {std::to_string(n.BestScore), Seconds(n.BestTimeCs)})
+                                 : std::string(Text::Get("select.not_won"));
   _kit->Label(rows, {.text = stars,
                      .size = 18,
                      .color = {1, 0.85f, 0.2f, 1},
                      .rect = {356, y, 220, 26},
                      .align = TextAlign::MiddleLeft,
                      .bold = true});
-  _kit->Label(rows, {.text = best, .size = 13, .color = Light, .rect = {356, y + 24, 240, 24}, .align = TextAlign::MiddleLeft});
+  _kit->Label(
+      rows, {.text = best, .size = 13, .color = Light, .rect = {356, y + 24, 240, 24}, .align = TextAlign::MiddleLeft});
   if (n.HasReplay)
     _kit->MakeButton(rows, {.text = std::string(Text::Get("select.watch")),
                             .size = 14,

@@ -22,7 +22,7 @@ class SelectScreen : public Screen {
   plat::Button* FirstFocus() const override { return _first; }
   // A night's row as it reads ("" when not listed), for tests and the capture's notes.
   std::string RowText(const std::string& key) const;
-  static std::string StarRow(int stars);  // "★★☆"
+  static std::string StarRow(int stars);       // "★★☆"
   static std::string Seconds(int hundredths);  // "12.34"
 
  private:

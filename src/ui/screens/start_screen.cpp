@@ -12,7 +12,7 @@
 namespace {
 using plat::TextAlign;
 constexpr float Pi = 3.14159265f;
-constexpr float BestY = 396, ControlsY = 424, CardH = 470;  // with the continue button
+constexpr float BestY = 452, ControlsY = 480, CardH = 526;  // with the continue button
 constexpr float ContinueRoom = 56;                          // what the card loses without it
 }  // namespace
 
@@ -46,20 +46,20 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                                     .onClick = [this] { _game->StartNewGame(); }});
   kit.MakeButton(c, {.text = std::string(Text::Get("start.how_to")),
                      .size = 16,
-                     .rect = {150, 278, 155, 46},
+                     .rect = {150, 278, 320, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showHowTo)});
   kit.MakeButton(c, {.text = std::string(Text::Get("select.open")),
                      .size = 16,
-                     .rect = {315, 278, 155, 46},
+                     .rect = {150, 334, 320, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showSelect)});
   // Its label and presence follow the stored progress each time the start screen is shown.
   _continue = kit.MakeButton(c, {.text = Text::Format("start.continue", {"1"}),
                                  .size = 16,
-                                 .rect = {150, 334, 320, 46},
+                                 .rect = {150, 390, 320, 46},
                                  .bg = {0.16f, 0.26f, 0.2f, 1},
                                  .fg = {0.7f, 0.95f, 0.8f, 1},
                                  .onClick = [this] { _game->ContinueFromSave(); }});
