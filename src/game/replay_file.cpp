@@ -101,7 +101,7 @@ bool Frame(Lines& in, RunFrame& f) {
   return true;
 }
 
-ReplayRead Damaged(std::string why) { return {std::nullopt, "the replay file is damaged: " + why, false}; }
+ReplayRead Damaged(const std::string& why) { return {std::nullopt, "the replay file is damaged: " + why, false}; }
 
 }  // namespace
 
