@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "actors/chef_henri.h"
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "game/game_manager.h"
@@ -177,6 +178,12 @@ TEST(ReplayFile, ReadsBackWhatItWroteAndRefusesTheRest) {
 namespace {
 class KeptRunTest : public GameTest {
  protected:
+  // A click as a pointer gives it: with its sound, whose pitch draws on the chance.
+  void Click(const char* button) {
+    plat::Node* b = mf_test::Find(game->GetHud()->GetCanvas()->GetNode(), button);
+    ASSERT_TRUE(b && b->ActiveInHierarchy()) << button;
+    b->GetComponent<plat::Button>()->Click();
+  }
   // Level 1 played from the menus: the start card's button by keyboard, a click of the menu
   // button's pause and back, the chase to the exit.
   void WinFromTheMenus() {
@@ -186,8 +193,10 @@ class KeptRunTest : public GameTest {
     Tap(Key::Enter);  // the briefing's confirm
     ASSERT_EQ(game->Status(), GameStatus::Playing);
     for (int i = 0; i < 4000 && (game->Status() == GameStatus::Playing || game->Status() == GameStatus::Paused); ++i) {
-      game->Steer(Chase(*game));
-      if (i == 50 || i == 70) game->AskPause();  // the top bar's menu button, then the pause card's
+      PlayerCommand c = Chase(*game);
+      c.Decoy = i == 75;  // their scatter draws on the chance after the clicks' sounds did
+      game->Steer(c);
+      if (i == 50 || i == 70) Click(i == 50 ? "btn_菜单" : "btn_继续游戏");
       app->Frame(i % 5 ? 1.0f / 60 : 1.0f / 45);
     }
     game->Steer(std::nullopt);
@@ -201,6 +210,7 @@ TEST_F(KeptRunTest, AWinIsKeptAndPlaysBackTheSameFromItsFile) {
   const PlayEvents events = game->RecordedEvents();
   const int score = game->Score();
   const float left = game->TimeLeft();
+  const Vec2 chef = game->Chef->Pos;
   EXPECT_EQ(game->GetHud()->Select().RowText("1"), "") << "rows are built when the select opens";
   const std::filesystem::path file = ReplayFile::PathFor("1", 100);
   ASSERT_TRUE(std::filesystem::exists(file));
@@ -218,6 +228,7 @@ TEST_F(KeptRunTest, AWinIsKeptAndPlaysBackTheSameFromItsFile) {
   EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
   EXPECT_EQ(game->Score(), score);
   EXPECT_EQ(game->TimeLeft(), left);
+  EXPECT_EQ(game->Chef->Pos, chef);
   const PlayEvents again = game->RecordedEvents();
   ASSERT_EQ(again.size(), events.size());
   for (size_t i = 0; i < events.size(); ++i) ASSERT_TRUE(again[i] == events[i]) << "event " << i;

@@ -133,7 +133,7 @@ void GameManager::Update() {
   if (_status == GameStatus::Playing) StepSwat(dt);
   if (_recording && _status != GameStatus::Playing && _status != GameStatus::Paused) _recording = false;
   if (_watch && (_watch->At >= _watch->Run.Frames.size() || !_recording)) _watch.reset();
-  if (_recording) _lastChance = plat::Random::Save();
+  if (_recording && _recordedThisFrame) _lastChance = plat::Random::Save();
   // A resting pointer would sit over the counter; menus and the pause screen need it.
   if (auto* app = plat::App::Instance()) app->SetCursorAutoHide(_status == GameStatus::Playing);
 }
@@ -198,6 +198,11 @@ void GameManager::BeginPlay() {
 }
 
 void GameManager::AskPause() {
+  // A viewer's pause button leaves a replay, as their pause key does.
+  if (_watch) {
+    LeaveWatch();
+    return;
+  }
   // Outside the frame's command: the record marks it, so a replay pauses before the same frame.
   if (_recording) _pauseClicked = !_pauseClicked;
   TogglePause();

@@ -163,6 +163,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   // Recording and watching, around a frame's command.
   const RunFrame* NextWatched(const PlayerCommand& devices);
   void RecordFrame(float dt, const PlayerCommand& command);
+  void LeaveWatch();  // back to the level select
 
  private:
   GameStatus _status = GameStatus::Start;
@@ -173,6 +174,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   bool _unattended = false;  // a capture run or a replay: nobody is at the window, so focus means nothing
   bool _recording = false;
   bool _pauseClicked = false;                      // toggled by a click since the last recorded frame
+  bool _recordedThisFrame = false;                 // this frame went into the record
   plat::Random::State _layoutChance{};             // as the running level was laid out
   std::optional<plat::Random::State> _lastChance;  // as the last recorded frame left it
   RunRecord _run;

@@ -28,7 +28,10 @@ void GameManager::StepSwat(float dt) {
 void GameManager::OnPlayEvent(const PlayEvent& event) {
   if (_recording) _runEvents.push_back(event);
   if (const auto* won = std::get_if<play::Won>(&event)) {
-    if (!_watch) KeepWin(*won);  // a replay watched wins nothing
+    if (!_watch)
+      KeepWin(*won);
+    else  // a replay watched wins nothing: its card says only why stars were missed
+      _hud->ShowRecordLines(Records::MissedStars(won->Stars, Detections()), "");
     _status = won->Final ? GameStatus::Victory : GameStatus::LevelComplete;
     _resultCooldown = 0.6f;
   } else if (std::holds_alternative<play::Lost>(event)) {
@@ -56,7 +59,8 @@ void GameManager::KeepWin(const play::Won& won) {
   // The best run is the best score's; the first win is the best so far.
   if (!news.First && !news.Score) return;
   const std::filesystem::path file = ReplayFile::PathFor(Def()->Key, speed);
-  if (file.empty()) return;  // progress kept in memory only: no replays on disk either
+  if (file.empty()) return;                                // progress kept in memory only: no replays on disk either
+  if (_run.Frames.size() > ReplayFile::MaxFrames) return;  // a file the reader would refuse
   if (!ReplayFile::Save(file, _run)) plat::Log::Warn("[Game] Cannot keep the replay in " + plat::PathToUtf8(file));
 }
 
@@ -120,19 +124,29 @@ bool GameManager::Watch(const RunRecord& run) {
 const RunFrame* GameManager::NextWatched(const PlayerCommand& devices) {
   if (!_watch) return nullptr;
   if (devices.Pause) {  // the viewer's own pause key leaves for the level select
-    GoToMenu();
-    _hud->ShowSelect();
+    LeaveWatch();
     return nullptr;
   }
   if (_status != GameStatus::Playing && _status != GameStatus::Paused) return nullptr;
   const RunFrame& f = _watch->Run.Frames[_watch->At++];
   if (f.Chance) plat::Random::Restore(*f.Chance);
-  if (f.PauseClicked) AskPause();
+  if (f.PauseClicked) TogglePause();
+  _pauseClicked = f.PauseClicked;  // recorded again as it was
   return &f;
 }
 
+void GameManager::LeaveWatch() {
+  GoToMenu();
+  _hud->ShowSelect();
+}
+
 void GameManager::RecordFrame(float dt, const PlayerCommand& command) {
+  _recordedThisFrame = false;
   if (!_recording || (_status != GameStatus::Playing && _status != GameStatus::Paused)) return;
+  // Paused, nothing moves in play: only a frame that ends the pause is kept, so a run left paused
+  // for an hour is no longer than one that was not.
+  if (_status == GameStatus::Paused && !command.Pause && !_pauseClicked) return;
+  _recordedThisFrame = true;
   RunFrame f{dt, command, std::nullopt, _pauseClicked};
   _pauseClicked = false;
   const plat::Random::State now = plat::Random::Save();

@@ -129,9 +129,13 @@ std::string ReplayFile::Write(const RunRecord& run, std::string_view build) {
     }
     out += '\n';
   }
-  const uint32_t sum = Fnv1a(out);
+  return Sealed(out);
+}
+
+std::string ReplayFile::Sealed(std::string_view body) {
+  std::string out(body);
   out += "check";
-  Hex(out, sum);
+  Hex(out, Fnv1a(body));
   out += '\n';
   return out;
 }

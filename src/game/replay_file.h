@@ -21,7 +21,8 @@ struct ReplayFile {
   static constexpr size_t MaxFrames = 200000;  // about an hour at 60 frames a second
   static constexpr size_t MaxBytes = 16u << 20;
 
-  static std::string_view BuildId();  // this build's version, commit and system
+  static std::string_view BuildId();                 // this build's version, commit and system
+  static std::string Sealed(std::string_view body);  // the body and its checksum line: a whole file
   static std::string Write(const RunRecord& run, std::string_view build);
   static ReplayRead Read(std::string_view text, std::string_view build);
 
