@@ -27,8 +27,9 @@ std::vector<std::string> Written(const LaunchOptions& o) {
 
 bool Same(const LaunchOptions& a, const LaunchOptions& b) {
   return a.Touch == b.Touch && a.Autoplay == b.Autoplay && a.KeepPrefs == b.KeepPrefs && a.ShotsDir == b.ShotsDir &&
-         a.MovieDir == b.MovieDir && a.Replay == b.Replay && a.Take == b.Take && a.Seed == b.Seed && a.BadSeed == b.BadSeed &&
-         a.Width == b.Width && a.Height == b.Height && a.BadSize == b.BadSize && a.Error == b.Error;
+         a.MovieDir == b.MovieDir && a.Replay == b.Replay && a.Take == b.Take && a.Seed == b.Seed &&
+         a.BadSeed == b.BadSeed && a.Width == b.Width && a.Height == b.Height && a.BadSize == b.BadSize &&
+         a.Error == b.Error;
 }
 
 }  // namespace
