@@ -16,6 +16,7 @@ std::vector<std::string> Written(const LaunchOptions& o) {
   if (o.KeepPrefs) args.push_back("-keep-prefs");
   if (o.ShotsDir) args.insert(args.end(), {"-shots", *o.ShotsDir});
   if (o.MovieDir) args.insert(args.end(), {"-movie", *o.MovieDir});
+  if (o.Replay) args.insert(args.end(), {"-replay", *o.Replay});
   args.insert(args.end(), {"-take", o.Take});
   if (o.Seed) args.insert(args.end(), {"-seed", std::to_string(*o.Seed)});
   if (o.BadSeed) args.insert(args.end(), {"-seed", *o.BadSeed});
@@ -26,8 +27,9 @@ std::vector<std::string> Written(const LaunchOptions& o) {
 
 bool Same(const LaunchOptions& a, const LaunchOptions& b) {
   return a.Touch == b.Touch && a.Autoplay == b.Autoplay && a.KeepPrefs == b.KeepPrefs && a.ShotsDir == b.ShotsDir &&
-         a.MovieDir == b.MovieDir && a.Take == b.Take && a.Seed == b.Seed && a.BadSeed == b.BadSeed &&
-         a.Width == b.Width && a.Height == b.Height && a.BadSize == b.BadSize && a.Error == b.Error;
+         a.MovieDir == b.MovieDir && a.Replay == b.Replay && a.Take == b.Take && a.Seed == b.Seed &&
+         a.BadSeed == b.BadSeed && a.Width == b.Width && a.Height == b.Height && a.BadSize == b.BadSize &&
+         a.Error == b.Error;
 }
 
 }  // namespace

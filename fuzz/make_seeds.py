@@ -174,3 +174,23 @@ put("launch_options", "touch_autoplay", argv("-touch", "-autoplay"))
 put("launch_options", "movie_take", argv("-movie", "out", "-take", "chase"))
 put("launch_options", "dangling", argv("-shots", "-touch", "--weird", "-take"))
 put("launch_options", "repeated", argv("-shots", "a", "-shots", "b", "-movie", "", "-take", "-take"))
+
+
+# ---- replay: the build is "fuzz", as the target reads it -----------------------------------
+def fnv1a(data):
+    h = 2166136261
+    for c in data:
+        h = ((h ^ c) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def replay(frames):
+    body = ("midnight-forage replay 1\nbuild fuzz\nnight 1\nlevel 1\nspeed 100\nseed 7\n"
+            "layout 00000001 00000002 00000003 00000004\nframes %d\n" % len(frames)) + "".join(frames)
+    return body + "check %08x\n" % fnv1a(body.encode())
+
+
+STEP = "3c888889"  # 1/60 s
+put("replay", "two_frames", replay(["f %s 3f000000 bf000000 1 0 c 00000009 00000008 00000007 00000006\n" % STEP,
+                                    "f %s 00000000 00000000 14 6\n" % STEP]))
+put("replay", "bad_sum", replay(["f %s 00000000 00000000 0 0 c 00000001 00000001 00000001 00000001\n" % STEP])[:-3] + "00\n")

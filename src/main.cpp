@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/language.h"
 #include "game/launch_options.h"
+#include "game/replay_file.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
 #include "platform/host.h"
@@ -42,8 +44,10 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -autoplay        skip the menus and start level 1 at once\n"
                "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
                "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
-               "  -take NAME       the take for -movie (default: title): title, brief, eat, chase, sweep,\n"
-               "                   escape, finale, controls, daily\n"
+               "  -take NAME       the take for -movie (default: title): title brief eat chase sweep escape\n"
+               "                   finale controls select replay daily\n"
+               "  -replay FILE     play back a kept run (a .mfr file from the data folder's replays);\n"
+               "                   with -movie DIR, render it to frames instead\n"
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
                "                   without it play draws a fresh seed and capture runs use a fixed one\n"
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"
@@ -157,6 +161,16 @@ int main(int argc, char** argv) {
   const bool capture = launch.Capture();
   Text::SetLanguage(PickLanguage(launch.Language, capture, std::nullopt, capture ? "" : plat::SystemLanguageTag()));
   CrashLanguage = Text::Language();
+  // A replay is read whole before anything opens: a missing, damaged or foreign one is one line.
+  std::optional<RunRecord> replay;
+  if (launch.Replay) {
+    ReplayRead read = ReplayFile::Load(plat::PathFromUtf8(*launch.Replay));
+    if (!read.Run) {
+      std::fprintf(stderr, "midnight-forage: %s\n", read.Error.c_str());
+      return 2;
+    }
+    replay = std::move(read.Run);
+  }
   SetUpFaultReports(!capture || launch.KeepPrefs);
   // Tests: the crash paths, on purpose.
   if (const char* crash = std::getenv("MF_TEST_CRASH")) {
@@ -208,6 +222,8 @@ int main(int argc, char** argv) {
   if (plat::UiFont(GameConfig::UiFont())->IsBuiltin())
     return Fatal(std::string(Text::Get("system.no_font")) + std::string(Reinstall()));
   auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  // With -movie the replay take films it (the capture director reads the file again).
+  if (replay && !launch.MovieDir) game->WatchAtStart(std::move(*replay));
   // Runs with nobody at the controls are directed from a node beside the game's, started after it.
   if (CaptureDirector::Wanted(launch))
     app.GetScene().AddRoot(std::make_unique<plat::Node>("Capture"))->AddComponent<CaptureDirector>(*game, launch);

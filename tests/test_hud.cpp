@@ -433,8 +433,9 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(),
-            16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
+  // menu, start x4 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2,
+  // the level select's back (its rows are built when it opens)
+  EXPECT_EQ(buttons.size(), 18u);
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -809,6 +810,11 @@ struct FakeGame : MenuActions {
   void TogglePause() override { calls.push_back("TogglePause"); }
   int StoredUnlockedLevel() const override { return unlocked; }
   int StoredBestScore() const override { return best; }
+  std::vector<NightInfo> Nights() const override { return {}; }
+  bool PlayNight(const std::string& key) override { return calls.push_back("PlayNight " + key), true; }
+  bool WatchReplay(const std::string& key) override { return calls.push_back("WatchReplay " + key), true; }
+  bool DailyOffered() const override { return false; }
+  void StartDaily() override { calls.push_back("StartDaily"); }
 };
 
 class HudAloneTest : public ::testing::Test {
@@ -900,7 +906,7 @@ TEST_F(HudAloneTest, ContinueButtonFollowsTheStoredProgress) {
     }
     EXPECT_EQ(hud->Focused(), shown->ActiveSelf() ? shown->GetComponent<plat::Button>()
                                                   : Find(card, "btn_play")->GetComponent<plat::Button>());
-    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.label ? 470 : 414);
+    EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.label ? 526 : 470);
   }
 }
 

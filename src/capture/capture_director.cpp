@@ -83,6 +83,10 @@ plat::Routine CaptureDirector::RecordMovie(std::string folder, std::string take)
   FixCaptureClock(MovieRecorder::Fps);
   co_await plat::EndOfFrame();
   co_await plat::EndOfFrame();
+  if (_options.Replay) {
+    _takes.ReplayPath = *_options.Replay;
+    take = "replay";
+  }
   co_await _takes.Play(take);
   _recorder.Finish();
 

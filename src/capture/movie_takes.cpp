@@ -14,6 +14,12 @@
 #include "checker/daily_kitchen.h"
 #include "checker/roach_planner.h"
 #include "game/game_manager.h"
+#include "game/records.h"
+#include "game/replay_file.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/system/files.h"
+#include "ui/hud.h"
 
 namespace {
 std::string Fmt(Vec2 p) {
@@ -42,6 +48,10 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Controls();
   else if (take == "daily")
     co_await Daily();
+  else if (take == "select")
+    co_await Select();
+  else if (take == "replay")
+    co_await Replay();
   else
     co_await Title();
 }
@@ -177,4 +187,59 @@ plat::Routine MovieTakes::Chase() {
   co_await _rec.HoldUntil([this] { return _game.Chef->State != ChefState::Pursuit; }, 90);
   _rec.Note(std::string("off the hook -> ") + Staging::ChefStateName(_game.Chef->State));
   co_await _rec.Hold(16);
+}
+
+// ---------------------------------------------------------------- the level select and a replay
+
+// Records staged in the prefs (a capture keeps them in memory): two nights won, the third open.
+plat::Routine MovieTakes::Select() {
+  plat::Prefs::SetInt("sh_unlocked", 3);
+  Records::Store("1", 100, {.Score = 2480, .Seconds = 8.43f, .Stars = 3, .Detections = 0});
+  Records::Store("2", 100, {.Score = 1825, .Seconds = 17.1f, .Stars = 2, .Detections = 2});
+  _game.GetHud()->ShowSelect();
+  co_await _rec.Hold(40);
+  PlayerCommand down;
+  down.Focus = FocusMove::Down;
+  _game.Steer(down);
+  co_await _rec.Frame();
+  _game.Steer(PlayerCommand{});
+  co_await _rec.Hold(40);
+}
+
+plat::Routine MovieTakes::WinUnseen() {
+  _game.StartLevel(1);
+  _game.BeginPlay();
+  for (int frame = 0; frame < 3000 && _game.Status() == GameStatus::Playing; ++frame) {
+    const PlayerRoach* me = _game.Player;
+    Vec2 goal = GameConfig::ExitPos;
+    float best = 1e9f;
+    for (const FoodItem* f : _game.Foods)
+      if (!_game.EscapeUnlocked() && !f->Eaten && plat::Distance(f->Pos(), me->Pos) < best) {
+        best = plat::Distance(f->Pos(), me->Pos);
+        goal = f->Pos();
+      }
+    _game.Steer(PlayerCommand{.Move = plat::Distance(goal, me->Pos) > 20 ? (goal - me->Pos).Normalized() : Vec2{}});
+    co_await plat::NextFrame();  // no picture: only the replay is filmed
+  }
+  _game.Steer(std::nullopt);
+}
+
+plat::Routine MovieTakes::Replay() {
+  std::optional<RunRecord> run;
+  if (!ReplayPath.empty()) {
+    run = ReplayFile::Load(plat::PathFromUtf8(ReplayPath)).Run;  // read and checked once at start-up
+  } else {
+    co_await WinUnseen();
+    run = _game.Recorded();
+    _rec.Note("won in " + std::to_string(run->Frames.size()) + " frames, status " +
+              std::to_string(int(_game.Status())));
+    _game.GoToMenu();
+  }
+  _game.Steer(std::nullopt);
+  if (!run || !_game.Watch(*run)) {
+    plat::Log::Warn("[Movie] the replay cannot be watched here");
+    co_return;
+  }
+  co_await _rec.HoldUntil([this] { return !_game.Watching(); }, int(run->Frames.size()) + 2);
+  co_await _rec.Hold(45);
 }

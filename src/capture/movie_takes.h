@@ -24,6 +24,12 @@ class MovieTakes {
   plat::Routine Chase();
   plat::Routine Daily();
   plat::Routine StepIntoView();  // puts the roach in the chef's clear view
+  plat::Routine Select();
+  plat::Routine Replay();
+  plat::Routine WinUnseen();  // level 1 won by a plain chase of the food, off camera
+
+ public:
+  std::string ReplayPath;  // "-replay FILE": the replay take plays this run instead of its own
 
   GameManager& _game;
   MovieRecorder& _rec;

@@ -7,6 +7,7 @@
 #include "actors/effects.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "data/settings.h"
 #include "game/progress.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
@@ -75,22 +76,28 @@ void GameManager::Update() {
   // The devices are read every frame, steered or not, so the focus latch follows the stick.
   PlayerCommand command = _reader.Read({_hud->MoveAxis(), _hud->DashPressed(), _hud->DecoyPressed()});
   if (_steer) command = *_steer;
+  if (_watchFirst && _status == GameStatus::Start) {
+    Watch(*_watchFirst);
+    _watchFirst.reset();
+  }
+  const RunFrame* watched = NextWatched(command);
+  if (watched) command = watched->Command;
   _hud->TakeCommand(command);  // the menus step on it later in the frame
   // Progress won in another tab shows on this one's start screen at once.
   if (plat::Host::StoredElsewhere() && _status == GameStatus::Start) GoToMenu();
 
-  dt = std::min(dt, 1.0f / 30.0f);
+  dt = watched ? watched->Dt : std::min(dt, 1.0f / 30.0f);
   // Nobody is at a window without the focus or out of sight; a capture run has nobody anyway.
-  const bool away = !_unattended && (Input::FocusLost() || !Input::HasFocus());
-  // Play takes a window left as a pause pressed; the record keeps it so, and replays unattended.
-  if (_status == GameStatus::Playing && away) command.Pause = true;
-  if (_recording && (_status == GameStatus::Playing || _status == GameStatus::Paused))
-    _run.Frames.push_back({dt, command});
+  const bool away = !_unattended && !watched && (Input::FocusLost() || !Input::HasFocus());
+  // Play takes a window left, or turned upright, as a pause pressed; the record keeps it so, and
+  // replays unattended.
+  bool turnCard = _hud->TurnCardShown();
+  if (_status == GameStatus::Playing && (away || turnCard)) command.Pause = true;
+  RecordFrame(dt, command);
 
   // An upright screen shows the turn card: a level in play pauses and nothing behind the card moves
   // on, not the briefing's clock (turned back, it runs its full time) nor a key meant for a screen
   // the player cannot see.
-  bool turnCard = _hud->TurnCardShown();
   if (turnCard && _status == GameStatus::Playing) TogglePause();
   if (turnCard && _status == GameStatus::Briefing) _introTimer = 0;
   switch (turnCard ? GameStatus::Start : _status) {
@@ -128,6 +135,8 @@ void GameManager::Update() {
   Effects->UpdateEffects(dt);
   if (_status == GameStatus::Playing) StepSwat(dt);
   if (_recording && _status != GameStatus::Playing && _status != GameStatus::Paused) _recording = false;
+  if (_watch && (_watch->At >= _watch->Run.Frames.size() || !_recording)) _watch.reset();
+  if (_recording && _recordedThisFrame) _lastChance = plat::Random::Save();
   // A resting pointer would sit over the counter; menus and the pause screen need it.
   if (auto* app = plat::App::Instance()) app->SetCursorAutoHide(_status == GameStatus::Playing);
 }
@@ -199,6 +208,24 @@ void GameManager::BeginPlay() {
   if (_status != GameStatus::Briefing) return;
   SetStatus(GameStatus::Playing);
   if (Sfx::Instance) Sfx::Instance->PlayMusic();
+  const LevelDef& def = *Def();
+  _run = RunRecord{0, LevelNumber(), def.Key, Settings::Current().speedPercent, _layoutChance, {}};
+  _run.Frames.reserve(size_t(def.TimeLimit * 90));  // a steady frame of play allocates nothing
+  _runEvents.clear();
+  _lastChance.reset();
+  _pauseClicked = false;
+  _recording = true;
+}
+
+void GameManager::AskPause() {
+  // A viewer's pause button leaves a replay, as their pause key does.
+  if (_watch) {
+    LeaveWatch();
+    return;
+  }
+  // Outside the frame's command: the record marks it, so a replay pauses before the same frame.
+  if (_recording) _pauseClicked = !_pauseClicked;
+  TogglePause();
 }
 
 void GameManager::TogglePause() {
@@ -209,6 +236,8 @@ void GameManager::TogglePause() {
 }
 
 void GameManager::GoToMenu() {
+  _watch.reset();
+  _recording = false;
   _status = GameStatus::Start;
   _rules.ClearLevel();
   _presenter.HideSwat();
@@ -227,7 +256,5 @@ void GameManager::BeginRun(int level, uint32_t seed) {
   plat::Random::Seed(seed);
   StartLevel(level);
   BeginPlay();
-  _run = RunRecord{seed, LevelNumber(), {}};
-  _runEvents.clear();
-  _recording = true;
+  _run.Seed = seed;
 }

@@ -22,6 +22,7 @@
 #include "game/launch_options.h"
 #include "game/play_presenter.h"
 #include "platform/camera.h"
+#include "platform/random.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -67,7 +68,8 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void ContinueFromSave() override;
   void StartLevel(int number);
   // Today's daily kitchen (the local date), from its briefing; or that of a given day.
-  void StartDaily();
+  bool DailyOffered() const override { return true; }
+  void StartDaily() override;  // today's, by the local date
   void StartDaily(const DailyDate& date);
   bool InDaily() const { return _dailyOn; }  // the night in hand is a daily kitchen
   const DailyDate& DailyDay() const { return _dailyDate; }
@@ -76,10 +78,21 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void RestartLevel() override;
   void GoToMenu() override;
   void TogglePause() override;
+  void AskPause() override;    // a click: at once, and marked on the next recorded frame
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   int StoredUnlockedLevel() const override { return UnlockedLevel(); }
   int StoredBestScore() const override { return BestScore(); }
+
+  // The level select's nights, records and kept replays.
+  std::vector<NightInfo> Nights() const override;
+  bool PlayNight(const std::string& key) override;    // false when locked or unknown
+  bool WatchReplay(const std::string& key) override;  // false when none is kept or it is refused (a toast says why)
+  // Plays a kept run back through the game, each frame steered and stepped as recorded; a pause
+  // press from the devices ends it. False when its night cannot be laid out here.
+  bool Watch(const RunRecord& run);
+  bool Watching() const { return _watch.has_value(); }
+  void WatchAtStart(RunRecord run) { _watchFirst = std::move(run); }  // "-replay FILE"
 
   // A run nobody watches or plays by hand (the capture director, replays, tests).
   void SetUnattended(bool on) { _unattended = on; }  // focus loss and hidden windows mean nothing
@@ -87,9 +100,9 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void Steer(std::optional<PlayerCommand> command) { _steer = command; }
   void SetInvulnerable(bool on) { _rules.SetInvulnerable(on); }  // a landed swat does not end the level
 
-  // Runs: level `level` from its briefing straight into play, the chance seeded with seed, and
-  // every frame of play recorded until the level ends. Replaying a record steers a fresh run
-  // through the same frames (game/run_replay.h).
+  // Runs: level `level` from its briefing straight into play, the chance seeded with seed. Every
+  // run, played or steered, is recorded from its first frame of play until the level ends.
+  // Replaying a record steers a fresh run through the same frames (game/run_replay.h).
   void BeginRun(int level, uint32_t seed);
   const RunRecord& Recorded() const { return _run; }
   const PlayEvents& RecordedEvents() const { return _runEvents; }  // everything play reported in it
@@ -141,7 +154,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void AdvanceFromResult();
   void SetStatus(GameStatus s);
   void ShowState() const;  // tells the host (a page acts on play and pause)
-  void ShowLaidOut();  // the briefing of the night just laid out
+  void ShowLaidOut();      // the briefing of the night just laid out
 
   // Stage and level set-up.
   void BuildStage();
@@ -153,6 +166,12 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void PlayFrame(float dt, const PlayerCommand& command);
   void StepSwat(float dt);
   void OnPlayEvent(const PlayEvent& event) override;
+  void KeepWin(const play::Won& won);  // progress, records, the best run's replay
+  void TellUnsaved();                  // once a run: progress could not be written
+  // Recording and watching, around a frame's command.
+  const RunFrame* NextWatched(const PlayerCommand& devices);
+  void RecordFrame(float dt, const PlayerCommand& command);
+  void LeaveWatch();  // back to the level select
 
  private:
   GameStatus _status = GameStatus::Start;
@@ -162,7 +181,18 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   std::optional<PlayerCommand> _steer;
   bool _unattended = false;  // a capture run or a replay: nobody is at the window, so focus means nothing
   bool _recording = false;
+  bool _pauseClicked = false;                      // toggled by a click since the last recorded frame
+  bool _recordedThisFrame = false;                 // this frame went into the record
+  plat::Random::State _layoutChance{};             // as the running level was laid out
+  std::optional<plat::Random::State> _lastChance;  // as the last recorded frame left it
   RunRecord _run;
+  struct Watched {
+    RunRecord Run;
+    size_t At = 0;
+  };
+  std::optional<Watched> _watch;
+  std::optional<RunRecord> _watchFirst;
+  std::string _lastNews, _lastMiss;  // the result card's record lines, kept for tests
   PlayEvents _runEvents;
 
   plat::Node* _entityRoot = nullptr;

@@ -1,10 +1,14 @@
 // Play's public operations, a frame's step, and the events the controller takes itself (the
 // status, the result card's guard, progress) before presentation shows them.
 #include "actors/player_roach.h"
+#include "data/settings.h"
 #include "data/text.h"
 #include "game/game_manager.h"
 #include "game/progress.h"
+#include "game/records.h"
+#include "game/replay_file.h"
 #include "platform/log.h"
+#include "platform/system/files.h"
 #include "ui/hud.h"
 
 void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
@@ -24,13 +28,10 @@ void GameManager::StepSwat(float dt) {
 void GameManager::OnPlayEvent(const PlayEvent& event) {
   if (_recording) _runEvents.push_back(event);
   if (const auto* won = std::get_if<play::Won>(&event)) {
-    // The daily kitchen keeps its own best time; the campaign's progress is not its business.
-    const bool saved = _dailyOn ? Progress::StoreDailyTime(_dailyDate.Stamp(), Def()->TimeLimit - TimeLeft())
-                                : Progress::StoreWin(won->Total, LevelNumber());
-    if (!saved && !_toldUnsaved) {
-      _toldUnsaved = true;  // the log says where; the player hears it once
-      _hud->ShowToast(Text::Get("hud.unsaved"));
-    }
+    if (!_watch)
+      KeepWin(*won);
+    else  // a replay watched wins nothing: its card says only why stars were missed
+      _hud->ShowRecordLines(Records::MissedStars(won->Stars, Detections()), "");
     _status = won->Final ? GameStatus::Victory : GameStatus::LevelComplete;
     _resultCooldown = 0.6f;
   } else if (std::holds_alternative<play::Lost>(event)) {
@@ -42,6 +43,127 @@ void GameManager::OnPlayEvent(const PlayEvent& event) {
     _message.assign("[Game] Lost: ").append(lost->Reason);
     plat::Log::Info(_message);
   }
+}
+
+void GameManager::TellUnsaved() {
+  if (_toldUnsaved) return;
+  _toldUnsaved = true;  // the log says where; the player hears it once
+  _hud->ShowToast(Text::Get("hud.unsaved"));
+}
+
+void GameManager::KeepWin(const play::Won& won) {
+  const int speed = Settings::Current().speedPercent;
+  // The daily kitchen keeps only its day's best time, and only at full speed; the campaign's
+  // progress and records are not its business.
+  if (_dailyOn) {
+    if (speed == 100 && !Progress::StoreDailyTime(_dailyDate.Stamp(), Def()->TimeLimit - TimeLeft())) TellUnsaved();
+    _lastMiss = Records::MissedStars(won.Stars, Detections());
+    _lastNews.clear();
+    _hud->ShowRecordLines(_lastMiss, _lastNews);
+    return;
+  }
+  const WinResult result{won.Earned, Def()->TimeLimit - TimeLeft(), won.Stars, Detections()};
+  const RecordNews news = Records::Store(Def()->Key, speed, result);
+  _lastMiss = Records::MissedStars(won.Stars, Detections());
+  _lastNews = Records::NewsLine(news, result);
+  _hud->ShowRecordLines(_lastMiss, _lastNews);
+  if (!Progress::StoreWin(won.Total, LevelNumber())) TellUnsaved();
+  // The best run is the best score's; the first win is the best so far.
+  if (!news.First && !news.Score) return;
+  const std::filesystem::path file = ReplayFile::PathFor(Def()->Key, speed);
+  if (file.empty()) return;                                // progress kept in memory only: no replays on disk either
+  if (_run.Frames.size() > ReplayFile::MaxFrames) return;  // a file the reader would refuse
+  if (!ReplayFile::Save(file, _run)) plat::Log::Warn("[Game] Cannot keep the replay in " + plat::PathToUtf8(file));
+}
+
+// ---------------------------------------------------------------- the level select and replays
+
+std::vector<NightInfo> GameManager::Nights() const {
+  std::vector<NightInfo> nights;
+  const int unlocked = UnlockedLevel();
+  const int speed = Settings::Current().speedPercent;
+  // The campaign's nights; the second chapter's join this list when they exist.
+  for (const auto& def : Levels::All()) {
+    NightInfo n;
+    n.Key = def->Key, n.Number = def->Number, n.Chapter = def->Chapter, n.Name = def->Name;
+    n.Unlocked = def->Number <= unlocked;
+    if (!n.Unlocked) n.Locked = Text::Format("select.locked", {std::to_string(def->Number - 1)});
+    const NightRecord r = Records::Read(def->Key, speed);
+    n.Won = r.Won();
+    n.BestScore = r.Score, n.BestTimeCs = r.TimeCs, n.Stars = r.Stars, n.Unseen = r.Unseen;
+    const std::filesystem::path file = ReplayFile::PathFor(def->Key, speed);
+    std::error_code ec;
+    n.HasReplay = n.Won && !file.empty() && std::filesystem::is_regular_file(file, ec);
+    nights.push_back(std::move(n));
+  }
+  return nights;
+}
+
+bool GameManager::PlayNight(const std::string& key) {
+  for (const NightInfo& n : Nights()) {
+    if (n.Key != key) continue;
+    if (!n.Unlocked) return false;
+    // The campaign's nights start by number; the second chapter's are started by key.
+    if (n.Chapter != 1) return false;
+    StartLevel(n.Number);
+    return true;
+  }
+  return false;
+}
+
+bool GameManager::WatchReplay(const std::string& key) {
+  const ReplayRead read = ReplayFile::Load(ReplayFile::PathFor(key, Settings::Current().speedPercent));
+  if (!read.Run || read.Run->Night != key) {
+    plat::Log::Warn("[Game] Replay of night " + key + " refused: " + (read.Run ? "another night's" : read.Error));
+    _hud->ShowToast(Text::Get(read.OtherBuild ? "select.replay_other_build" : "select.replay_damaged"));
+    return false;
+  }
+  return Watch(*read.Run);
+}
+
+bool GameManager::Watch(const RunRecord& run) {
+  const auto def = Levels::Find(run.Night);
+  // Only a campaign night is laid out by its number today.
+  if (!def || def->Number != run.Level || def->Chapter != 1 || run.Frames.empty()) return false;
+  plat::Random::Restore(run.Layout);
+  StartLevel(run.Level);
+  BeginPlay();
+  _watch = Watched{run, 0};
+  _hud->ShowToast(Text::Get("select.watching"));
+  return true;
+}
+
+const RunFrame* GameManager::NextWatched(const PlayerCommand& devices) {
+  if (!_watch) return nullptr;
+  if (devices.Pause) {  // the viewer's own pause key leaves for the level select
+    LeaveWatch();
+    return nullptr;
+  }
+  if (_status != GameStatus::Playing && _status != GameStatus::Paused) return nullptr;
+  const RunFrame& f = _watch->Run.Frames[_watch->At++];
+  if (f.Chance) plat::Random::Restore(*f.Chance);
+  if (f.PauseClicked) TogglePause();
+  _pauseClicked = f.PauseClicked;  // recorded again as it was
+  return &f;
+}
+
+void GameManager::LeaveWatch() {
+  GoToMenu();
+  _hud->ShowSelect();
+}
+
+void GameManager::RecordFrame(float dt, const PlayerCommand& command) {
+  _recordedThisFrame = false;
+  if (!_recording || (_status != GameStatus::Playing && _status != GameStatus::Paused)) return;
+  // Paused, nothing moves in play: only a frame that ends the pause is kept, so a run left paused
+  // for an hour is no longer than one that was not.
+  if (_status == GameStatus::Paused && !command.Pause && !_pauseClicked) return;
+  _recordedThisFrame = true;
+  RunFrame f{dt, command, std::nullopt, _pauseClicked};
+  _pauseClicked = false;
+  const plat::Random::State now = plat::Random::Save();
+  if (_run.Frames.empty() || !_lastChance || *_lastChance != now) f.Chance = now;
+  _run.Frames.push_back(f);
 }
 
 void GameManager::TryDash() {

@@ -76,6 +76,8 @@ void GameManager::BuildTelegraph() {
 
 void GameManager::StartLevel(int number) {
   _dailyOn = false;
+  _recording = false;
+  _layoutChance = plat::Random::Save();  // what a kept run starts from again
   _presenter.HideSwat();
   _rules.StartLevel(number, _entityRoot);
   ShowLaidOut();
@@ -89,6 +91,8 @@ void GameManager::StartDaily(const DailyDate& date) {
     _dailyDate = date;
   }
   _dailyOn = true;
+  _recording = false;
+  _layoutChance = plat::Random::Save();
   _presenter.HideSwat();
   _rules.StartLevel(_daily->Copy(), _entityRoot);
   ShowLaidOut();

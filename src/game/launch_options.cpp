@@ -33,7 +33,7 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
     } else if (a == "-keep-prefs") {
       o.KeepPrefs = true;
     } else if (a == "-shots" || a == "-movie" || a == "-take" || a == "-seed" || a == "-size" || a == "-lang" ||
-               a == "-daily-layout") {
+               a == "-daily-layout" || a == "-replay") {
       if (i + 1 == args.size()) {
         o.Error = a + " wants a value after it";
         break;
@@ -54,6 +54,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
           o.Error = "-lang wants zh or en, not '" + v + "'";
       } else if (a == "-daily-layout") {
         o.DailyLayout = v;
+      } else if (a == "-replay") {
+        o.Replay = v;
       } else if (a == "-seed") {
         uint32_t n = 0;
         o.Seed.reset(), o.BadSeed.reset();

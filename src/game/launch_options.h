@@ -14,6 +14,7 @@ struct LaunchOptions {
   std::optional<std::string> MovieDir;     // "-movie DIR"
   std::string Take = "title";              // "-take NAME"
   bool Autoplay = false;                   // "-autoplay"
+  std::optional<std::string> Replay;       // "-replay FILE": play a kept run back (with -movie: into frames)
   bool KeepPrefs = false;                  // "-keep-prefs": capture runs read and save the player's prefs
   std::optional<uint32_t> Seed;            // "-seed N": replay a run's chance
   std::optional<std::string> BadSeed;      // what followed "-seed" when it was not a number 0..4294967295

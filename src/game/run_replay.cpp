@@ -7,10 +7,6 @@ void ReplayRun(plat::App& app, GameManager& game, const RunRecord& run) {
   // Presentation draws on the rules' random stream, so a run repeats only when the whole game
   // steps its frames again, not the rules alone.
   game.SetUnattended(true);
-  game.BeginRun(run.Level, run.Seed);
-  for (const RunFrame& f : run.Frames) {
-    game.Steer(f.Command);
-    app.Frame(f.Dt);
-  }
-  game.Steer(std::nullopt);
+  if (!game.Watch(run)) return;
+  for (const RunFrame& f : run.Frames) app.Frame(f.Dt);
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "data/levels.h"
+#include "game/records.h"
 #include "platform/prefs.h"
 
 void RegisterSaveRules() {
@@ -14,6 +15,8 @@ void RegisterSaveRules() {
   // The daily kitchen: the day and its best time in ms go together, so the last run's pair wins.
   plat::Prefs::SetRule("sh_daily_day", {PrefsMerge::Latest, 0, 99991231});
   plat::Prefs::SetRule("sh_daily_best", {PrefsMerge::Latest, 0, 3600000});
+  // Each night's records (game/records.h): the best of every run stays, a best time the smaller.
+  Records::RegisterRules();
   // Settings: whoever changed them last.
   plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});

@@ -215,6 +215,8 @@ bool SaveLocked(Store& s) {
     auto theirs = merged.find(key);
     if (theirs == merged.end() || RuleFor(key).merge == PrefsMerge::Latest)
       merged[key] = mine->second;
+    else if (RuleFor(key).merge == PrefsMerge::Smaller)
+      theirs->second = std::min(theirs->second, mine->second);
     else
       theirs->second = std::max(theirs->second, mine->second);
   }

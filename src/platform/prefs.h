@@ -15,8 +15,9 @@ namespace plat {
 
 // How a key this run changed meets the value another run saved meanwhile.
 enum class PrefsMerge {
-  Latest,  // this run's value wins (settings)
-  Larger,  // the larger value wins (progress, records)
+  Latest,   // this run's value wins (settings)
+  Larger,   // the larger value wins (progress, records)
+  Smaller,  // the smaller value wins (records where less is better: a best time)
 };
 
 struct PrefsRule {

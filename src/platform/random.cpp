@@ -52,6 +52,16 @@ float Unit() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
 
 void Random::Seed(uint32_t seed) { SeedState(R().s, seed); }
 
+Random::State Random::Save() {
+  const uint32_t* s = R().s;
+  return {s[0], s[1], s[2], s[3]};
+}
+
+void Random::Restore(const State& state) {
+  if (state == State{}) return;
+  for (int i = 0; i < 4; ++i) R().s[i] = state[size_t(i)];
+}
+
 uint32_t Random::FreshSeed() {
   // The device alone may be a fixed sequence on some systems; the clock and a counter make it differ.
   static uint64_t calls = 0;

@@ -42,10 +42,11 @@ void Hud::Build(MenuActions* game) {
   WidgetKit& kit = *_kit;
   _topBar.Build(
       kit, canvasNode,
-      {.menu = [this] { _game->TogglePause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
+      {.menu = [this] { _game->AskPause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
   _notices.Build(kit, canvasNode);
   _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
-  _start.Build(kit, canvasNode, game, [this] { ShowHowTo(); });
+  _start.Build(
+      kit, canvasNode, game, [this] { ShowHowTo(); }, [this] { ShowSelect(); });
   _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
   _pause.Build(
       kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
@@ -53,6 +54,7 @@ void Hud::Build(MenuActions* game) {
   _complete.Build(kit, canvasNode, ResultCard::LevelComplete(game));
   _victory.Build(kit, canvasNode, ResultCard::Victory(game));
   _gameOver.Build(kit, canvasNode, game);
+  _select.Build(kit, canvasNode, game, [this] { LeaveSelect(); });
   _focus.Build(kit, canvasNode);
   // The cards' fades, the stars and the start card's life come after every panel, as they always
   // have: the nodes' order decides what draws over what.
@@ -67,10 +69,12 @@ void Hud::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-std::array<Screen*, 6> Hud::Screens() { return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver}; }
+std::array<Screen*, 7> Hud::Screens() {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_select};
+}
 
-std::array<const Screen*, 6> Hud::Screens() const {
-  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver};
+std::array<const Screen*, 7> Hud::Screens() const {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_select};
 }
 
 // ---- screens ---------------------------------------------------------------------------------
@@ -87,6 +91,7 @@ void Hud::SetStatus(GameStatus status) {
   ShowScreen(_complete, status == GameStatus::LevelComplete);
   ShowScreen(_victory, status == GameStatus::Victory);
   ShowScreen(_gameOver, status == GameStatus::GameOver);
+  ShowScreen(_select, false);  // opened from the start card, after it shows
   _notices.Hide();
   const bool touch = Input::IsMobilePlatform() || ForceTouch;
   WidgetKit::SetActive(_touch.Root(), status == GameStatus::Playing && touch);
@@ -114,6 +119,25 @@ void Hud::ShowHowTo() {
 
 void Hud::LeaveHowTo() {
   if (_howTo.Shown()) SetStatus(GameStatus::Start);
+}
+
+void Hud::ShowSelect() {
+  _howTo.Hide();
+  ShowScreen(_briefing, false);
+  ShowScreen(_start, false);
+  _focus.Start(nullptr, nullptr);  // the ring leaves the old rows before they go
+  _select.Open();
+  ShowScreen(_select, true);
+  ResetFocus();
+}
+
+void Hud::LeaveSelect() {
+  if (_select.Shown()) SetStatus(GameStatus::Start);
+}
+
+void Hud::ShowRecordLines(const std::string& missed, const std::string& news) {
+  _complete.SetRecordLines(missed, news);
+  _victory.SetRecordLines(missed, news);
 }
 
 void Hud::OnGoButton() {
@@ -235,14 +259,16 @@ void Hud::TickMotion(float dt) {
 }
 
 // ---- focus -----------------------------------------------------------------------------------
-// On every card with buttons (the start screen, the how-to view, the pause menu and the three result
-// cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button that
-// way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button
-// press the focused one. On the briefing the confirm key belongs to the controller and no ring shows.
+// On every card with buttons (the start screen, the how-to view, the level select, the pause menu
+// and the three result cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button
+// that way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button press the
+// focused one. On the briefing the confirm key belongs to the controller and no ring shows.
 
 plat::Node* Hud::FocusGroup() const {
   switch (_status) {
-    case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
+    case GameStatus::Start:
+      if (_howTo.Shown()) return _howTo.Panel();
+      return _select.Shown() ? _select.Panel() : _start.Panel();
     case GameStatus::Paused: return _pause.Panel();
     case GameStatus::LevelComplete: return _complete.Panel();
     case GameStatus::Victory: return _victory.Panel();
@@ -255,7 +281,9 @@ plat::Node* Hud::FocusGroup() const {
 
 plat::Button* Hud::FirstFocus() const {
   switch (_status) {
-    case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
+    case GameStatus::Start:
+      if (_howTo.Shown()) return _howTo.FirstFocus();
+      return _select.Shown() ? _select.FirstFocus() : _start.FirstFocus();
     case GameStatus::Paused: return _pause.FirstFocus();
     case GameStatus::LevelComplete: return _complete.FirstFocus();
     case GameStatus::Victory: return _victory.FirstFocus();
@@ -289,6 +317,10 @@ void Hud::TickFocus() {
   if (_focus.StartedThisFrame()) return;
   if (_howTo.Shown() && _command.Pause) {
     LeaveHowTo();
+    return;
+  }
+  if (_select.Shown() && _command.Pause) {
+    LeaveSelect();
     return;
   }
   if (!_focus.Holds()) ResetFocus();

@@ -22,6 +22,7 @@
 #include "ui/screens/how_to_screen.h"
 #include "ui/screens/pause_menu.h"
 #include "ui/screens/result_card.h"
+#include "ui/screens/select_screen.h"
 #include "ui/screens/start_screen.h"
 #include "ui/screens/turn_card.h"
 #include "ui/top_bar.h"
@@ -47,8 +48,14 @@ class Hud : public plat::Behaviour {
   // ---- screens
   void SetStatus(GameStatus status);  // shows exactly that state's screens
   void ShowBriefing(const LevelDef& def);
-  void ShowHowTo();   // the briefing card with the how-to text, still in Start
-  void LeaveHowTo();  // back to the start screen
+  void ShowHowTo();    // the briefing card with the how-to text, still in Start
+  void LeaveHowTo();   // back to the start screen
+  void ShowSelect();   // the level select, still in Start
+  void LeaveSelect();  // back to the start screen
+  bool SelectShown() const { return _select.Shown(); }
+  const SelectScreen& Select() const { return _select; }
+  // The result cards' lines under the score: why stars were missed, and what was a new record.
+  void ShowRecordLines(const std::string& missed, const std::string& news);
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
@@ -100,8 +107,8 @@ class Hud : public plat::Behaviour {
   void OnDestroy() override;
 
  private:
-  std::array<Screen*, 6> Screens();  // the card screens, in the order they were built
-  std::array<const Screen*, 6> Screens() const;
+  std::array<Screen*, 7> Screens();  // the card screens, in the order they were built
+  std::array<const Screen*, 7> Screens() const;
   void ShowScreen(Screen& screen, bool on);
   void OnGoButton();
   void TickMotion(float dt);
@@ -132,6 +139,7 @@ class Hud : public plat::Behaviour {
   PauseMenu _pause;
   ResultCard _complete, _victory;
   GameOverCard _gameOver;
+  SelectScreen _select;
   MenuFocus _focus;
   TurnCard _turn;
 

@@ -2,6 +2,25 @@
 // show. The controller implements it; the interface knows nothing else of the controller.
 #pragma once
 
+#include <string>
+#include <vector>
+
+// One night as the level select shows it.
+struct NightInfo {
+  std::string Key;
+  int Number = 0;
+  int Chapter = 1;
+  std::string Name;
+  bool Unlocked = false;
+  std::string Locked;  // what unlocks it, while locked
+  bool Won = false;    // the records below mean something
+  int BestScore = 0;
+  int BestTimeCs = 0;
+  int Stars = 0;
+  bool Unseen = false;
+  bool HasReplay = false;
+};
+
 class MenuActions {
  public:
   virtual void StartNewGame() = 0;      // the start screen's first button, the victory card's replay
@@ -11,8 +30,15 @@ class MenuActions {
   virtual void RestartLevel() = 0;
   virtual void GoToMenu() = 0;
   virtual void TogglePause() = 0;
+  virtual void AskPause() { TogglePause(); }    // a pause button's click
   virtual int StoredUnlockedLevel() const = 0;  // the level the continue button names, 1 or more
   virtual int StoredBestScore() const = 0;
+  // The level select.
+  virtual std::vector<NightInfo> Nights() const = 0;
+  virtual bool PlayNight(const std::string& key) = 0;    // false when it is locked
+  virtual bool WatchReplay(const std::string& key) = 0;  // false when there is none to watch
+  virtual bool DailyOffered() const = 0;
+  virtual void StartDaily() = 0;
 
  protected:
   ~MenuActions() = default;

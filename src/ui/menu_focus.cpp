@@ -11,6 +11,7 @@ const Color RingColor{1, 0.95f, 0.72f, 1};
 }  // namespace
 
 void MenuFocus::Build(WidgetKit& kit, plat::Node* canvas) {
+  _home = canvas;
   _ring = kit.Stretch(canvas, "FocusRing");
   _ring->SetOffsets({-RingGap, -RingGap}, {RingGap, RingGap});
   plat::Node* ring = _ring->GetNode();
@@ -43,6 +44,7 @@ void MenuFocus::Focus(plat::Button* button) {
   plat::Node* ring = _ring->GetNode();
   if (!button) {
     ring->SetActive(false);
+    ring->SetParent(_home);  // off any button, which may be rebuilt and freed meanwhile
     return;
   }
   // The ring rides on the button as its last child, so it draws over the button's label.

@@ -33,6 +33,7 @@ class MenuFocus {
   void Focus(plat::Button* button);
 
   plat::RectTransform* _ring = nullptr;
+  plat::Node* _home = nullptr;  // where the ring waits while no button has it
   plat::Node* _group = nullptr;
   plat::Button* _focused = nullptr;
   uint64_t _since = 0;  // frame the current menu took the focus

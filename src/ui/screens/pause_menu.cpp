@@ -26,7 +26,7 @@ void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std
                                .rect = {110, 92, 240, 50},
                                .bg = MenuColors::PrimaryBg,
                                .fg = MenuColors::PrimaryFg,
-                               .onClick = [game] { game->TogglePause(); }});
+                               .onClick = [game] { game->AskPause(); }});
   kit.MakeButton(c, {.name = "restart",
                      .text = std::string(Text::Get("pause.restart")),
                      .size = 16,

@@ -106,6 +106,9 @@ void ResultCard::Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec) 
   _score = kit.Label(c, _spec.score);
   _score->SetText(Text::Format(_spec.scoreId, {"0"}));
   kit.Label(c, _spec.line);
+  const UiRect line = _spec.line.rect;
+  _missed = kit.Label(c, Row("", 13, {0.9f, 0.82f, 0.7f, 1}, line.w, line.y + 26, 22, false));
+  _news = kit.Label(c, Row("", 14, {0.99f, 0.85f, 0.3f, 1}, line.w, line.y + 48, 22, true));
   plat::Button* primary = kit.MakeButton(c, std::move(_spec.primary));
   plat::Button* secondary = kit.MakeButton(c, std::move(_spec.secondary));
   _focus = _spec.focusSecondary ? secondary : primary;
@@ -136,6 +139,15 @@ void ResultCard::SetScore(int points) {
   _score->SetText(Text::Format(_spec.scoreId, {std::to_string(points)}));
   _target = points;
 }
+
+void ResultCard::SetRecordLines(const std::string& missed, const std::string& news) {
+  _missed->SetText(missed);
+  _news->SetText(news);
+}
+
+const std::string& ResultCard::MissedText() const { return WidgetKit::TextOf(_missed); }
+
+const std::string& ResultCard::NewsText() const { return WidgetKit::TextOf(_news); }
 
 float ResultCard::MotionSeconds() const { return MotionEnd; }
 

@@ -33,6 +33,10 @@ class ResultCard : public Screen {
   void BuildStars(WidgetKit& kit);  // after every panel's fade, as the canvas has always been built
   void SetStars(int stars);
   void SetScore(int points);  // what the count runs up to
+  // Under the card's line: why stars were missed, and what was a new record; "" leaves one empty.
+  void SetRecordLines(const std::string& missed, const std::string& news);
+  const std::string& MissedText() const;
+  const std::string& NewsText() const;
   plat::Button* FirstFocus() const override { return _focus; }
 
  protected:
@@ -43,6 +47,7 @@ class ResultCard : public Screen {
   ResultCardSpec _spec;
   plat::Label *_whole = nullptr, *_score = nullptr;  // the row as one text, kept for its content, not drawn
   plat::Label* _stars[3] = {};
+  plat::Label *_missed = nullptr, *_news = nullptr;
   plat::Button* _focus = nullptr;
   int _earned = 0;
   int _target = 0;

@@ -12,11 +12,12 @@
 namespace {
 using plat::TextAlign;
 constexpr float Pi = 3.14159265f;
-constexpr float BestY = 396, ControlsY = 424, CardH = 470;  // with the continue button
+constexpr float BestY = 452, ControlsY = 480, CardH = 526;  // with the continue button
 constexpr float ContinueRoom = 56;                          // what the card loses without it
 }  // namespace
 
-void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo) {
+void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
+                        std::function<void()> showSelect) {
   _game = game;
   BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
@@ -51,11 +52,18 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showHowTo)});
+  kit.MakeButton(c, {.name = "select",
+                     .text = std::string(Text::Get("select.open")),
+                     .size = 16,
+                     .rect = {150, 334, 320, 46},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
+                     .onClick = std::move(showSelect)});
   // Its label and presence follow the stored progress each time the start screen is shown.
   _continue = kit.MakeButton(c, {.name = "continue",
                                  .text = Text::Format("start.continue", {"1"}),
                                  .size = 16,
-                                 .rect = {150, 334, 320, 46},
+                                 .rect = {150, 390, 320, 46},
                                  .bg = {0.16f, 0.26f, 0.2f, 1},
                                  .fg = {0.7f, 0.95f, 0.8f, 1},
                                  .onClick = [this] { _game->ContinueFromSave(); }});
