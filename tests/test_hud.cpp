@@ -399,31 +399,32 @@ TEST_F(HudTouchTest, PadKeysSumAndReleaseWhenLeftOrHidden) {
   EXPECT_EQ(Axis(), (Vec2{0, -1}));
 }
 
-TEST_F(HudTouchTest, SkillTapCountsOnReleaseOverTheButton) {
+// A dash waits for nobody: the tap counts as the finger lands, once, whatever the finger does next.
+TEST_F(HudTouchTest, SkillTapFiresAsTheFingerLands) {
   plat::Node* root = Node("skill_dash");
   Vec2 at = Centre("skill_dash");
+  Mark();
   Events()->PointerDown(5, at);
   EXPECT_FLOAT_EQ(root->LocalScale().x, 0.9f);
-  Frames(1);
-  EXPECT_FALSE(hud()->DashPressed());
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
   const Vec2 pressedAt = Centre("skill_dash");  // it shrinks about its centre
   EXPECT_NEAR(pressedAt.x, at.x, 0.5f);
   EXPECT_NEAR(pressedAt.y, at.y, 0.5f);
-  Mark();
-  Events()->PointerUp(5, at);
-  EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
-  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
   Frames(1);
-  EXPECT_TRUE(hud()->DashPressed());  // exactly the next frame
+  EXPECT_TRUE(hud()->DashPressed());  // exactly the next frame, the finger still down
   Frames(1);
   EXPECT_FALSE(hud()->DashPressed());
+  Events()->PointerUp(5, at);
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
+  Frames(1);
+  EXPECT_FALSE(hud()->DashPressed());  // the lift is no second tap
 
   Events()->PointerDown(5, at);
-  Events()->PointerMove(5, {640, 300});  // dragged off: cancelled
+  Events()->PointerMove(5, {640, 300});  // dragged off: it still fired once, and lets go
   EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
   Events()->PointerUp(5, {640, 300});
   Frames(1);
-  EXPECT_FALSE(hud()->DashPressed());
+  EXPECT_TRUE(hud()->DashPressed());
   EXPECT_FALSE(hud()->DecoyPressed());
 }
 
@@ -436,8 +437,8 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(),
-            16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
+  // menu, start x4 (continue hidden), briefing, pause x7, level complete x2, victory x2, game over x2
+  EXPECT_EQ(buttons.size(), 19u);
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -625,7 +626,8 @@ TEST_F(HudTest, TabWalksTheButtonsInTheirOrderWhereverTheySit) {
   ASSERT_EQ(game->Status(), GameStatus::Paused);
   // Wherever a layout puts them, Tab keeps the card's order.
   Node("btn_重玩本关")->GetComponent<plat::RectTransform>()->anchoredPosition = {110, -340};
-  const char* order[] = {"btn_继续游戏", "btn_重玩本关", "btn_返回主菜单", "btn_音乐", "btn_音效", "btn_继续游戏"};
+  const char* order[] = {"btn_继续游戏", "btn_重玩本关", "btn_返回主菜单", "btn_设置",
+                         "btn_全屏",     "btn_音乐",     "btn_音效",       "btn_继续游戏"};
   for (const char* name : order) {
     EXPECT_EQ(Focused(), name);
     Tap(Key::Tab);
@@ -810,6 +812,15 @@ struct FakeGame : MenuActions {
   void RestartLevel() override { calls.push_back("RestartLevel"); }
   void GoToMenu() override { calls.push_back("GoToMenu"); }
   void TogglePause() override { calls.push_back("TogglePause"); }
+  void ChangeSettings(const Settings& next) override {
+    calls.push_back("ChangeSettings");
+    Settings::Current() = next;
+  }
+  void ChooseLanguage(Lang lang) override {
+    calls.push_back("ChooseLanguage");
+    Text::SetLanguage(lang);
+  }
+  void ToggleFullscreen() override { calls.push_back("ToggleFullscreen"); }
   int StoredUnlockedLevel() const override { return unlocked; }
   int StoredBestScore() const override { return best; }
 };

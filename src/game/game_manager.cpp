@@ -9,6 +9,7 @@
 #include "audio/sfx.h"
 #include "game/progress.h"
 #include "game/save_rules.h"
+#include "game/settings_store.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -37,6 +38,7 @@ void GameManager::Awake() {
   sfx->Init();
   if (plat::Prefs::GetInt("sh_music", 0) == 1) sfx->SetMusicMuted(true);
   if (plat::Prefs::GetInt("sh_sfx", 0) == 1) sfx->SetSfxMuted(true);
+  SettingsStore::Load();
 
   _entityRoot = self->CreateChild("Entities");
   _fxRoot = self->CreateChild("FX");
@@ -111,7 +113,8 @@ void GameManager::Update() {
       PlayFrame(dt, command);
       break;
     case GameStatus::Paused:
-      if (command.Pause) TogglePause();
+      // Over the settings card the pause key is its way back, not the way into play.
+      if (command.Pause && !_hud->SettingsShown()) TogglePause();
       break;
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
@@ -186,6 +189,20 @@ void GameManager::TogglePause() {
     SetStatus(GameStatus::Paused);
   else if (_status == GameStatus::Paused)
     SetStatus(GameStatus::Playing);
+}
+
+void GameManager::ChangeSettings(const Settings& next) {
+  SettingsStore::Change(next);
+  _hud->SettingsChanged();
+}
+
+void GameManager::ChooseLanguage(Lang lang) {
+  Text::SetLanguage(lang);
+  SettingsStore::StoreLanguage(lang);
+}
+
+void GameManager::ToggleFullscreen() {
+  if (auto* app = plat::App::Instance()) app->SetFullscreen(!app->IsFullscreen());
 }
 
 void GameManager::GoToMenu() {

@@ -45,14 +45,19 @@ void Hud::Build(MenuActions* game) {
       {.menu = [this] { _game->TogglePause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
   _notices.Build(kit, canvasNode);
   _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
-  _start.Build(kit, canvasNode, game, [this] { ShowHowTo(); });
+  _start.Build(
+      kit, canvasNode, game, [this] { ShowHowTo(); }, [this] { ShowSettings(); });
   _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
-  _pause.Build(
-      kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
+  _pause.Build(kit, canvasNode, game,
+               {.music = [this] { ToggleMusic(); },
+                .sfx = [this] { ToggleSfx(); },
+                .settings = [this] { ShowSettings(); },
+                .fullscreen = [game] { game->ToggleFullscreen(); }});
   RefreshMuteLabels();
   _complete.Build(kit, canvasNode, ResultCard::LevelComplete(game));
   _victory.Build(kit, canvasNode, ResultCard::Victory(game));
   _gameOver.Build(kit, canvasNode, game);
+  _settings.Build(kit, canvasNode, {.back = [this] { LeaveSettings(); }, .refocus = [this] { ResetFocus(); }}, game);
   _focus.Build(kit, canvasNode);
   // The cards' fades, the stars and the start card's life come after every panel, as they always
   // have: the nodes' order decides what draws over what.
@@ -67,16 +72,19 @@ void Hud::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-std::array<Screen*, 6> Hud::Screens() { return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver}; }
+std::array<Screen*, 7> Hud::Screens() {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_settings};
+}
 
-std::array<const Screen*, 6> Hud::Screens() const {
-  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver};
+std::array<const Screen*, 7> Hud::Screens() const {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_settings};
 }
 
 // ---- screens ---------------------------------------------------------------------------------
 
 void Hud::SetStatus(GameStatus status) {
   _status = status;
+  ShowScreen(_settings, false);
   if (status == GameStatus::Start) _start.Refresh();
   WidgetKit::SetActive(_topBar.Root(),
                        status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
@@ -115,6 +123,23 @@ void Hud::ShowHowTo() {
 void Hud::LeaveHowTo() {
   if (_howTo.Shown()) SetStatus(GameStatus::Start);
 }
+
+void Hud::ShowSettings() {
+  if (_status != GameStatus::Start && _status != GameStatus::Paused) return;
+  _howTo.Hide();
+  ShowScreen(_start, false);
+  ShowScreen(_briefing, false);
+  ShowScreen(_pause, false);
+  _settings.Open();
+  ShowScreen(_settings, true);
+  ResetFocus();
+}
+
+void Hud::LeaveSettings() {
+  if (_settings.Shown()) SetStatus(_status);
+}
+
+void Hud::SettingsChanged() { _touch.Dock(_fit); }
 
 void Hud::OnGoButton() {
   // In the how-to view the game is still at the start screen: the card's button leads back there.
@@ -235,12 +260,13 @@ void Hud::TickMotion(float dt) {
 }
 
 // ---- focus -----------------------------------------------------------------------------------
-// On every card with buttons (the start screen, the how-to view, the pause menu and the three result
+// On every card with buttons (the start screen, the how-to view, the pause menu, the settings and the result
 // cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button that
 // way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button
 // press the focused one. On the briefing the confirm key belongs to the controller and no ring shows.
 
 plat::Node* Hud::FocusGroup() const {
+  if (_settings.Shown()) return _settings.Panel();
   switch (_status) {
     case GameStatus::Start: return _howTo.Shown() ? _howTo.Panel() : _start.Panel();
     case GameStatus::Paused: return _pause.Panel();
@@ -254,6 +280,7 @@ plat::Node* Hud::FocusGroup() const {
 }
 
 plat::Button* Hud::FirstFocus() const {
+  if (_settings.Shown()) return _settings.FirstFocus();
   switch (_status) {
     case GameStatus::Start: return _howTo.Shown() ? _howTo.FirstFocus() : _start.FirstFocus();
     case GameStatus::Paused: return _pause.FirstFocus();
@@ -284,6 +311,11 @@ void Hud::Update() {
 
 void Hud::TickFocus() {
   if (!FocusGroup() || TurnCardShown()) return;
+  // A key row waiting for its key takes the first one, even in the frame the focus moved.
+  if (_settings.Waiting()) {
+    _settings.TakeCommand(_command, _focus.Focused());
+    return;
+  }
   // A key that brought this menu up (the controller's confirm on a result screen) is not also
   // a press on it.
   if (_focus.StartedThisFrame()) return;
@@ -293,6 +325,8 @@ void Hud::TickFocus() {
   }
   if (!_focus.Holds()) ResetFocus();
   if (!_focus.Focused()) return;
+  // Left and right step the focused value on the settings card; its way back is the pause key.
+  if (_settings.Shown() && _settings.TakeCommand(_command, _focus.Focused())) return;
   _focus.Step(_command.Focus);
   // On a result card the controller presses, once its guard against a held dash key has passed.
   if (ResultShown()) return;

@@ -22,6 +22,7 @@
 #include "ui/screens/how_to_screen.h"
 #include "ui/screens/pause_menu.h"
 #include "ui/screens/result_card.h"
+#include "ui/screens/settings_screen.h"
 #include "ui/screens/start_screen.h"
 #include "ui/screens/turn_card.h"
 #include "ui/top_bar.h"
@@ -49,6 +50,11 @@ class Hud : public plat::Behaviour {
   void ShowBriefing(const LevelDef& def);
   void ShowHowTo();   // the briefing card with the how-to text, still in Start
   void LeaveHowTo();  // back to the start screen
+  // The settings card over the start or the pause card; leaving it shows that card again.
+  void ShowSettings();
+  void LeaveSettings();
+  bool SettingsShown() const { return _settings.Shown(); }
+  void SettingsChanged();  // the touch buttons' size and side follow at once
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
@@ -86,6 +92,7 @@ class Hud : public plat::Behaviour {
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
   bool BriefingIsHowTo() const { return _howTo.Shown(); }
+  const SettingsScreen& SettingsCard() const { return _settings; }
   plat::Canvas* GetCanvas() const { return _canvas; }
   plat::Font* GetFont() const { return _font; }
   plat::Button* Focused() const { return _focus.Focused(); }  // the menu button with the focus ring, if shown
@@ -100,8 +107,8 @@ class Hud : public plat::Behaviour {
   void OnDestroy() override;
 
  private:
-  std::array<Screen*, 6> Screens();  // the card screens, in the order they were built
-  std::array<const Screen*, 6> Screens() const;
+  std::array<Screen*, 7> Screens();  // the card screens, in the order they were built
+  std::array<const Screen*, 7> Screens() const;
   void ShowScreen(Screen& screen, bool on);
   void OnGoButton();
   void TickMotion(float dt);
@@ -132,6 +139,7 @@ class Hud : public plat::Behaviour {
   PauseMenu _pause;
   ResultCard _complete, _victory;
   GameOverCard _gameOver;
+  SettingsScreen _settings;
   MenuFocus _focus;
   TurnCard _turn;
 

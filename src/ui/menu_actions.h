@@ -2,6 +2,9 @@
 // show. The controller implements it; the interface knows nothing else of the controller.
 #pragma once
 
+#include "data/settings.h"
+#include "data/text.h"
+
 class MenuActions {
  public:
   virtual void StartNewGame() = 0;      // the start screen's first button, the victory card's replay
@@ -11,6 +14,9 @@ class MenuActions {
   virtual void RestartLevel() = 0;
   virtual void GoToMenu() = 0;
   virtual void TogglePause() = 0;
+  virtual void ChangeSettings(const Settings& next) = 0;  // stored and in effect at once
+  virtual void ChooseLanguage(Lang lang) = 0;             // likewise, and remembered for the next start
+  virtual void ToggleFullscreen() = 0;
   virtual int StoredUnlockedLevel() const = 0;  // the level the continue button names, 1 or more
   virtual int StoredBestScore() const = 0;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/settings.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "ui/screen_fit.h"
@@ -183,7 +184,7 @@ void TouchControls::ShowCooldown(SkillButton& b, float ratio, float cooldown) {
   if (!b.Root) return;
   b.Phase += plat::Time::UnscaledDeltaTime();
   bool ready = ratio <= 0;
-  float pulse = 0.5f + 0.5f * std::sin(5 * b.Phase);
+  const float pulse = Settings::Current().reducedMotion ? 0.5f : 0.5f + 0.5f * std::sin(5 * b.Phase);
   b.Pie->fillAmount = ready ? 0 : ratio;
   b.Pie->color = ready ? Color{0, 0, 0, 0} : Color{0, 0, 0, 0.6f};
   b.Glow->color = b.Tint.WithAlpha(ready ? 0.14f + 0.16f * pulse : 0.04f);

@@ -16,7 +16,8 @@ constexpr float BestY = 396, ControlsY = 424, CardH = 470;  // with the continue
 constexpr float ContinueRoom = 56;                          // what the card loses without it
 }  // namespace
 
-void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo) {
+void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
+                        std::function<void()> showSettings) {
   _game = game;
   BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
@@ -45,10 +46,16 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                                     .onClick = [this] { _game->StartNewGame(); }});
   kit.MakeButton(c, {.text = std::string(Text::Get("start.how_to")),
                      .size = 16,
-                     .rect = {150, 278, 320, 46},
+                     .rect = {150, 278, 155, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showHowTo)});
+  kit.MakeButton(c, {.text = std::string(Text::Get("settings.open")),
+                     .size = 16,
+                     .rect = {315, 278, 155, 46},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
+                     .onClick = std::move(showSettings)});
   // Its label and presence follow the stored progress each time the start screen is shown.
   _continue = kit.MakeButton(c, {.text = Text::Format("start.continue", {"1"}),
                                  .size = 16,

@@ -16,7 +16,8 @@ class Label;
 
 class StartScreen : public Screen {
  public:
-  void Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo);
+  void Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
+             std::function<void()> showSettings);
   void BuildLife();  // after every panel's fade, as the canvas has always been built
   // The continue button names the stored level and shows once there is progress; the lines below
   // move up into its place when it is missing.
