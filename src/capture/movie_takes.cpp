@@ -12,6 +12,7 @@
 #include "capture/movie_recorder.h"
 #include "capture/staging.h"
 #include "game/game_manager.h"
+#include "ui/hud.h"
 
 namespace {
 std::string Fmt(Vec2 p) {
@@ -38,6 +39,8 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Finale();
   else if (take == "controls")
     co_await Controls();
+  else if (take == "settings")
+    co_await SettingsCard();
   else
     co_await Title();
 }
@@ -101,6 +104,13 @@ plat::Routine MovieTakes::Controls() {
   co_await _rec.Hold(26);
   if (_game.Status() == GameStatus::Playing) _game.TryDecoy();
   co_await _rec.Hold(52);
+}
+
+// The start card, then the settings card opened over it.
+plat::Routine MovieTakes::SettingsCard() {
+  co_await _rec.Hold(12);
+  if (Hud* hud = _game.GetHud()) hud->ShowSettings();
+  co_await _rec.Hold(48);
 }
 
 // ---------------------------------------------------------------- the chase

@@ -11,7 +11,7 @@ using plat::TextAlign;
 }  // namespace
 
 void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, Actions actions) {
-  BuildPanel(kit, canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f}, {460, 436}, {0.165f, 0.102f, 0.067f, 0.99f});
+  BuildPanel(kit, canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f}, {460, 476}, {0.165f, 0.102f, 0.067f, 0.99f});
   plat::Node* c = _card->GetNode();
   kit.Label(c, {.text = "已暂停",
                 .size = 32,
@@ -40,32 +40,32 @@ void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, Act
   // Full screen lives here so that nothing of the page has to sit over the counter.
   kit.MakeButton(c, {.text = std::string(Text::Get("settings.open")),
                      .size = 16,
-                     .rect = {110, 266, 116, 46},
+                     .rect = {110, 266, 240, 40},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(actions.settings)});
   kit.MakeButton(c, {.text = std::string(Text::Get("settings.fullscreen")),
                      .size = 16,
-                     .rect = {234, 266, 116, 46},
+                     .rect = {110, 314, 240, 40},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(actions.fullscreen)});
   kit.Label(c, {.text = "音频",
                 .size = 13,
                 .color = {0.8f, 0.7f, 0.6f, 1},
-                .rect = {110, 324, 240, 22},
+                .rect = {110, 366, 240, 22},
                 .align = TextAlign::MiddleCenter});
   const Color audioBg{0.16f, 0.24f, 0.3f, 1};
   // Each says what it controls and whether that is on; ShowSound keeps the word current.
   plat::Button* music = kit.MakeButton(c, {.text = "音乐：开",
                                            .size = 11,
-                                           .rect = {110, 348, 116, 38},
+                                           .rect = {110, 390, 116, 38},
                                            .bg = audioBg,
                                            .fg = Color::White(),
                                            .onClick = std::move(actions.music)});
   plat::Button* sfx = kit.MakeButton(c, {.text = "音效：开",
                                          .size = 11,
-                                         .rect = {234, 348, 116, 38},
+                                         .rect = {234, 390, 116, 38},
                                          .bg = audioBg,
                                          .fg = Color::White(),
                                          .onClick = std::move(actions.sfx)});
