@@ -139,7 +139,22 @@ void Hud::LeaveSettings() {
   if (_settings.Shown()) SetStatus(_status);
 }
 
-void Hud::SettingsChanged() { _touch.Dock(_fit); }
+void Hud::SettingsChanged() { DockTouch(); }
+
+void Hud::KeepClearOfTouch(std::vector<Rect> world) {
+  _keepClear = std::move(world);
+  DockTouch();
+}
+
+void Hud::DockTouch() {
+  // The world's 1280 x 720 fills the playfield's view on the canvas.
+  const Rect& v = _fit.View;
+  const float sx = v.w / GameConfig::CanvasWidth, sy = v.h / GameConfig::CanvasHeight;
+  std::vector<Rect> canvas;
+  canvas.reserve(_keepClear.size());
+  for (const Rect& r : _keepClear) canvas.push_back({v.x + r.x * sx, v.y + r.y * sy, r.w * sx, r.h * sy});
+  _touch.Dock(_fit, canvas);
+}
 
 void Hud::OnGoButton() {
   // In the how-to view the game is still at the start screen: the card's button leads back there.
@@ -229,7 +244,7 @@ void Hud::ApplyFit() {
   _topBar.Dock(left, right, top);
   _notices.Dock(left, top);
   _topBar.Layout(f, _font);
-  _touch.Dock(f);
+  DockTouch();
   for (plat::RectTransform* card : _kit->Cards()) {
     float s = f.CardScale(card->sizeDelta) / f.Scale;
     card->GetNode()->SetLocalScale({s, s, 1});

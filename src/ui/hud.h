@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/game_config.h"
 #include "data/levels.h"
@@ -55,6 +56,8 @@ class Hud : public plat::Behaviour {
   void LeaveSettings();
   bool SettingsShown() const { return _settings.Shown(); }
   void SettingsChanged();  // the touch buttons' size and side follow at once
+  // What the touch controls must leave in sight (the exit, the food), world rectangles.
+  void KeepClearOfTouch(std::vector<Rect> world);
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
@@ -115,6 +118,7 @@ class Hud : public plat::Behaviour {
   float CardFitScale(const plat::RectTransform* card) const;
   void ApplyFit();
   void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
+  void DockTouch();        // the touch controls, clear of what they must not cover
 
   // Focus.
   plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
@@ -146,4 +150,5 @@ class Hud : public plat::Behaviour {
   PlayerCommand _command;  // this frame's, from the controller
   ScreenFit _fit;
   bool _fitted = false;
+  std::vector<Rect> _keepClear;  // world rectangles
 };
