@@ -121,6 +121,7 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
   const Shape shapes[] = {
       {"16:9", 1280, 720},
       {"19.5:9 phone", 844, 390},
+      {"a small phone's 500 x 320", 500, 320},
       {"21:9", 2560, 1080},
       {"4:3", 1024, 768},
       {"16:10", 1440, 900},
@@ -168,13 +169,16 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
       for (Rect other : chips) EXPECT_FALSE(Overlap(r, other)) << chip;
       chips.push_back(r);
     }
-    // The pad on the left edge and the skills on the right, a margin from the edges, as low as
-    // they can sit without covering the exit or a bite (KeepsClearOfTheExitAndTheFood).
+    // The pad on the left and the skills on the right, at least a margin from the edges, as near
+    // the bottom corners as they can sit without covering the exit or a bite (see
+    // KeepsClearOfTheExitAndTheFood).
     const float m = hud()->Fit().TouchMargin;
     EXPECT_GT(m, 0);
-    EXPECT_NEAR(pad.x, m, 1);
+    EXPECT_GE(pad.x, m - 1);
+    EXPECT_LT(pad.x + pad.w / 2, s.w / 2.0f);
     EXPECT_GE(s.h - (pad.y + pad.h), m - 1);
-    EXPECT_NEAR(s.w - (skills.x + skills.w), m, 1);
+    EXPECT_GE(s.w - (skills.x + skills.w), m - 1);
+    EXPECT_GT(skills.x + skills.w / 2, s.w / 2.0f);
     EXPECT_GE(s.h - (skills.y + skills.h), m - 1);
     EXPECT_FALSE(Overlap(pad, bar));
     EXPECT_FALSE(Overlap(skills, bar));

@@ -71,6 +71,8 @@ class TopBar {
   plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
   plat::Label *_dashText = nullptr, *_ghostText = nullptr;
   plat::Label *_muteMusic = nullptr, *_muteSfx = nullptr;
-  float _feastWidth = 246;  // the fill's full width, units
-  float _feastRatio = 0;    // the share of it filled
+  float _feastWidth = 246;               // the fill's full width, units
+  float _feastRatio = 0;                 // the share of it filled
+  bool _levelCompact = false;            // too narrow for the level's name: its number alone
+  std::vector<std::string> _levelShort;  // the level chip's texts without the name
 };
