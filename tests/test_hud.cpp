@@ -399,6 +399,41 @@ TEST_F(HudTouchTest, PadKeysSumAndReleaseWhenLeftOrHidden) {
   EXPECT_EQ(Axis(), (Vec2{0, -1}));
 }
 
+// A touch screen names no keys: every text a player can see in each state, the how-to and the turn
+// card included, says what to touch; the same states on a keyboard still name the keys.
+TEST_F(HudTouchTest, TouchScreensNameNoKeys) {
+  auto seen = [&] {
+    std::string all;
+    std::vector<plat::Node*> stack{Canvas()};
+    while (!stack.empty()) {
+      plat::Node* n = stack.back();
+      stack.pop_back();
+      if (!n->ActiveSelf()) continue;
+      if (auto* l = n->GetComponent<plat::Label>()) all += l->Text() + "\n";
+      for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+    }
+    return all;
+  };
+  const char* keyWords[] = {"空格", "[E]", "WASD", "J ", "电脑"};
+  for (bool touch : {true, false}) {
+    Hud::ForceTouch = touch;
+    std::string texts;
+    for (GameStatus st : {GameStatus::Start, GameStatus::Playing, GameStatus::Paused}) {
+      hud()->SetStatus(st);
+      Update(10, 80, 30, 0, 0, false);  // both skills ready
+      texts += seen();
+    }
+    hud()->SetStatus(GameStatus::Start);
+    hud()->ShowHowTo();
+    texts += seen();
+    hud()->FitScreen(ScreenMetrics{390, 844, 3, 460, true}, game->Cam()->viewport);  // upright: the turn card
+    texts += seen();
+    hud()->FitScreen(ScreenMetrics{1280, 720, 1, 0, false}, game->Cam()->viewport);
+    for (const char* word : keyWords) EXPECT_EQ(texts.find(word) != std::string::npos, !touch) << word;
+    if (touch) EXPECT_NE(texts.find("就绪"), std::string::npos);
+  }
+}
+
 // A dash waits for nobody: the tap counts as the finger lands, once, whatever the finger does next.
 TEST_F(HudTouchTest, SkillTapFiresAsTheFingerLands) {
   plat::Node* root = Node("skill_dash");

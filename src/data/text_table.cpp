@@ -32,6 +32,12 @@ constexpr TextEntry Table[] = {
     // hud: the top bar, notices and toasts
 
     // touch: touch controls and the turn card
+    {"touch.controls", "左下方向键爬行   ·   蓝色按钮闪现   ·   黄色按钮放幽灵诱饵",
+     "Pad to crawl   ·   blue button to dash   ·   yellow button for a ghost decoy"},
+    {"touch.ready", "就绪", "ready"},
+    {"touch.how_to_skills", "5. 蓝色按钮 = 闪现（冷却 4 秒），黄色按钮 = 幽灵诱饵（冷却 10 秒）。",
+     "5. Blue button = dash (4 s to recharge). Yellow button = ghost decoy (10 s)."},
+    {"touch.turn_phone", "横屏才能潜行。把手机横过来就好。", "Sneaking needs room. Turn your phone on its side."},
 
     // levels: level names and descriptions (the campaign, chapter two, the tutorial)
 

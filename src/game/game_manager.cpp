@@ -62,6 +62,7 @@ void GameManager::Start() {
   if (auto* app = plat::App::Instance()) args = app->Args();
   _options = LaunchOptions::Parse(args);
   Hud::ForceTouch = _options.Touch;
+  _hud->RefreshTouchWords();
 }
 
 // ---------------------------------------------------------------- the frame

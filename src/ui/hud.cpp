@@ -85,6 +85,7 @@ std::array<const Screen*, 7> Hud::Screens() const {
 void Hud::SetStatus(GameStatus status) {
   _status = status;
   ShowScreen(_settings, false);
+  RefreshTouchWords();
   if (status == GameStatus::Start) _start.Refresh();
   WidgetKit::SetActive(_topBar.Root(),
                        status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
@@ -140,6 +141,14 @@ void Hud::LeaveSettings() {
 }
 
 void Hud::SettingsChanged() { DockTouch(); }
+
+void Hud::RefreshTouchWords() {
+  const bool touch = Input::IsMobilePlatform() || ForceTouch;
+  _start.SetTouch(touch);
+  _topBar.SetTouch(touch);
+  _howTo.SetTouch(touch);
+  _turn.SetTouch(touch);
+}
 
 void Hud::KeepClearOfTouch(std::vector<Rect> world) {
   _keepClear = std::move(world);

@@ -58,6 +58,9 @@ class Hud : public plat::Behaviour {
   void SettingsChanged();  // the touch buttons' size and side follow at once
   // What the touch controls must leave in sight (the exit, the food), world rectangles.
   void KeepClearOfTouch(std::vector<Rect> world);
+  // A touch screen has no keys to name: the start card, the bar, the how-to and the turn card say
+  // what to touch instead. Called as each state shows, and once "-touch" is known.
+  void RefreshTouchWords();
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);

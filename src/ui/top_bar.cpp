@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/levels.h"
+#include "data/text.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
 #include "ui/screen_fit.h"
@@ -274,8 +275,15 @@ void TopBar::Show(const BarReadout& r) {
       std::snprintf(buf, sizeof buf, "%s %s", name, key);
     text->SetText(buf);
   };
-  badge(_dashBadge, _dashText, r.dashRatio, GameConfig::DashCooldown, "闪现", "[空格]", DashReady, DashTextReady);
-  badge(_ghostBadge, _ghostText, r.decoyRatio, GameConfig::DecoyCooldown, "幽灵", "[E]", GhostReady, GhostTextReady);
+  badge(_dashBadge, _dashText, r.dashRatio, GameConfig::DashCooldown, "闪现", _dashReady.c_str(), DashReady,
+        DashTextReady);
+  badge(_ghostBadge, _ghostText, r.decoyRatio, GameConfig::DecoyCooldown, "幽灵", _ghostReady.c_str(), GhostReady,
+        GhostTextReady);
+}
+
+void TopBar::SetTouch(bool touch) {
+  _dashReady = touch ? std::string(Text::Get("touch.ready")) : "[空格]";
+  _ghostReady = touch ? std::string(Text::Get("touch.ready")) : "[E]";
 }
 
 void TopBar::ShowMuted(bool musicOff, bool sfxOff) {

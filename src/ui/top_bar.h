@@ -45,6 +45,7 @@ class TopBar {
   void Layout(const ScreenFit& fit, plat::Font* font);  // chip widths and heights for that screen
   void Show(const BarReadout& r);
   void ShowMuted(bool musicOff, bool sfxOff);
+  void SetTouch(bool touch);  // a ready skill says so instead of naming its key
   // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
   // panels cover it as built.
   void PlaceOver(plat::Node* pausePanel, bool over);
@@ -71,8 +72,9 @@ class TopBar {
   plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
   plat::Label *_dashText = nullptr, *_ghostText = nullptr;
   plat::Label *_muteMusic = nullptr, *_muteSfx = nullptr;
-  float _feastWidth = 246;               // the fill's full width, units
-  float _feastRatio = 0;                 // the share of it filled
-  bool _levelCompact = false;            // too narrow for the level's name: its number alone
-  std::vector<std::string> _levelShort;  // the level chip's texts without the name
+  float _feastWidth = 246;                                 // the fill's full width, units
+  float _feastRatio = 0;                                   // the share of it filled
+  std::string _dashReady = "[空格]", _ghostReady = "[E]";  // after the skill's name while it is ready
+  bool _levelCompact = false;                              // too narrow for the level's name: its number alone
+  std::vector<std::string> _levelShort;                    // the level chip's texts without the name
 };

@@ -115,6 +115,10 @@ void StartScreen::Refresh() {
   _card->sizeDelta.y = CardH - lift;
 }
 
+void StartScreen::SetTouch(bool touch) {
+  _controlsLine->SetText(Text::Get(touch ? "touch.controls" : "start.controls"));
+}
+
 void StartScreen::SetBestScore(int best) { _bestText->SetText(Text::Format("start.best", {std::to_string(best)})); }
 
 const std::string& StartScreen::BestText() const { return WidgetKit::TextOf(_bestText); }

@@ -23,6 +23,7 @@ class StartScreen : public Screen {
   // move up into its place when it is missing.
   void Refresh();
   void SetBestScore(int best);
+  void SetTouch(bool touch);  // the controls line names the touch buttons instead of keys
   const std::string& BestText() const;
   plat::Button* FirstFocus() const override;  // continue where it shows, else a new game
   bool Animating() const override;            // its life never rests while it shows
