@@ -148,6 +148,35 @@ TEST_F(SettingsTest, GamepadAloneFromThePauseCardAndBack) {
   Input::InjectGamepad(false);
 }
 
+// A finger or a mouse: the arrows beside a value step it as they are touched, the value itself
+// steps round on a click, and the card's back button closes it.
+TEST_F(SettingsTest, PointerStepsValuesWithTheArrows) {
+  plat::EventSystem* events = plat::EventSystem::Current();
+  auto centre = [&](const char* name) {
+    return mf_test::Find(hud()->GetCanvas()->GetNode(), name)
+        ->GetComponent<plat::RectTransform>()
+        ->ScreenRect()
+        .Center();
+  };
+  auto tap = [&](const char* name) {
+    events->PointerDown(1, centre(name));
+    events->PointerUp(1, centre(name));
+    Frames(1);
+  };
+  hud()->ShowSettings();
+  Frames(20);  // the card's intro is over
+  tap("arrow_music_down");
+  tap("arrow_music_down");
+  EXPECT_EQ(Settings::Current().musicVolume, 80);
+  tap("arrow_music_up");
+  EXPECT_EQ(Settings::Current().musicVolume, 90);
+  tap("set_touch");
+  tap("set_touch");
+  EXPECT_EQ(Settings::Current().touchSize, TouchSize::Small);  // round from large to small
+  tap("set_back");
+  EXPECT_FALSE(hud()->SettingsShown());
+}
+
 class ReboundTest : public SettingsTest {
  protected:
   // From the start card to the keys page, then a press on the named row.

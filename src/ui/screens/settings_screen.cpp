@@ -183,7 +183,7 @@ void SettingsScreen::Build(WidgetKit& kit, plat::Node* canvas, Actions actions, 
     _game->ChangeSettings(next);
     _waiting.reset();
     Refresh();
-    Say(std::string(Text::Get("settings.was_reset")));
+    Say(Text::Get("settings.was_reset"));
   });
   bottom(_keys, 310, "settings.back", MenuColors::PrimaryBg, MenuColors::PrimaryFg, [this] { ShowPage(false); });
   ShowPage(false);
@@ -262,7 +262,7 @@ void SettingsScreen::ShowPage(bool keys) {
   if (_actions.refocus) _actions.refocus();
 }
 
-void SettingsScreen::Say(std::string text) {
+void SettingsScreen::Say(std::string_view text) {
   if (_message) _message->SetText(text);
 }
 
@@ -327,35 +327,26 @@ void SettingsScreen::TakeKey() {
   Settings next = Settings::Current();
   std::optional<Action> taken;
   std::string name;
+  bool cancel = false;
   if (w.pad) {
     std::optional<PadButton> down;
     for (int i = 0; i < int(PadButton::Count) && !down; ++i)
       if (Input::GetButtonDown(PadButton(i))) down = PadButton(i);
     if (!down) return;
-    if (*down == PadButton::Back) {
-      _waiting.reset();
-      Say("");
-      Refresh();
-      return;
-    }
-    taken = next.keys.BindPad(w.action, *down);
-    name = PadName(*down);
+    cancel = *down == PadButton::Back;
+    if (!cancel) taken = next.keys.BindPad(w.action, *down), name = PadName(*down);
   } else {
     std::optional<Key> down;
     for (int i = 0; i < int(Key::Count) && !down; ++i)
       if (Input::GetKeyDown(Key(i)) && !Reserved(Key(i))) down = Key(i);
     if (!down) return;
-    if (*down == Key::Escape) {
-      _waiting.reset();
-      Say("");
-      Refresh();
-      return;
-    }
-    taken = next.keys.BindKey(w.action, *down);
-    name = KeyName(*down);
+    cancel = *down == Key::Escape;
+    if (!cancel) taken = next.keys.BindKey(w.action, *down), name = KeyName(*down);
   }
   _waiting.reset();
-  if (taken) {
+  if (cancel) {
+    Say("");
+  } else if (taken) {
     Say(Text::Format("settings.taken", {name, ActionName(*taken)}));
   } else {
     _game->ChangeSettings(next);

@@ -71,7 +71,7 @@ class SettingsScreen : public Screen {
   void Refresh();  // every word and value, in the language now chosen
   void StartWait(Action a, bool pad);
   void TakeKey();
-  void Say(std::string text);
+  void Say(std::string_view text);
 
   Actions _actions;
   MenuActions* _game = nullptr;
