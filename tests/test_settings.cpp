@@ -209,6 +209,13 @@ TEST_F(ReboundTest, AReboundKeyDashesInPlayAndSurvivesARestart) {
   Key1(Key::Escape);
   ASSERT_FALSE(hud()->SettingsShown());
   EXPECT_TRUE(DashesOn(Key::F));
+  game->Player->DashCooldown = 0;
+  hud()->UpdateHud(0, 80, 1, 30, 0, 0, 0, false, "x", false);
+  EXPECT_EQ(mf_test::Find(hud()->GetCanvas()->GetNode(), "DashBadge")
+                ->FindChild("label")
+                ->GetComponent<plat::Label>()
+                ->Text(),
+            "闪现 [F]");  // the bar names the key as bound
 
   // A new run on the same prefs file: the key is still F, and Space no longer dashes.
   const auto file = plat::Prefs::Path();

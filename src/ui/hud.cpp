@@ -5,6 +5,8 @@
 
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/settings.h"
+#include "data/text.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/text/font_library.h"
@@ -145,7 +147,13 @@ void Hud::SettingsChanged() { DockTouch(); }
 void Hud::RefreshTouchWords() {
   const bool touch = Input::IsMobilePlatform() || ForceTouch;
   _start.SetTouch(touch);
-  _topBar.SetTouch(touch);
+  // The bar names the keys as bound now.
+  const KeyBindings& keys = Settings::Current().keys;
+  if (touch)
+    _topBar.SetReadyWords(std::string(Text::Get("touch.ready")), std::string(Text::Get("touch.ready")));
+  else
+    _topBar.SetReadyWords("[" + SettingsScreen::KeyName(keys.KeyOf(Action::Dash)) + "]",
+                          "[" + SettingsScreen::KeyName(keys.KeyOf(Action::Decoy)) + "]");
   _howTo.SetTouch(touch);
   _turn.SetTouch(touch);
 }

@@ -59,7 +59,8 @@ class Hud : public plat::Behaviour {
   // What the touch controls must leave in sight (the exit, the food), world rectangles.
   void KeepClearOfTouch(std::vector<Rect> world);
   // A touch screen has no keys to name: the start card, the bar, the how-to and the turn card say
-  // what to touch instead. Called as each state shows, and once "-touch" is known.
+  // what to touch instead; elsewhere the bar names the keys as bound. Called as each state shows,
+  // and once "-touch" is known.
   void RefreshTouchWords();
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);

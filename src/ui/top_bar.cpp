@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "data/levels.h"
-#include "data/text.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
 #include "ui/screen_fit.h"
@@ -281,9 +280,9 @@ void TopBar::Show(const BarReadout& r) {
         GhostTextReady);
 }
 
-void TopBar::SetTouch(bool touch) {
-  _dashReady = touch ? std::string(Text::Get("touch.ready")) : "[空格]";
-  _ghostReady = touch ? std::string(Text::Get("touch.ready")) : "[E]";
+void TopBar::SetReadyWords(std::string dash, std::string ghost) {
+  _dashReady = std::move(dash);
+  _ghostReady = std::move(ghost);
 }
 
 void TopBar::ShowMuted(bool musicOff, bool sfxOff) {

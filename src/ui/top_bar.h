@@ -45,7 +45,8 @@ class TopBar {
   void Layout(const ScreenFit& fit, plat::Font* font);  // chip widths and heights for that screen
   void Show(const BarReadout& r);
   void ShowMuted(bool musicOff, bool sfxOff);
-  void SetTouch(bool touch);  // a ready skill says so instead of naming its key
+  // What follows a ready skill's name: its key ("[空格]"), or on a touch screen that it is ready.
+  void SetReadyWords(std::string dash, std::string ghost);
   // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
   // panels cover it as built.
   void PlaceOver(plat::Node* pausePanel, bool over);
