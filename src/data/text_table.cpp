@@ -70,7 +70,7 @@ constexpr TextEntry Table[] = {
     {"settings.keyboard", "键盘", "Keyboard"},
     {"settings.gamepad", "手柄", "Gamepad"},
     {"settings.reset", "恢复默认", "Reset to defaults"},
-    {"settings.press_key", "按下新的键……", "Press a key…"},
+    {"settings.press_key", "请按键……", "Press a key…"},
     {"settings.wait_key", "按下一个键给「{0}」，Esc 取消", "Press a key for {0} (Esc to cancel)"},
     {"settings.wait_pad", "按下一个手柄键给「{0}」，Back 取消", "Press a button for {0} (Back to cancel)"},
     {"settings.taken", "「{0}」已经用于「{1}」", "{0} already does {1}"},
