@@ -45,7 +45,7 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
                "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
                "  -take NAME       the take for -movie (default: title): title brief eat chase sweep escape\n"
-               "                   finale controls select replay daily\n"
+               "                   finale controls select replay daily settings\n"
                "  -replay FILE     play back a kept run (a .mfr file from the data folder's replays);\n"
                "                   with -movie DIR, render it to frames instead\n"
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"

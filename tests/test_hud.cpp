@@ -396,31 +396,67 @@ TEST_F(HudTouchTest, PadKeysSumAndReleaseWhenLeftOrHidden) {
   EXPECT_EQ(Axis(), (Vec2{0, -1}));
 }
 
-TEST_F(HudTouchTest, SkillTapCountsOnReleaseOverTheButton) {
+// A touch screen names no keys: every text a player can see in each state, the how-to and the turn
+// card included, says what to touch; the same states on a keyboard still name the keys.
+TEST_F(HudTouchTest, TouchScreensNameNoKeys) {
+  auto seen = [&] {
+    std::string all;
+    std::vector<plat::Node*> stack{Canvas()};
+    while (!stack.empty()) {
+      plat::Node* n = stack.back();
+      stack.pop_back();
+      if (!n->ActiveSelf()) continue;
+      if (auto* l = n->GetComponent<plat::Label>()) all += l->Text() + "\n";
+      for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+    }
+    return all;
+  };
+  const char* keyWords[] = {"空格", "[E]", "WASD", "J ", "电脑"};
+  for (bool touch : {true, false}) {
+    Hud::ForceTouch = touch;
+    std::string texts;
+    for (GameStatus st : {GameStatus::Start, GameStatus::Playing, GameStatus::Paused}) {
+      hud()->SetStatus(st);
+      Update(10, 80, 30, 0, 0, false);  // both skills ready
+      texts += seen();
+    }
+    hud()->SetStatus(GameStatus::Start);
+    hud()->ShowHowTo();
+    texts += seen();
+    hud()->FitScreen(ScreenMetrics{390, 844, 3, 460, true}, game->Cam()->viewport);  // upright: the turn card
+    texts += seen();
+    hud()->FitScreen(ScreenMetrics{1280, 720, 1, 0, false}, game->Cam()->viewport);
+    for (const char* word : keyWords) EXPECT_EQ(texts.find(word) != std::string::npos, !touch) << word;
+    if (touch) EXPECT_NE(texts.find("就绪"), std::string::npos);
+  }
+}
+
+// A dash waits for nobody: the tap counts as the finger lands, once, whatever the finger does next.
+TEST_F(HudTouchTest, SkillTapFiresAsTheFingerLands) {
   plat::Node* root = Node("skill_dash");
   Vec2 at = Centre("skill_dash");
+  Mark();
   Events()->PointerDown(5, at);
   EXPECT_FLOAT_EQ(root->LocalScale().x, 0.9f);
-  Frames(1);
-  EXPECT_FALSE(hud()->DashPressed());
+  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
   const Vec2 pressedAt = Centre("skill_dash");  // it shrinks about its centre
   EXPECT_NEAR(pressedAt.x, at.x, 0.5f);
   EXPECT_NEAR(pressedAt.y, at.y, 0.5f);
-  Mark();
-  Events()->PointerUp(5, at);
-  EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
-  EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
   Frames(1);
-  EXPECT_TRUE(hud()->DashPressed());  // exactly the next frame
+  EXPECT_TRUE(hud()->DashPressed());  // exactly the next frame, the finger still down
   Frames(1);
   EXPECT_FALSE(hud()->DashPressed());
+  Events()->PointerUp(5, at);
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
+  Frames(1);
+  EXPECT_FALSE(hud()->DashPressed());  // the lift is no second tap
 
   Events()->PointerDown(5, at);
-  Events()->PointerMove(5, {640, 300});  // dragged off: cancelled
+  Events()->PointerMove(5, {640, 300});  // dragged off: it still fired once, and lets go
   EXPECT_FLOAT_EQ(root->LocalScale().x, 1.0f);
   Events()->PointerUp(5, {640, 300});
   Frames(1);
-  EXPECT_FALSE(hud()->DashPressed());
+  EXPECT_TRUE(hud()->DashPressed());
   EXPECT_FALSE(hud()->DecoyPressed());
 }
 
@@ -433,9 +469,9 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  // menu, start x4 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2,
-  // the level select's back (its rows are built when it opens)
-  EXPECT_EQ(buttons.size(), 18u);
+  // menu, start x5 (continue hidden), briefing, pause x7, level complete x2, victory x2, game over x2,
+  // the level select's back (its rows and the settings card's are built when they open)
+  EXPECT_EQ(buttons.size(), 21u);
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -480,9 +516,13 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
   EXPECT_EQ(Focused(), "btn_play");
   EXPECT_TRUE(Shown(Node("FocusRing")));
   Tap(Key::Down);
+  EXPECT_EQ(Focused(), "btn_select");
+  Tap(Key::Down);
   EXPECT_EQ(Focused(), "btn_how_to");
   Tap(Key::Up);
+  Tap(Key::Up);
   EXPECT_EQ(Focused(), "btn_play");
+  Tap(Key::Down);
   Tap(Key::Down);
   Mark();
   Tap(Key::Enter);
@@ -496,7 +536,7 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
   plat::Input::InjectGamepad(true);
   plat::Input::InjectStick({0, -0.9f});
   Frames(3);  // one push is one step
-  EXPECT_EQ(Focused(), "btn_how_to");
+  EXPECT_EQ(Focused(), "btn_select");
   plat::Input::InjectStick({0, 0});
   Frames(1);
   plat::Input::InjectButton(plat::PadButton::DpadUp, true);
@@ -623,7 +663,8 @@ TEST_F(HudTest, TabWalksTheButtonsInTheirOrderWhereverTheySit) {
   ASSERT_EQ(game->Status(), GameStatus::Paused);
   // Wherever a layout puts them, Tab keeps the card's order.
   Node("btn_restart")->GetComponent<plat::RectTransform>()->anchoredPosition = {110, -340};
-  const char* order[] = {"btn_resume", "btn_restart", "btn_main_menu", "btn_music", "btn_sfx", "btn_resume"};
+  const char* order[] = {"btn_resume",     "btn_restart", "btn_main_menu", "btn_settings",
+                         "btn_fullscreen", "btn_music",   "btn_sfx",       "btn_resume"};
   for (const char* name : order) {
     EXPECT_EQ(Focused(), name);
     Tap(Key::Tab);
@@ -808,6 +849,15 @@ struct FakeGame : MenuActions {
   void RestartLevel() override { calls.push_back("RestartLevel"); }
   void GoToMenu() override { calls.push_back("GoToMenu"); }
   void TogglePause() override { calls.push_back("TogglePause"); }
+  void ChangeSettings(const Settings& next) override {
+    calls.push_back("ChangeSettings");
+    Settings::Current() = next;
+  }
+  void ChooseLanguage(Lang lang) override {
+    calls.push_back("ChooseLanguage");
+    Text::SetLanguage(lang);
+  }
+  void ToggleFullscreen() override { calls.push_back("ToggleFullscreen"); }
   int StoredUnlockedLevel() const override { return unlocked; }
   int StoredBestScore() const override { return best; }
   std::vector<NightInfo> Nights() const override { return {}; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/levels.h"
+#include "data/settings.h"
 #include "data/text.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
@@ -123,6 +124,7 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
   const Shape shapes[] = {
       {"16:9", 1280, 720},
       {"19.5:9 phone", 844, 390},
+      {"a small phone's 500 x 320", 500, 320},
       {"21:9", 2560, 1080},
       {"4:3", 1024, 768},
       {"16:10", 1440, 900},
@@ -170,13 +172,17 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
       for (Rect other : chips) EXPECT_FALSE(Overlap(r, other)) << chip;
       chips.push_back(r);
     }
-    // The pad in the bottom-left corner and the skills in the bottom-right, a margin from the edges.
+    // The pad on the left and the skills on the right, at least a margin from the edges, as near
+    // the bottom corners as they can sit without covering the exit or a bite (see
+    // KeepsClearOfTheExitAndTheFood).
     const float m = hud()->Fit().TouchMargin;
     EXPECT_GT(m, 0);
-    EXPECT_NEAR(pad.x, m, 1);
-    EXPECT_NEAR(s.h - (pad.y + pad.h), m, 1);
-    EXPECT_NEAR(s.w - (skills.x + skills.w), m, 1);
-    EXPECT_NEAR(s.h - (skills.y + skills.h), m, 1);
+    EXPECT_GE(pad.x, m - 1);
+    EXPECT_LT(pad.x + pad.w / 2, s.w / 2.0f);
+    EXPECT_GE(s.h - (pad.y + pad.h), m - 1);
+    EXPECT_GE(s.w - (skills.x + skills.w), m - 1);
+    EXPECT_GT(skills.x + skills.w / 2, s.w / 2.0f);
+    EXPECT_GE(s.h - (skills.y + skills.h), m - 1);
     EXPECT_FALSE(Overlap(pad, bar));
     EXPECT_FALSE(Overlap(skills, bar));
     EXPECT_FALSE(Overlap(pad, skills));
@@ -207,6 +213,60 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
       ExpectReadable(s);
     }
     hud()->SetStatus(GameStatus::Playing);
+  }
+}
+
+// On a phone a thumb's buttons must leave the way out and every bite in sight, on each level, at
+// each size and on either hand; where the playfield leaves bands at its sides they are the buttons'.
+TEST_F(LayoutTest, KeepsClearOfTheExitAndTheFood) {
+  const Shape shapes[] = {
+      {"568x320", 568, 320, 1, 0, true},
+      {"667x375", 667, 375, 1, 0, true},
+      {"844x390 at 3x", 2532, 1170, 3, 460, true},
+      {"tablet 4:3 at 2x", 2048, 1536, 2, 264, true},
+  };
+  for (int level = 1; level <= 3; ++level) {
+    StartPlaying(level);
+    for (const Shape& s : shapes) {
+      for (TouchSize size : {TouchSize::Small, TouchSize::Medium, TouchSize::Large}) {
+        for (bool left : {false, true}) {
+          SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(level) + " size " + std::to_string(int(size)) +
+                       (left ? " left-handed" : ""));
+          Settings next = Settings::Current();
+          next.touchSize = size;
+          next.leftHanded = left;
+          game->ChangeSettings(next);
+          Fit(s);
+          Show(GameStatus::Playing, s);
+          // Where the world's pieces show: the camera's view of the 1280 x 720 world, y down.
+          const Rect view = game->Cam()->PixelRect(s.w, s.h);
+          auto onScreen = [&](plat::Vec2 centre, plat::Vec2 size) {
+            const float kx = view.w / 1280, ky = view.h / 720;
+            return Rect{view.x + (centre.x - size.x / 2) * kx, view.y + (720 - centre.y - size.y / 2) * ky, size.x * kx,
+                        size.y * ky};
+          };
+          std::vector<std::pair<std::string, Rect>> keep{{"exit", onScreen(GameConfig::ExitPos, GameConfig::ExitSize)}};
+          for (const auto& f : game->Def()->Foods) keep.emplace_back(f->Id, onScreen(f->Pos, f->Size));
+          const Rect pad = Box("PadDock"), skills = Box("SkillDock"), bar = Box("TopBar");
+          EXPECT_EQ(pad.x < skills.x, !left);
+          // The pad's corners are open: its four keys are what covers.
+          std::vector<Rect> keys;
+          plat::Node* padDock = Node("PadDock");
+          for (size_t i = 0; i < padDock->ChildCount(); ++i)
+            keys.push_back(padDock->Child(i)->GetComponent<plat::RectTransform>()->ScreenRect());
+          ASSERT_EQ(keys.size(), 4u);
+          for (const auto& [name, r] : keep) {
+            for (Rect key : keys) EXPECT_FALSE(Overlap(key, r)) << "the pad covers " << name;
+            EXPECT_FALSE(Overlap(skills, r)) << "the skills cover " << name;
+          }
+          const Rect window{0, 0, float(s.w), float(s.h)};
+          for (Rect r : {pad, skills}) {
+            EXPECT_TRUE(Inside(r, window)) << Str(r);
+            EXPECT_FALSE(Overlap(r, bar));
+          }
+        }
+      }
+    }
   }
 }
 

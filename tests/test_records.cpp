@@ -270,7 +270,6 @@ TEST_F(KeptRunTest, TheSelectIsReachedAndLeftByKeysAndGamepad) {
   auto focused = [this] { return game->GetHud()->Focused() ? game->GetHud()->Focused()->GetNode()->Name() : "-"; };
   Frames(1);
   Tap(Key::Down);
-  Tap(Key::Down);
   EXPECT_EQ(focused(), "btn_select");
   Tap(Key::Enter);
   ASSERT_TRUE(game->GetHud()->SelectShown());

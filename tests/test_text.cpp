@@ -129,6 +129,7 @@ TEST(FontResolution, BundledFontCoversEveryTextAndEnglishStaysNarrow) {
     EXPECT_TRUE(font->Covers(shown(e.zh))) << e.id;
     EXPECT_TRUE(font->Covers(shown(e.en))) << e.id;
     const std::string en = shown(e.en);
+    if (e.en == e.zh) continue;  // a language named in itself
     for (size_t i = 0; i < en.size();) {
       const char32_t cp = DecodeUtf8(en, i);
       if (cp == U'·') continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/settings.h"
 #include "platform/random.h"
 #include "visuals/viz.h"
 
@@ -23,7 +24,9 @@ void Effects::Prewarm(size_t n) {
   }
 }
 
-void Effects::Shake(float amount) { _shake = std::max(_shake, amount); }
+void Effects::Shake(float amount) {
+  if (Settings::Current().ShakeOn()) _shake = std::max(_shake, amount);
+}
 
 void Effects::Spawn(Vec2 pos, Vec2 vel, float size, Color color, float life) {
   Crumb* c = nullptr;
@@ -50,6 +53,12 @@ void Effects::Spawn(Vec2 pos, Vec2 vel, float size, Color color, float life) {
 }
 
 void Effects::Burst(Vec2 pos, Color color, int count, float speedMin, float speedMax, float size) {
+  // Calmer: half the crumbs, flung at half the speed.
+  if (Settings::Current().reducedMotion) {
+    count = (count + 1) / 2;
+    speedMin /= 2;
+    speedMax /= 2;
+  }
   for (int i = 0; i < count; ++i) {
     float angle = Random::Range(0.0f, 2 * plat::Pi);
     float speed = Random::Range(speedMin, speedMax);

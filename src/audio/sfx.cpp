@@ -77,6 +77,11 @@ void Sfx::Init() {
   BuildClips();
 }
 
+void Sfx::SetVolumes(int musicPercent, int sfxPercent) {
+  if (_music) _music->SetVolume(MusicVolume * float(musicPercent) / 100);
+  if (_sfx) _sfx->SetVolume(EffectsVolume * float(sfxPercent) / 100);
+}
+
 void Sfx::DeferMusic() { Prefetched().deferred = true; }
 
 void Sfx::JoinMusic() {

@@ -43,6 +43,8 @@ class Sfx : public plat::Behaviour {
   void StopMusic();
   void SetMusicMuted(bool muted);  // pauses or restarts the loop; stores sh_music
   void SetSfxMuted(bool muted);    // stores sh_sfx
+  // The player's volumes in percent; muting stays apart from them.
+  void SetVolumes(int musicPercent, int sfxPercent);
   bool MusicMuted() const { return _musicMuted; }
   bool SfxMuted() const { return _sfxMuted; }
   bool MusicPlaying() const;  // the loop is sounding

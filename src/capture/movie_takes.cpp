@@ -52,6 +52,8 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Select();
   else if (take == "replay")
     co_await Replay();
+  else if (take == "settings")
+    co_await SettingsCard();
   else
     co_await Title();
 }
@@ -134,6 +136,13 @@ plat::Routine MovieTakes::Daily() {
   _rec.SetMove({});
   _rec.Note(_game.Status() == GameStatus::LevelComplete ? "out through the crack" : "still on the counter");
   co_await _rec.Hold(40);
+}
+
+// The start card, then the settings card opened over it.
+plat::Routine MovieTakes::SettingsCard() {
+  co_await _rec.Hold(12);
+  if (Hud* hud = _game.GetHud()) hud->ShowSettings();
+  co_await _rec.Hold(48);
 }
 
 // ---------------------------------------------------------------- the chase

@@ -21,6 +21,7 @@ class MovieTakes {
   plat::Routine Sweep();
   plat::Routine Finale();
   plat::Routine Controls();
+  plat::Routine SettingsCard();
   plat::Routine Chase();
   plat::Routine Daily();
   plat::Routine StepIntoView();  // puts the roach in the chef's clear view

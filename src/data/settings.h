@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/key_bindings.h"
 #include "platform/services.h"
 
 enum class TouchSize : int32_t { Small = 0, Medium = 1, Large = 2 };
@@ -17,9 +18,12 @@ struct Settings {
   bool colourCues = false;     // cone states and the swat warning differ by shape too
   TouchSize touchSize = TouchSize::Medium;
   bool leftHanded = false;  // touch skills on the left
+  KeyBindings keys;
 
   bool ShakeOn() const { return screenShake && !reducedMotion; }
   float Speed() const { return float(speedPercent) / 100.0f; }
+
+  bool operator==(const Settings&) const = default;
 
   static Settings& Current() { return plat::Services::Active().Get<Settings>(); }
 };

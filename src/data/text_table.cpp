@@ -26,15 +26,15 @@ constexpr TextEntry Table[] = {
      "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n"
      "2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
      "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n"
-     "4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
-     "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n"
-     "6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。",
+     "4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n",
      "1. The whole counter is a buffet of snacks and hiding places. Help yourself.\n\n"
      "2. Eat your target in 60 seconds and a crack opens bottom right. Squeeze in!\n\n"
      "3. Henri tidies as he patrols: every so often a snack or two disappears.\n\n"
-     "4. Keep out of his gaze. Hide behind a bowl, a sauce dish, the board or the pot.\n\n"
-     "5. Space / J = dash (4 s to recover). E / K = ghost decoy (10 s to recover).\n\n"
-     "6. Get swatted, or still be peckish when the 60 seconds are up, and the heist is off."},
+     "4. Keep out of his gaze. Hide behind a bowl, a sauce dish, the board or the pot.\n\n"},
+    {"how_to.keys", "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。",
+     "5. Space / J = dash (4 s to recover). E / K = ghost decoy (10 s to recover)."},
+    {"how_to.end", "\n\n6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。",
+     "\n\n6. Get swatted, or still be peckish when the 60 seconds are up, and the heist is off."},
     {"how_to.back", "返回", "Back"},
 
     // briefing: the level briefing
@@ -108,6 +108,12 @@ constexpr TextEntry Table[] = {
      "Sneaking needs a wide screen. On a computer, just make the window wider."},
     {"touch.turn_paused", "关卡已暂停，转回横屏后继续。", "Night paused. Turn back to carry on."},
     {"touch.turn_resume", "转回横屏后继续。", "Turn back to carry on."},
+    {"touch.controls", "左下方向键爬行   ·   蓝色按钮闪现   ·   黄色按钮放幽灵诱饵",
+     "Pad to crawl   ·   blue to dash   ·   yellow for a ghost"},
+    {"touch.ready", "就绪", "ready"},
+    {"touch.how_to_skills", "5. 蓝色按钮 = 闪现（冷却 4 秒），黄色按钮 = 幽灵诱饵（冷却 10 秒）。",
+     "5. Blue button = dash (4 s to recharge). Yellow button = ghost decoy (10 s)."},
+    {"touch.turn_phone", "横屏才能潜行。把手机横过来就好。", "Sneaking needs room. Turn your phone on its side."},
 
     // levels: level names and descriptions (the campaign, chapter two, the tutorial)
     {"levels.1.name", "台面早餐", "Countertop Breakfast"},
@@ -163,6 +169,49 @@ constexpr TextEntry Table[] = {
     // tutorial: the teaching night's prompts
 
     // settings: the settings card
+    {"settings.open", "设置", "Settings"},
+    {"settings.title", "设置", "Settings"},
+    {"settings.music", "音乐音量", "Music"},
+    {"settings.sfx", "音效音量", "Sound effects"},
+    {"settings.shake", "屏幕震动", "Screen shake"},
+    {"settings.calm", "减弱动态", "Reduced motion"},
+    {"settings.speed", "游戏速度", "Game speed"},
+    {"settings.cues", "色盲提示", "Colour-blind cues"},
+    {"settings.touch", "触控按钮", "Touch buttons"},
+    {"settings.left", "左手模式", "Left-handed"},
+    {"settings.lang", "语言", "Language"},
+    {"settings.on", "开", "On"},
+    {"settings.off", "关", "Off"},
+    {"settings.small", "小", "Small"},
+    {"settings.medium", "中", "Medium"},
+    {"settings.large", "大", "Large"},
+    {"settings.keys", "按键设置", "Controls"},
+    {"settings.back", "返回", "Back"},
+    {"settings.keys_title", "按键", "Controls"},
+    {"settings.keyboard", "键盘", "Keyboard"},
+    {"settings.gamepad", "手柄", "Gamepad"},
+    {"settings.reset", "恢复默认", "Reset to defaults"},
+    {"settings.press_key", "请按键……", "Press a key..."},
+    {"settings.wait_key", "按下一个键给「{0}」，Esc 取消", "Press a key for {0} (Esc to cancel)"},
+    {"settings.wait_pad", "按下一个手柄键给「{0}」，Back 取消", "Press a button for {0} (Back to cancel)"},
+    {"settings.taken", "「{0}」已经用于「{1}」", "{0} already does {1}"},
+    {"settings.bound", "「{1}」现在是「{0}」", "{1} is now {0}"},
+    {"settings.was_reset", "按键已恢复默认", "Controls back to defaults"},
+    {"settings.fixed", "方向键、J、K、P 一直可用", "Arrows, J, K and P always work too"},
+    {"settings.act_up", "向上", "Up"},
+    {"settings.act_down", "向下", "Down"},
+    {"settings.act_left", "向左", "Left"},
+    {"settings.act_right", "向右", "Right"},
+    {"settings.act_dash", "闪现", "Dash"},
+    {"settings.act_decoy", "幽灵诱饵", "Ghost decoy"},
+    {"settings.act_pause", "暂停", "Pause"},
+    {"settings.key_space", "空格", "Space"},
+    {"settings.key_enter", "回车", "Enter"},
+    {"settings.key_backspace", "退格", "Backspace"},
+    {"settings.fullscreen", "全屏", "Full screen"},
+    // Each language is named in itself, whichever is in use.
+    {"settings.lang_zh", "简体中文", "简体中文"},
+    {"settings.lang_en", "English", "English"},
 
     // web: the browser page's messages
 

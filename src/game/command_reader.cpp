@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/settings.h"
 #include "platform/input.h"
 
 namespace {
@@ -12,16 +13,25 @@ using plat::PadButton;
 constexpr float StickDeadZone = 0.06f;  // squared length below which the stick counts as centred
 constexpr float StickPush = 0.5f;       // the stick steps the focus beyond this
 constexpr float StickRelease = 0.3f;    // and must come back inside this before the next step
+
+// The action's key, its fixed second key, or its gamepad button: held now, or down this frame.
+bool Held(const KeyBindings& b, Action a) { return Input::GetKey(b.KeyOf(a)) || Input::GetKey(KeyBindings::Fixed(a)); }
+bool Pressed(const KeyBindings& b, Action a) {
+  const auto pad = b.PadOf(a);
+  return Input::GetKeyDown(b.KeyOf(a)) || Input::GetKeyDown(KeyBindings::Fixed(a)) ||
+         (pad && Input::GetButtonDown(*pad));
+}
 }  // namespace
 
 PlayerCommand CommandReader::Read(const Touch& touch) {
   PlayerCommand c;
   Vec2 move = touch.Move;
+  const KeyBindings& keys = Settings::Current().keys;
   if (Input::KeyboardPresent()) {
-    if (Input::GetKey(Key::A) || Input::GetKey(Key::Left)) move.x -= 1;
-    if (Input::GetKey(Key::D) || Input::GetKey(Key::Right)) move.x += 1;
-    if (Input::GetKey(Key::W) || Input::GetKey(Key::Up)) move.y += 1;
-    if (Input::GetKey(Key::S) || Input::GetKey(Key::Down)) move.y -= 1;
+    if (Held(keys, Action::Left)) move.x -= 1;
+    if (Held(keys, Action::Right)) move.x += 1;
+    if (Held(keys, Action::Up)) move.y += 1;
+    if (Held(keys, Action::Down)) move.y -= 1;
   }
   const Vec2 stick = Input::GamepadPresent() ? Input::LeftStick() : Vec2{};
   // The sum is cut to length 1 only when a gamepad is present, as it always was: a diagonal of
@@ -31,11 +41,9 @@ PlayerCommand CommandReader::Read(const Touch& touch) {
     if (move.SqrLength() > 1) move = move.Length() > 0.00001f ? move / move.Length() : Vec2{};
   }
   c.Move = move;
-  c.Dash = touch.Dash || Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::J) ||
-           Input::GetButtonDown(PadButton::South);
-  c.Decoy =
-      touch.Decoy || Input::GetKeyDown(Key::E) || Input::GetKeyDown(Key::K) || Input::GetButtonDown(PadButton::West);
-  c.Pause = Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetButtonDown(PadButton::Start);
+  c.Dash = touch.Dash || Pressed(keys, Action::Dash);
+  c.Decoy = touch.Decoy || Pressed(keys, Action::Decoy);
+  c.Pause = Pressed(keys, Action::Pause);
   c.Confirm = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetButtonDown(PadButton::South);
 
   // The menu focus: arrows and the d-pad step once per press, the stick once per push out from the

@@ -1,6 +1,8 @@
 // Creation, the command line, the frame loop, the level flow and the camera fit.
 #include "game/game_manager.h"
 
+#include "game/language.h"
+
 #include <algorithm>
 
 #include "actors/chef_henri.h"
@@ -10,6 +12,7 @@
 #include "data/settings.h"
 #include "game/progress.h"
 #include "game/save_rules.h"
+#include "game/settings_store.h"
 #include "platform/app.h"
 #include "platform/host.h"
 #include "platform/input.h"
@@ -39,6 +42,7 @@ void GameManager::Awake() {
   sfx->Init();
   if (plat::Prefs::GetInt("sh_music", 0) == 1) sfx->SetMusicMuted(true);
   if (plat::Prefs::GetInt("sh_sfx", 0) == 1) sfx->SetSfxMuted(true);
+  SettingsStore::Load();
 
   _entityRoot = self->CreateChild("Entities");
   _fxRoot = self->CreateChild("FX");
@@ -62,6 +66,7 @@ void GameManager::Start() {
   if (auto* app = plat::App::Instance()) args = app->Args();
   _options = LaunchOptions::Parse(args);
   Hud::ForceTouch = _options.Touch;
+  _hud->RefreshTouchWords();
 }
 
 // ---------------------------------------------------------------- the frame
@@ -121,7 +126,8 @@ void GameManager::Update() {
       PlayFrame(dt, command);
       break;
     case GameStatus::Paused:
-      if (command.Pause) TogglePause();
+      // Over the settings card the pause key is its way back, not the way into play.
+      if (command.Pause && !_hud->SettingsShown()) TogglePause();
       break;
     case GameStatus::LevelComplete:
     case GameStatus::Victory:
@@ -233,6 +239,20 @@ void GameManager::TogglePause() {
     SetStatus(GameStatus::Paused);
   else if (_status == GameStatus::Paused)
     SetStatus(GameStatus::Playing);
+}
+
+void GameManager::ChangeSettings(const Settings& next) {
+  SettingsStore::Change(next);
+  _hud->SettingsChanged();
+}
+
+void GameManager::ChooseLanguage(Lang lang) {
+  ::ChooseLanguage(lang);
+  plat::Prefs::Save();
+}
+
+void GameManager::ToggleFullscreen() {
+  if (auto* app = plat::App::Instance()) app->SetFullscreen(!app->IsFullscreen());
 }
 
 void GameManager::GoToMenu() {

@@ -78,7 +78,10 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void RestartLevel() override;
   void GoToMenu() override;
   void TogglePause() override;
-  void AskPause() override;    // a click: at once, and marked on the next recorded frame
+  void AskPause() override;  // a click: at once, and marked on the next recorded frame
+  void ChangeSettings(const Settings& next) override;
+  void ChooseLanguage(Lang lang) override;
+  void ToggleFullscreen() override;
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   int StoredUnlockedLevel() const override { return UnlockedLevel(); }

@@ -108,6 +108,13 @@ void GameManager::ShowLaidOut() {
   _hud->UpdateHud(0, float(def.TargetFood), LevelNumber(), TimeLeft(), Score(), 0, 0, false, def.ShownName(), false);
   _introTimer = 0;
   _presenter.RefreshWorld();
+  // A thumb's buttons must never hide the way out or a bite.
+  std::vector<Rect> clear{{GameConfig::ExitPos.x - GameConfig::ExitSize.x / 2,
+                           GameConfig::ExitPos.y - GameConfig::ExitSize.y / 2, GameConfig::ExitSize.x,
+                           GameConfig::ExitSize.y}};
+  for (const auto& f : def.Foods)
+    clear.push_back({f->Pos.x - f->Size.x / 2, f->Pos.y - f->Size.y / 2, f->Size.x, f->Size.y});
+  _hud->KeepClearOfTouch(std::move(clear));
 }
 
 FoodItem* GameManager::FoodById(const std::string& id) const {

@@ -10,6 +10,7 @@
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/settings.h"
 #include "data/text.h"
 #include "game/progress.h"
 #include "platform/random.h"
@@ -172,8 +173,9 @@ void PlayPresenter::AfterTick(float dt) {
 
   // 14. The exit glows while open.
   float t = static_cast<float>(plat::Time::Now());
-  if (_stage.ExitGlow)
-    _stage.ExitGlow->color = {0.98f, 0.75f, 0.14f, s.EscapeUnlocked ? 0.35f + 0.12f * std::sin(4 * t) : 0.0f};
+  // Reduced motion keeps it lit and still: no flashing.
+  const float glow = Settings::Current().reducedMotion ? 0.4f : 0.35f + 0.12f * std::sin(4 * t);
+  if (_stage.ExitGlow) _stage.ExitGlow->color = {0.98f, 0.75f, 0.14f, s.EscapeUnlocked ? glow : 0.0f};
 
   // 15. Sparkles rise from the open exit.
   if (s.EscapeUnlocked && _chance->Value() < 0.2f) {

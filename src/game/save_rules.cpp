@@ -4,6 +4,7 @@
 
 #include "data/levels.h"
 #include "game/records.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 
 void RegisterSaveRules() {
@@ -25,4 +26,13 @@ void RegisterSaveRules() {
   plat::Prefs::SetRule("win_full", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("win_w", {PrefsMerge::Latest, 320, 16384});
   plat::Prefs::SetRule("win_h", {PrefsMerge::Latest, 180, 16384});
+  // The settings card's choices: volumes in percent, the speed 75 or 100 (the reader refuses
+  // what lies between), switches 0 or 1, the touch size 0..2, keys and buttons by their number.
+  plat::Prefs::SetRule("sh_set_*", {PrefsMerge::Latest, 0, 1});
+  plat::Prefs::SetRule("sh_set_music", {PrefsMerge::Latest, 0, 100});
+  plat::Prefs::SetRule("sh_set_sfx", {PrefsMerge::Latest, 0, 100});
+  plat::Prefs::SetRule("sh_set_speed", {PrefsMerge::Latest, 75, 100});
+  plat::Prefs::SetRule("sh_set_touch", {PrefsMerge::Latest, 0, 2});
+  plat::Prefs::SetRule("sh_set_key*", {PrefsMerge::Latest, 0, int(plat::Key::Count) - 1});
+  plat::Prefs::SetRule("sh_set_pad*", {PrefsMerge::Latest, 0, int(plat::PadButton::Count) - 1});
 }

@@ -5,6 +5,8 @@
 
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/settings.h"
+#include "data/text.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/text/font_library.h"
@@ -46,15 +48,19 @@ void Hud::Build(MenuActions* game) {
   _notices.Build(kit, canvasNode);
   _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
   _start.Build(
-      kit, canvasNode, game, [this] { ShowHowTo(); }, [this] { ShowSelect(); });
+      kit, canvasNode, game, [this] { ShowHowTo(); }, [this] { ShowSelect(); }, [this] { ShowSettings(); });
   _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
-  _pause.Build(
-      kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
+  _pause.Build(kit, canvasNode, game,
+               {.music = [this] { ToggleMusic(); },
+                .sfx = [this] { ToggleSfx(); },
+                .settings = [this] { ShowSettings(); },
+                .fullscreen = [game] { game->ToggleFullscreen(); }});
   RefreshMuteLabels();
   _complete.Build(kit, canvasNode, ResultCard::LevelComplete(game));
   _victory.Build(kit, canvasNode, ResultCard::Victory(game));
   _gameOver.Build(kit, canvasNode, game);
   _select.Build(kit, canvasNode, game, [this] { LeaveSelect(); });
+  _settings.Build(kit, canvasNode, {.back = [this] { LeaveSettings(); }, .refocus = [this] { ResetFocus(); }}, game);
   _focus.Build(kit, canvasNode);
   // The cards' fades, the stars and the start card's life come after every panel, as they always
   // have: the nodes' order decides what draws over what.
@@ -69,18 +75,20 @@ void Hud::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-std::array<Screen*, 7> Hud::Screens() {
-  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_select};
+std::array<Screen*, 8> Hud::Screens() {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_select, &_settings};
 }
 
-std::array<const Screen*, 7> Hud::Screens() const {
-  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_select};
+std::array<const Screen*, 8> Hud::Screens() const {
+  return {&_start, &_briefing, &_pause, &_complete, &_victory, &_gameOver, &_select, &_settings};
 }
 
 // ---- screens ---------------------------------------------------------------------------------
 
 void Hud::SetStatus(GameStatus status) {
   _status = status;
+  ShowScreen(_settings, false);
+  RefreshTouchWords();
   if (status == GameStatus::Start) _start.Refresh();
   WidgetKit::SetActive(_topBar.Root(),
                        status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
@@ -138,6 +146,52 @@ void Hud::LeaveSelect() {
 void Hud::ShowRecordLines(const std::string& missed, const std::string& news) {
   _complete.SetRecordLines(missed, news);
   _victory.SetRecordLines(missed, news);
+}
+
+void Hud::ShowSettings() {
+  if (_status != GameStatus::Start && _status != GameStatus::Paused) return;
+  _howTo.Hide();
+  ShowScreen(_start, false);
+  ShowScreen(_briefing, false);
+  ShowScreen(_pause, false);
+  _settings.Open();
+  ShowScreen(_settings, true);
+  ResetFocus();
+}
+
+void Hud::LeaveSettings() {
+  if (_settings.Shown()) SetStatus(_status);
+}
+
+void Hud::SettingsChanged() { DockTouch(); }
+
+void Hud::RefreshTouchWords() {
+  const bool touch = Input::IsMobilePlatform() || ForceTouch;
+  _start.SetTouch(touch);
+  // The bar names the keys as bound now.
+  const KeyBindings& keys = Settings::Current().keys;
+  if (touch)
+    _topBar.SetReadyWords(std::string(Text::Get("touch.ready")), std::string(Text::Get("touch.ready")));
+  else
+    _topBar.SetReadyWords("[" + SettingsScreen::KeyName(keys.KeyOf(Action::Dash)) + "]",
+                          "[" + SettingsScreen::KeyName(keys.KeyOf(Action::Decoy)) + "]");
+  _howTo.SetTouch(touch);
+  _turn.SetTouch(touch);
+}
+
+void Hud::KeepClearOfTouch(std::vector<Rect> world) {
+  _keepClear = std::move(world);
+  DockTouch();
+}
+
+void Hud::DockTouch() {
+  // The world's 1280 x 720 fills the playfield's view on the canvas.
+  const Rect& v = _fit.View;
+  const float sx = v.w / GameConfig::CanvasWidth, sy = v.h / GameConfig::CanvasHeight;
+  std::vector<Rect> canvas;
+  canvas.reserve(_keepClear.size());
+  for (const Rect& r : _keepClear) canvas.push_back({v.x + r.x * sx, v.y + r.y * sy, r.w * sx, r.h * sy});
+  _touch.Dock(_fit, canvas);
 }
 
 void Hud::OnGoButton() {
@@ -228,7 +282,7 @@ void Hud::ApplyFit() {
   _topBar.Dock(left, right, top);
   _notices.Dock(left, top);
   _topBar.Layout(f, _font);
-  _touch.Dock(f);
+  DockTouch();
   for (plat::RectTransform* card : _kit->Cards()) {
     float s = f.CardScale(card->sizeDelta) / f.Scale;
     card->GetNode()->SetLocalScale({s, s, 1});
@@ -259,12 +313,14 @@ void Hud::TickMotion(float dt) {
 }
 
 // ---- focus -----------------------------------------------------------------------------------
-// On every card with buttons (the start screen, the how-to view, the level select, the pause menu
-// and the three result cards) the arrow keys, the d-pad and the left stick move the focus ring to the nearest button
-// that way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or the gamepad's south button press the
-// focused one. On the briefing the confirm key belongs to the controller and no ring shows.
+// On every card with buttons (the start screen, the how-to view, the level select, the pause menu,
+// the settings and the three result cards) the arrow keys, the d-pad and the left stick move the focus
+// ring to the nearest button that way, Tab and Shift+Tab walk the buttons in order, and Enter, Space or
+// the gamepad's south button press the focused one. On the briefing the confirm key belongs to the
+// controller and no ring shows.
 
 plat::Node* Hud::FocusGroup() const {
+  if (_settings.Shown()) return _settings.Panel();
   switch (_status) {
     case GameStatus::Start:
       if (_howTo.Shown()) return _howTo.Panel();
@@ -280,6 +336,7 @@ plat::Node* Hud::FocusGroup() const {
 }
 
 plat::Button* Hud::FirstFocus() const {
+  if (_settings.Shown()) return _settings.FirstFocus();
   switch (_status) {
     case GameStatus::Start:
       if (_howTo.Shown()) return _howTo.FirstFocus();
@@ -312,6 +369,11 @@ void Hud::Update() {
 
 void Hud::TickFocus() {
   if (!FocusGroup() || TurnCardShown()) return;
+  // A key row waiting for its key takes the first one, even in the frame the focus moved.
+  if (_settings.Waiting()) {
+    _settings.TakeCommand(_command, _focus.Focused());
+    return;
+  }
   // A key that brought this menu up (the controller's confirm on a result screen) is not also
   // a press on it.
   if (_focus.StartedThisFrame()) return;
@@ -325,6 +387,8 @@ void Hud::TickFocus() {
   }
   if (!_focus.Holds()) ResetFocus();
   if (!_focus.Focused()) return;
+  // Left and right step the focused value on the settings card; its way back is the pause key.
+  if (_settings.Shown() && _settings.TakeCommand(_command, _focus.Focused())) return;
   _focus.Step(_command.Focus);
   // On a result card the controller presses, once its guard against a held dash key has passed.
   if (ResultShown()) return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/game_config.h"
 #include "data/levels.h"
@@ -23,6 +24,7 @@
 #include "ui/screens/pause_menu.h"
 #include "ui/screens/result_card.h"
 #include "ui/screens/select_screen.h"
+#include "ui/screens/settings_screen.h"
 #include "ui/screens/start_screen.h"
 #include "ui/screens/turn_card.h"
 #include "ui/top_bar.h"
@@ -56,6 +58,17 @@ class Hud : public plat::Behaviour {
   const SelectScreen& Select() const { return _select; }
   // The result cards' lines under the score: why stars were missed, and what was a new record.
   void ShowRecordLines(const std::string& missed, const std::string& news);
+  // The settings card over the start or the pause card; leaving it shows that card again.
+  void ShowSettings();
+  void LeaveSettings();
+  bool SettingsShown() const { return _settings.Shown(); }
+  void SettingsChanged();  // the touch buttons' size and side follow at once
+  // What the touch controls must leave in sight (the exit, the food), world rectangles.
+  void KeepClearOfTouch(std::vector<Rect> world);
+  // A touch screen has no keys to name: the start card, the bar, the how-to and the turn card say
+  // what to touch instead; elsewhere the bar names the keys as bound. Called as each state shows,
+  // and once "-touch" is known.
+  void RefreshTouchWords();
   void SetBestScore(int best);
   void ShowResults(int stars, int earned);
   void ShowVictoryScore(int total);
@@ -93,6 +106,7 @@ class Hud : public plat::Behaviour {
   // ---- inspection (tests, capture)
   GameStatus ShownStatus() const { return _status; }
   bool BriefingIsHowTo() const { return _howTo.Shown(); }
+  const SettingsScreen& SettingsCard() const { return _settings; }
   plat::Canvas* GetCanvas() const { return _canvas; }
   plat::Font* GetFont() const { return _font; }
   plat::Button* Focused() const { return _focus.Focused(); }  // the menu button with the focus ring, if shown
@@ -107,14 +121,15 @@ class Hud : public plat::Behaviour {
   void OnDestroy() override;
 
  private:
-  std::array<Screen*, 7> Screens();  // the card screens, in the order they were built
-  std::array<const Screen*, 7> Screens() const;
+  std::array<Screen*, 8> Screens();  // the card screens, in the order they were built
+  std::array<const Screen*, 8> Screens() const;
   void ShowScreen(Screen& screen, bool on);
   void OnGoButton();
   void TickMotion(float dt);
   float CardFitScale(const plat::RectTransform* card) const;
   void ApplyFit();
   void RefreshTurnNote();  // the turn card's last line, by whether a level is under way
+  void DockTouch();        // the touch controls, clear of what they must not cover
 
   // Focus.
   plat::Node* FocusGroup() const;    // the panel whose buttons take the focus now, if any
@@ -140,10 +155,12 @@ class Hud : public plat::Behaviour {
   ResultCard _complete, _victory;
   GameOverCard _gameOver;
   SelectScreen _select;
+  SettingsScreen _settings;
   MenuFocus _focus;
   TurnCard _turn;
 
   PlayerCommand _command;  // this frame's, from the controller
   ScreenFit _fit;
   bool _fitted = false;
+  std::vector<Rect> _keepClear;  // world rectangles
 };

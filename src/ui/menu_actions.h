@@ -4,6 +4,8 @@
 
 #include <string>
 #include <vector>
+#include "data/settings.h"
+#include "data/text.h"
 
 // One night as the level select shows it.
 struct NightInfo {
@@ -30,7 +32,10 @@ class MenuActions {
   virtual void RestartLevel() = 0;
   virtual void GoToMenu() = 0;
   virtual void TogglePause() = 0;
-  virtual void AskPause() { TogglePause(); }    // a pause button's click
+  virtual void AskPause() { TogglePause(); }              // a pause button's click
+  virtual void ChangeSettings(const Settings& next) = 0;  // stored and in effect at once
+  virtual void ChooseLanguage(Lang lang) = 0;             // likewise, and remembered for the next start
+  virtual void ToggleFullscreen() = 0;
   virtual int StoredUnlockedLevel() const = 0;  // the level the continue button names, 1 or more
   virtual int StoredBestScore() const = 0;
   // The level select.

@@ -27,7 +27,7 @@ const Color GhostTextReady{0.99f, 0.85f, 0.45f, 1};
 const Color MutedGlyph{0.5f, 0.45f, 0.42f, 1};
 
 constexpr float RowCentre = 29;    // units from the bar's top: where every chip centres
-constexpr float RowMax = 38;       // a chip that grows for its text stops at the row's height
+constexpr float RowMax = 52;       // a chip that grows for its text stops short of the bar's edges
 constexpr float EndGap = 10;       // units after the last glyph button
 constexpr float FeastCentre = 18;  // units from the feast box's top to its bar's centre
 
@@ -74,15 +74,18 @@ void TopBar::Build(WidgetKit& kit, plat::Node* canvas, Actions actions) {
                                             .bold = true});
   FillChip(_levelText, 12, -2);
   std::vector<std::string> names;
-  for (int n = 1; n <= Levels::Count(); ++n)
+  _levelShort.clear();
+  for (int n = 1; n <= Levels::Count(); ++n) {
     names.push_back("第 " + std::to_string(n) + " 关  " + Levels::Get(n)->Name);
-  slot(level, _levelText, 14, 20, true, names);
+    _levelShort.push_back("第 " + std::to_string(n) + " 关");
+  }
+  slot(level, _levelText, 14, 20, true, names, 38);
 
   plat::RectTransform* timer = kit.Node(b, "TimerChip", {322, 10, 96, 38});
   WidgetKit::Box(timer, ChipBg);
   _timerText = kit.Label(timer->GetNode(), ChipText("01:05", 19, TimerCalm, 96, 38));
   FillChip(_timerText, 0, 0);
-  slot(timer, _timerText, 8, 12, false, {"00:00"});
+  slot(timer, _timerText, 8, 12, false, {"00:00"}, 38);
 
   _feastBox = kit.Node(b, "FeastBox", {430, 12, 268, 34});
   _feastBg = kit.Node(_feastBox->GetNode(), "feast_bg", {0, 8, 250, 20});
@@ -108,7 +111,7 @@ void TopBar::Build(WidgetKit& kit, plat::Node* canvas, Actions actions) {
   WidgetKit::Box(score, ChipBg);
   _scoreText = kit.Label(score->GetNode(), ChipText("得分 0", 18, {0.98f, 0.8f, 0.18f, 1}, 190, 38));
   FillChip(_scoreText, 0, 0);
-  slot(score, _scoreText, 20, 16, true, {"得分 00000"});
+  slot(score, _scoreText, 20, 16, true, {"得分 00000"}, 38);
 
   plat::Button* menu = kit.MakeButton(b, {.text = "菜单",
                                           .size = 16,
@@ -116,7 +119,7 @@ void TopBar::Build(WidgetKit& kit, plat::Node* canvas, Actions actions) {
                                           .bg = {0.85f, 0.5f, 0.05f, 1},
                                           .fg = {0.08f, 0.06f, 0.04f, 1},
                                           .onClick = std::move(actions.menu)});
-  slot(menu->GetNode()->GetComponent<plat::RectTransform>(), WidgetKit::LabelOn(menu), 14, 12, false, {"菜单"});
+  slot(menu->GetNode()->GetComponent<plat::RectTransform>(), WidgetKit::LabelOn(menu), 14, 12, false, {"菜单"}, 38);
 
   // The mute glyphs are plain buttons: platform tints, no click sound. Each carries a word under
   // its sign, so the two are told apart without trying them, where the bar is tall enough for it.
@@ -156,38 +159,47 @@ void TopBar::Layout(const ScreenFit& fit, plat::Font* font) {
   style.wrap = false;
 
   // Each chip is as wide as its reference or its widest text, whichever is more; when that
-  // overflows the bar, the flexible chips give back what they have beyond their own text.
+  // overflows the bar, the flexible chips give back what they have beyond their own text. Where even
+  // that overflows (a small phone), the level chip drops the level's name and the gaps halve.
   std::vector<float> need(_slots.size()), width(_slots.size());
-  float total = EndGap, slack = 0;
-  for (size_t i = 0; i < _slots.size(); ++i) {
-    Slot& b = _slots[i];
-    float text = 0;
-    if (b.Text) {
-      style.size = b.Text->FontSize();
-      style.bold = b.Text->Bold();
-      if (!b.Full.empty()) {
-        bool fits = plat::MeasureText(b.Full, style).y / s + 2 <= b.MaxHeight;
-        b.Samples = {fits ? b.Full : b.Compact};
-        b.Text->SetText(b.Samples.front());
+  float gapScale = 1;
+  for (bool compact : {false, true}) {
+    _levelCompact = compact;
+    gapScale = compact ? 0.5f : 1;
+    float total = EndGap * gapScale, slack = 0;
+    for (size_t i = 0; i < _slots.size(); ++i) {
+      Slot& b = _slots[i];
+      float text = 0;
+      if (b.Text) {
+        style.size = b.Text->FontSize();
+        style.bold = b.Text->Bold();
+        if (!b.Full.empty()) {
+          bool fits = plat::MeasureText(b.Full, style).y / s + 2 <= b.MaxHeight;
+          b.Samples = {fits ? b.Full : b.Compact};
+          b.Text->SetText(b.Samples.front());
+        }
+        const std::vector<std::string>& samples = compact && b.Text == _levelText ? _levelShort : b.Samples;
+        for (const std::string& sample : samples) text = std::max(text, plat::MeasureText(sample, style).x / s);
       }
-      for (const std::string& sample : b.Samples) text = std::max(text, plat::MeasureText(sample, style).x / s);
+      need[i] = text + b.Pad;
+      width[i] = std::max(b.Width, need[i]);
+      total += b.Gap * gapScale + width[i];
+      if (b.Flexible) slack += width[i] - need[i];
     }
-    need[i] = text + b.Pad;
-    width[i] = std::max(b.Width, need[i]);
-    total += b.Gap + width[i];
-    if (b.Flexible) slack += width[i] - need[i];
-  }
-  float excess = total - GameConfig::CanvasWidth;
-  if (excess > 0 && slack > 0) {
-    float share = std::min(1.0f, excess / slack);
-    for (size_t i = 0; i < _slots.size(); ++i)
-      if (_slots[i].Flexible) width[i] -= (width[i] - need[i]) * share;
+    float excess = total - GameConfig::CanvasWidth;
+    if (excess > 0 && slack > 0) {
+      float share = std::min(1.0f, excess / slack);
+      for (size_t i = 0; i < _slots.size(); ++i)
+        if (_slots[i].Flexible) width[i] -= (width[i] - need[i]) * share;
+      excess -= std::min(excess, slack);
+    }
+    if (excess <= 0) break;
   }
 
   float x = 0;
   for (size_t i = 0; i < _slots.size(); ++i) {
     const Slot& b = _slots[i];
-    x += b.Gap;
+    x += b.Gap * gapScale;
     b.Chip->anchoredPosition.x = x;
     b.Chip->sizeDelta.x = width[i];
     x += width[i];
@@ -228,10 +240,12 @@ void TopBar::PlaceOver(plat::Node* pausePanel, bool over) {
 
 void TopBar::Show(const BarReadout& r) {
   char buf[160];
-  if (r.level > 0)
-    std::snprintf(buf, sizeof buf, "第 %d 关  %.*s", r.level, int(r.levelName.size()), r.levelName.data());
-  else  // a night of its own, such as the daily kitchen: its name alone
+  if (r.level <= 0)  // a night of its own, such as the daily kitchen: its name alone
     std::snprintf(buf, sizeof buf, "%.*s", int(r.levelName.size()), r.levelName.data());
+  else if (_levelCompact)
+    std::snprintf(buf, sizeof buf, "第 %d 关", r.level);
+  else
+    std::snprintf(buf, sizeof buf, "第 %d 关  %.*s", r.level, int(r.levelName.size()), r.levelName.data());
   _levelText->SetText(buf);
   int s = std::max(0, int(std::ceil(r.timeLeft)));
   std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
@@ -262,8 +276,15 @@ void TopBar::Show(const BarReadout& r) {
       std::snprintf(buf, sizeof buf, "%s %s", name, key);
     text->SetText(buf);
   };
-  badge(_dashBadge, _dashText, r.dashRatio, GameConfig::DashCooldown, "闪现", "[空格]", DashReady, DashTextReady);
-  badge(_ghostBadge, _ghostText, r.decoyRatio, GameConfig::DecoyCooldown, "幽灵", "[E]", GhostReady, GhostTextReady);
+  badge(_dashBadge, _dashText, r.dashRatio, GameConfig::DashCooldown, "闪现", _dashReady.c_str(), DashReady,
+        DashTextReady);
+  badge(_ghostBadge, _ghostText, r.decoyRatio, GameConfig::DecoyCooldown, "幽灵", _ghostReady.c_str(), GhostReady,
+        GhostTextReady);
+}
+
+void TopBar::SetReadyWords(std::string dash, std::string ghost) {
+  _dashReady = std::move(dash);
+  _ghostReady = std::move(ghost);
 }
 
 void TopBar::ShowMuted(bool musicOff, bool sfxOff) {

@@ -3,6 +3,8 @@
 // its widest text needs on the screen at hand; the row is laid out again at each screen fit.
 #pragma once
 
+#include "data/text.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,8 @@ class TopBar {
   void Layout(const ScreenFit& fit, plat::Font* font);  // chip widths and heights for that screen
   void Show(const BarReadout& r);
   void ShowMuted(bool musicOff, bool sfxOff);
+  // What follows a ready skill's name: its key as bound, or on a touch screen that it is ready.
+  void SetReadyWords(std::string dash, std::string ghost);
   // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
   // panels cover it as built.
   void PlaceOver(plat::Node* pausePanel, bool over);
@@ -73,4 +77,8 @@ class TopBar {
   plat::Label *_muteMusic = nullptr, *_muteSfx = nullptr;
   float _feastWidth = 246;  // the fill's full width, units
   float _feastRatio = 0;    // the share of it filled
+  std::string _dashReady{Text::Get("hud.dash_key")},
+      _ghostReady{Text::Get("hud.ghost_key")};  // after the skill's name while it is ready
+  bool _levelCompact = false;                   // too narrow for the level's name: its number alone
+  std::vector<std::string> _levelShort;         // the level chip's texts without the name
 };

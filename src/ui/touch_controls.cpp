@@ -1,8 +1,11 @@
 #include "ui/touch_controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "data/settings.h"
 #include "data/text.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
@@ -155,16 +158,79 @@ void TouchControls::SkillIcon(WidgetKit& kit, plat::Node* parent, std::string_vi
 
 bool TouchControls::Visible() const { return _root && _root->ActiveInHierarchy(); }
 
-void TouchControls::Dock(const ScreenFit& f) {
-  const float k = f.TouchScale / f.Scale, m = f.TouchMargin / f.Scale;
-  if (_padDock) {
-    _padDock->anchoredPosition = {m, m};
-    _padDock->GetNode()->SetLocalScale({k, k, 1});
+namespace {
+bool Overlap(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+// A dock's solid pieces in its own units (y down from its top): the pad's corners are open, so
+// only its keys need a clear view below them.
+constexpr Rect PadKeys[] = {{52, 0, 52, 52}, {0, 60, 52, 52}, {104, 60, 52, 52}, {52, 120, 52, 52}};
+constexpr Rect SkillColumn[] = {{0, 0, ScreenFit::SkillUnits.x, ScreenFit::SkillUnits.y}};
+
+struct DockSpot {
+  Vec2 at;  // the box's lower-left corner, canvas units
+  bool clear = false;
+};
+
+// Where a dock of `units` at scale k covers nothing of `avoid`: as low as it can sit on its edge
+// (`edge` is the x of the side it keeps to), else as little in from it, up to `reach`, as will do.
+std::optional<Vec2> ClearSpot(bool left, float edge, float reach, Vec2 units, float k, std::span<const Rect> parts,
+                              Vec2 range, std::span<const Rect> avoid) {
+  constexpr float StepIn = 8, StepUp = 4;  // units
+  const Vec2 size = units * k;
+  for (float in = 0; in <= reach + 0.01f; in += StepIn) {
+    const float x = left ? edge + in : edge - size.x - in;
+    for (float y = range.x; y + size.y <= range.y + 0.01f; y += StepUp) {
+      bool clear = true;
+      for (const Rect& p : parts) {
+        const Rect at{x + p.x * k, y + size.y - (p.y + p.h) * k, p.w * k, p.h * k};
+        for (const Rect& r : avoid) clear = clear && !Overlap(at, r);
+      }
+      if (clear) return Vec2{x, y};
+    }
   }
-  if (_skillDock) {
-    _skillDock->anchoredPosition = {-m, m};
-    _skillDock->GetNode()->SetLocalScale({k, k, 1});
+  return std::nullopt;
+}
+}  // namespace
+
+void TouchControls::Dock(const ScreenFit& f, std::span<const Rect> avoid) {
+  if (!_padDock || !_skillDock) return;
+  const Settings& set = Settings::Current();
+  const float size = set.touchSize == TouchSize::Small ? 0.8f : set.touchSize == TouchSize::Large ? 1.25f : 1.0f;
+  const float m = f.TouchMargin / f.Scale;
+  const Vec2 canvas{float(f.OutW) / f.Scale, float(f.OutH) / f.Scale};
+  const float ceiling = canvas.y - f.BarBottom() / f.Scale;  // the bar's lower edge, units from the bottom
+  // Larger keys, but never past the bar or into each other.
+  float k = f.TouchScale * size / f.Scale;
+  k = std::min({k, (ceiling - 2 * m) / std::max(ScreenFit::PadUnits.y, ScreenFit::SkillUnits.y),
+                (canvas.x - 3 * m) / (ScreenFit::PadUnits.x + ScreenFit::SkillUnits.x)});
+  // Skills under the stronger thumb: on the right, or on the left for the left hand.
+  const bool padLeft = !set.leftHanded;
+  const float padEdge = padLeft ? m : canvas.x - m, skillEdge = padLeft ? canvas.x - m : m;
+  Vec2 pad{padLeft ? m : padEdge - ScreenFit::PadUnits.x * k, m};
+  Vec2 skills{padLeft ? skillEdge - ScreenFit::SkillUnits.x * k : m, m};
+  // Up the edge, then in from it, to the bar's edge; where no place at this size leaves the exit and
+  // the food in sight, a little smaller, down to half. Nowhere at all: the corners as built.
+  if (!avoid.empty()) {
+    const Vec2 range{m, ceiling - 0.25f * m};
+    for (float shrink = 1; shrink > 0.49f; shrink -= 0.05f) {
+      const float kk = k * shrink;
+      const auto p = ClearSpot(padLeft, padEdge, 0.25f * canvas.x, ScreenFit::PadUnits, kk, PadKeys, range, avoid);
+      const auto s =
+          ClearSpot(!padLeft, skillEdge, 0.25f * canvas.x, ScreenFit::SkillUnits, kk, SkillColumn, range, avoid);
+      if (!p || !s) continue;
+      k = kk, pad = *p, skills = *s;
+      break;
+    }
   }
+  auto place = [&](plat::RectTransform* dock, Vec2 at, Vec2 units, bool left) {
+    const Vec2 corner{left ? 0.0f : 1.0f, 0};
+    dock->SetAnchors(corner, corner);
+    dock->pivot = corner;
+    dock->anchoredPosition = {left ? at.x : at.x + units.x * k - canvas.x, at.y};
+    dock->GetNode()->SetLocalScale({k, k, 1});
+  };
+  place(_padDock, pad, ScreenFit::PadUnits, padLeft);
+  place(_skillDock, skills, ScreenFit::SkillUnits, !padLeft);
 }
 
 void TouchControls::Tick() {
@@ -188,7 +254,7 @@ void TouchControls::ShowCooldown(SkillButton& b, float ratio, float cooldown) {
   if (!b.Root) return;
   b.Phase += plat::Time::UnscaledDeltaTime();
   bool ready = ratio <= 0;
-  float pulse = 0.5f + 0.5f * std::sin(5 * b.Phase);
+  const float pulse = Settings::Current().reducedMotion ? 0.5f : 0.5f + 0.5f * std::sin(5 * b.Phase);
   b.Pie->fillAmount = ready ? 0 : ratio;
   b.Pie->color = ready ? Color{0, 0, 0, 0} : Color{0, 0, 0, 0.6f};
   b.Glow->color = b.Tint.WithAlpha(ready ? 0.14f + 0.16f * pulse : 0.04f);

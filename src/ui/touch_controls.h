@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,9 @@ class TouchControls {
   void Build(WidgetKit& kit, plat::Node* canvas, bool shown);
   plat::Node* Root() const { return _root; }
   bool Visible() const;
-  void Dock(const ScreenFit& fit);  // the corners and the thumb's scale
+  // The corners (swapped for the left hand) and the thumb's scale at the chosen size; each dock
+  // slides up its edge until it covers none of `avoid` (canvas units, origin bottom left).
+  void Dock(const ScreenFit& fit, std::span<const Rect> avoid = {});
   // Gathers the frame's touch input: the held pad keys, the skills tapped since the last call.
   void Tick();
   Vec2 MoveAxis() const { return _moveAxis; }

@@ -20,17 +20,14 @@ void SkillTap::SetScale(float s) {
   if (Target) Target->GetNode()->SetLocalScale({s, s, 1});
 }
 
+// It fires as the finger lands: waiting for the lift costs a dash its moment.
 void SkillTap::OnPointerDown(const plat::PointerEvent&) {
   _down = true;
   SetScale(0.9f);
-}
-
-void SkillTap::OnPointerUp(const plat::PointerEvent&) {
-  if (!_down) return;
-  _down = false;
-  SetScale(1);
   if (OnTap) OnTap();
 }
+
+void SkillTap::OnPointerUp(const plat::PointerEvent&) { Cancel(); }
 
 void SkillTap::Cancel() {
   if (!_down) return;

@@ -1,5 +1,5 @@
 // The two touch widgets: a pad key that is held while a finger is on it, and a skill button
-// that counts a tap when the finger lifts over it.
+// that counts a tap as the finger lands on it.
 #pragma once
 
 #include <functional>
@@ -38,7 +38,7 @@ class HoldButton : public plat::Behaviour, public plat::PointerHandler {
 class SkillTap : public plat::Behaviour, public plat::PointerHandler {
  public:
   plat::RectTransform* Target = nullptr;  // shrinks while pressed
-  std::function<void()> OnTap;            // once per completed tap
+  std::function<void()> OnTap;            // once per touch, as it lands
 
   uint32_t HandledPointerEvents() const override {
     return plat::PointerDownBit | plat::PointerUpBit | plat::PointerExitBit;
@@ -54,5 +54,5 @@ class SkillTap : public plat::Behaviour, public plat::PointerHandler {
  private:
   void Cancel();
   void SetScale(float s);
-  bool _down = false;  // a press began here and has not ended or left
+  bool _down = false;  // a press began here and has not ended or left (it shows pressed)
 };

@@ -8,9 +8,12 @@ constexpr float TextSize = 15;  // its six points would otherwise run down to th
 }  // namespace
 
 void HowToScreen::Show() {
+  // On a touch screen the skills are named by their buttons: there are no keys to press.
+  _text = std::string(Text::Get("how_to.body")) +
+          std::string(Text::Get(_touch ? "touch.how_to_skills" : "how_to.keys")) + std::string(Text::Get("how_to.end"));
   _card.Fill({.heading = Text::Get("how_to.heading"),
               .name = Text::Get("how_to.name"),
-              .body = Text::Get("how_to.body"),
+              .body = _text,
               .bodySize = TextSize,
               .button = Text::Get("how_to.back")});
   _shown = true;

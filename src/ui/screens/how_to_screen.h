@@ -2,6 +2,8 @@
 // Its button, Escape and the start screen's own ways lead back; the focus starts on that button.
 #pragma once
 
+#include <string>
+
 class BriefingScreen;
 
 namespace plat {
@@ -13,7 +15,8 @@ class HowToScreen {
  public:
   explicit HowToScreen(BriefingScreen& card) : _card(card) {}
 
-  void Show();  // fills the card; the HUD shows the card's panel
+  void Show();                                   // fills the card; the HUD shows the card's panel
+  void SetTouch(bool touch) { _touch = touch; }  // the skills by their buttons, not their keys
   void Hide() { _shown = false; }
   bool Shown() const { return _shown; }
   plat::Node* Panel() const;
@@ -22,4 +25,6 @@ class HowToScreen {
  private:
   BriefingScreen& _card;
   bool _shown = false;
+  bool _touch = false;
+  std::string _text;
 };

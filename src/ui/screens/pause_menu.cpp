@@ -10,9 +10,8 @@ namespace {
 using plat::TextAlign;
 }  // namespace
 
-void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> toggleMusic,
-                      std::function<void()> toggleSfx) {
-  BuildPanel(kit, canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f}, {460, 380}, {0.165f, 0.102f, 0.067f, 0.99f});
+void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, Actions actions) {
+  BuildPanel(kit, canvas, "PauseMenu", {0.03f, 0.02f, 0.02f, 0.8f}, {460, 476}, {0.165f, 0.102f, 0.067f, 0.99f});
   plat::Node* c = _card->GetNode();
   kit.Label(c, {.text = Text::Get("pause.title"),
                 .size = 32,
@@ -41,27 +40,42 @@ void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = [game] { game->GoToMenu(); }});
+  // Full screen lives here so that nothing of the page has to sit over the counter.
+  kit.MakeButton(c, {.name = "settings",
+                     .text = std::string(Text::Get("settings.open")),
+                     .size = 16,
+                     .rect = {110, 266, 240, 40},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
+                     .onClick = std::move(actions.settings)});
+  kit.MakeButton(c, {.name = "fullscreen",
+                     .text = std::string(Text::Get("settings.fullscreen")),
+                     .size = 16,
+                     .rect = {110, 314, 240, 40},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
+                     .onClick = std::move(actions.fullscreen)});
   kit.Label(c, {.text = Text::Get("pause.audio"),
                 .size = 13,
                 .color = {0.8f, 0.7f, 0.6f, 1},
-                .rect = {110, 268, 240, 22},
+                .rect = {110, 366, 240, 22},
                 .align = TextAlign::MiddleCenter});
   const Color audioBg{0.16f, 0.24f, 0.3f, 1};
   // Each says what it controls and whether that is on; ShowSound keeps the word current.
   plat::Button* music = kit.MakeButton(c, {.name = "music",
                                            .text = std::string(Text::Get("pause.music_on")),
                                            .size = 11,
-                                           .rect = {110, 292, 116, 38},
+                                           .rect = {110, 390, 116, 38},
                                            .bg = audioBg,
                                            .fg = Color::White(),
-                                           .onClick = std::move(toggleMusic)});
+                                           .onClick = std::move(actions.music)});
   plat::Button* sfx = kit.MakeButton(c, {.name = "sfx",
                                          .text = std::string(Text::Get("pause.sfx_on")),
                                          .size = 11,
-                                         .rect = {234, 292, 116, 38},
+                                         .rect = {234, 390, 116, 38},
                                          .bg = audioBg,
                                          .fg = Color::White(),
-                                         .onClick = std::move(toggleSfx)});
+                                         .onClick = std::move(actions.sfx)});
   _musicLabel = WidgetKit::LabelOn(music);
   _sfxLabel = WidgetKit::LabelOn(sfx);
 }

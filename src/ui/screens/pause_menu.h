@@ -1,5 +1,5 @@
-// The pause menu: resume, restart, back to the menu, and the two sound switches, each saying what
-// it controls and whether that is on.
+// The pause menu: resume, restart, back to the menu, the settings and full screen, and the two
+// sound switches, each saying what it controls and whether that is on.
 #pragma once
 
 #include <functional>
@@ -14,9 +14,11 @@ class Label;
 
 class PauseMenu : public Screen {
  public:
-  void Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> toggleMusic,
-             std::function<void()> toggleSfx);
-  void ShowSound(bool musicOff, bool sfxOff);  // each button says what it controls and whether it is on
+  struct Actions {
+    std::function<void()> music, sfx, settings, fullscreen;
+  };
+  void Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, Actions actions);
+  void ShowSound(bool musicOff, bool sfxOff);  // each says what it controls and whether it is on
   plat::Button* FirstFocus() const override { return _resume; }
 
  private:

@@ -17,7 +17,7 @@ constexpr float ContinueRoom = 56;                          // what the card los
 }  // namespace
 
 void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
-                        std::function<void()> showSelect) {
+                        std::function<void()> showSelect, std::function<void()> showSettings) {
   _game = game;
   BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
@@ -48,17 +48,24 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
   kit.MakeButton(c, {.name = "how_to",
                      .text = std::string(Text::Get("start.how_to")),
                      .size = 16,
-                     .rect = {150, 278, 320, 46},
+                     .rect = {150, 334, 155, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showHowTo)});
   kit.MakeButton(c, {.name = "select",
                      .text = std::string(Text::Get("select.open")),
                      .size = 16,
-                     .rect = {150, 334, 320, 46},
+                     .rect = {150, 278, 320, 46},
                      .bg = MenuColors::SecondaryBg,
                      .fg = MenuColors::SecondaryFg,
                      .onClick = std::move(showSelect)});
+  kit.MakeButton(c, {.name = "settings",
+                     .text = std::string(Text::Get("settings.open")),
+                     .size = 16,
+                     .rect = {315, 334, 155, 46},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
+                     .onClick = std::move(showSettings)});
   // Its label and presence follow the stored progress each time the start screen is shown.
   _continue = kit.MakeButton(c, {.name = "continue",
                                  .text = Text::Format("start.continue", {"1"}),
@@ -116,6 +123,10 @@ void StartScreen::Refresh() {
   _bestText->GetNode()->GetComponent<plat::RectTransform>()->anchoredPosition.y = -(BestY - lift);
   _controlsLine->GetNode()->GetComponent<plat::RectTransform>()->anchoredPosition.y = -(ControlsY - lift);
   _card->sizeDelta.y = CardH - lift;
+}
+
+void StartScreen::SetTouch(bool touch) {
+  _controlsLine->SetText(Text::Get(touch ? "touch.controls" : "start.controls"));
 }
 
 void StartScreen::SetBestScore(int best) { _bestText->SetText(Text::Format("start.best", {std::to_string(best)})); }

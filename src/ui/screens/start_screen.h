@@ -17,12 +17,13 @@ class Label;
 class StartScreen : public Screen {
  public:
   void Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
-             std::function<void()> showSelect);
+             std::function<void()> showSelect, std::function<void()> showSettings);
   void BuildLife();  // after every panel's fade, as the canvas has always been built
   // The continue button names the stored level and shows once there is progress; the lines below
   // move up into its place when it is missing.
   void Refresh();
   void SetBestScore(int best);
+  void SetTouch(bool touch);  // the controls line names the touch buttons instead of keys
   const std::string& BestText() const;
   plat::Button* FirstFocus() const override;  // continue where it shows, else a new game
   bool Animating() const override;            // its life never rests while it shows

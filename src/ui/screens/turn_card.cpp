@@ -37,17 +37,21 @@ void TurnCard::Build(WidgetKit& kit, plat::Node* canvas) {
                 .rect = {0, 118, 400, 40},
                 .align = TextAlign::MiddleCenter,
                 .bold = true});
-  kit.Label(c, {.text = Text::Get("touch.turn_body"),
-                .size = 15,
-                .color = {0.96f, 0.85f, 0.7f, 1},
-                .rect = {30, 166, 340, 46},
-                .align = TextAlign::UpperCenter});
+  _hint = kit.Label(c, {.text = Text::Get("touch.turn_body"),
+                        .size = 15,
+                        .color = {0.96f, 0.85f, 0.7f, 1},
+                        .rect = {30, 166, 340, 46},
+                        .align = TextAlign::UpperCenter});
   _note = kit.Label(c, {.text = "",
                         .size = 13,
                         .color = {0.8f, 0.7f, 0.6f, 1},
                         .rect = {0, 222, 400, 26},
                         .align = TextAlign::MiddleCenter});
   _panel->SetActive(false);
+}
+
+void TurnCard::SetTouch(bool touch) {
+  if (_hint) _hint->SetText(touch ? Text::Get("touch.turn_phone") : Text::Get("touch.turn_body"));
 }
 
 void TurnCard::SetShown(bool on) { WidgetKit::SetActive(_panel, on); }

@@ -14,8 +14,10 @@ class TurnCard {
   void SetShown(bool on);
   bool Shown() const;
   void SetNote(bool levelWaits);  // its last line: whether a level waits behind it
+  void SetTouch(bool touch);      // worded for a phone, or for a window on a desktop
 
  private:
   plat::Node* _panel = nullptr;
   plat::Label* _note = nullptr;
+  plat::Label* _hint = nullptr;
 };
