@@ -31,6 +31,32 @@ using mf_test::Find;
 
 bool Shown(plat::Node* n) { return n && n->ActiveInHierarchy(); }
 
+// The texts of every label shown at or under the node, in the order they draw; empty ones left out.
+std::vector<std::string> ShownTexts(plat::Node* n) {
+  std::vector<std::string> out;
+  if (!Shown(n)) return out;
+  if (auto* label = n->GetComponent<plat::Label>(); label && !label->Text().empty()) out.push_back(label->Text());
+  for (size_t i = 0; i < n->ChildCount(); ++i)
+    for (std::string& t : ShownTexts(n->Child(i))) out.push_back(std::move(t));
+  return out;
+}
+
+// Every node of that name at or under n.
+std::vector<plat::Node*> FindAll(plat::Node* n, std::string_view name) {
+  std::vector<plat::Node*> out;
+  if (n->Name() == name) out.push_back(n);
+  for (size_t i = 0; i < n->ChildCount(); ++i)
+    for (plat::Node* m : FindAll(n->Child(i), name)) out.push_back(m);
+  return out;
+}
+
+// The card's i-th own label, counting only the children that are labels.
+plat::Label* CardLabel(plat::Node* card, size_t i) {
+  for (size_t c = 0; c < card->ChildCount(); ++c)
+    if (auto* label = card->Child(c)->GetComponent<plat::Label>(); label && i-- == 0) return label;
+  return nullptr;
+}
+
 class HudTest : public mf_test::GameTest {
  protected:
   Hud* hud() const { return Hud::Instance; }
@@ -172,15 +198,21 @@ TEST_F(HudTest, BriefingCardTexts) {
   def.Description = "先吃饱。";
   def.TargetFood = 80;
   def.TimeLimit = 60;
+  def.Foods = {std::make_shared<FoodSpec>(FoodSpec{"a", FoodType::Tofu, {}, {81, 76}, 30}),
+               std::make_shared<FoodSpec>(FoodSpec{"b", FoodType::Chili, {}, {67, 93}, 25})};
   hud()->ShowBriefing(def);
-  plat::Node* card = Find(Node("Briefing"), "Card");
-  auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
-  EXPECT_EQ(label(0), "第 1 关   ·   60 秒   ·   目标 80 分");
-  EXPECT_EQ(label(1), "台面早餐");
-  EXPECT_EQ(label(2), "先吃饱。\n\n<size=13>吃够 80 分，右下角才会裂开出口；超时视为失败。</size>");
+  hud()->SetStatus(GameStatus::Briefing);
+  // The paper lists the level's foods with their points, between the description and the rule.
+  EXPECT_EQ(ShownTexts(Find(Node("Briefing"), "Card")),
+            (std::vector<std::string>{"第 1 关   ·   60 秒   ·   目标 80 分", "台面早餐", "先吃饱。", "+30", "+25",
+                                      "吃够 80 分，右下角才会裂开出口；超时视为失败。", "出发！"}));
   def.TimeLimit = 62.5f;  // halves go to the even neighbour
+  def.Foods.pop_back();
   hud()->ShowBriefing(def);
-  EXPECT_EQ(label(0), "第 1 关   ·   62 秒   ·   目标 80 分");
+  const std::vector<std::string> again = ShownTexts(Find(Node("Briefing"), "Card"));
+  ASSERT_EQ(again.size(), 6u);
+  EXPECT_EQ(again[0], "第 1 关   ·   62 秒   ·   目标 80 分");
+  EXPECT_EQ(again[3], "+30");  // a food fewer, no picture left over from the last night
 }
 
 TEST_F(HudTest, HowToViewAndItsWaysBack) {
@@ -190,16 +222,24 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
   EXPECT_TRUE(Shown(Node("Briefing")));
   EXPECT_FALSE(Shown(Node("StartScreen")));
   EXPECT_EQ(game->Status(), GameStatus::Start);
-  plat::Node* card = Find(Node("Briefing"), "Card");
-  auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
-  EXPECT_EQ(label(0), "厨房简报");
-  EXPECT_EQ(label(1), "玩法说明");
-  EXPECT_EQ(
-      label(2),
-      "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
-      "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
-      "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 "
-      "秒到点还没吃够，这次抢劫就结束了。");
+  // A numbered list: each number its own label, hanging left of its line's text.
+  EXPECT_EQ(ShownTexts(Find(Node("Briefing"), "Card")),
+            (std::vector<std::string>{"厨房简报", "玩法说明", "1.", "开局整张台面都是食材和遮挡物，随便挑。", "2.",
+                                      "60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。", "3.",
+                                      "亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。", "4.",
+                                      "别进入他的视锥，躲到碗、调料碟、菜板或锅后面。", "5.",
+                                      "空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。", "6.",
+                                      "被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。", "返回"}));
+  // Every line's text starts at the same x, whatever its number's width.
+  Frames(1);
+  float left = -1;
+  for (plat::Node* step : FindAll(Find(Node("Briefing"), "Card"), "step")) {
+    if (!Shown(step)) continue;
+    const float x = step->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect().x;
+    if (left < 0) left = x;
+    EXPECT_FLOAT_EQ(x, left);
+  }
+  EXPECT_GT(left, 0);
   EXPECT_EQ(Text("btn_出发！"), "返回");
   Frames(1);                                         // as drawn
   Touch(plat::PointerEvent::MouseId, "btn_出发！");  // its button leads back
@@ -231,7 +271,7 @@ TEST_F(HudTest, StarsAndResultTexts) {
   hud()->SetBestScore(987);
   plat::Node* complete = Find(Node("LevelComplete"), "Card");
   plat::Node* victory = Find(Node("Victory"), "Card");
-  auto text = [](plat::Node* card, size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
+  auto text = [](plat::Node* card, size_t i) { return CardLabel(card, i)->Text(); };
   EXPECT_EQ(text(complete, 1), "★ ★ ☆");
   EXPECT_EQ(text(complete, 2), "得分 +1450");
   EXPECT_EQ(text(victory, 1), "★ ★ ☆");
@@ -549,9 +589,9 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
       {Card::Complete, "btn_下一关", Move::None, "btn_下一关", Press::Enter, GameStatus::Briefing, 2},
       {Card::Complete, "btn_下一关", Move::Down, "btn_主菜单", Press::Space, GameStatus::Start, 1},
       {Card::Complete, "btn_下一关", Move::Tab, "btn_主菜单", Press::South, GameStatus::Start, 1},
-      {Card::Victory, "btn_主菜单", Move::None, "btn_主菜单", Press::Enter, GameStatus::Start, 3},
-      {Card::Victory, "btn_主菜单", Move::Up, "btn_再玩一次", Press::Enter, GameStatus::Briefing, 1},
-      {Card::Victory, "btn_主菜单", Move::ShiftTab, "btn_再玩一次", Press::South, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_再玩一次", Move::None, "btn_再玩一次", Press::Enter, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_再玩一次", Move::Down, "btn_主菜单", Press::Enter, GameStatus::Start, 3},
+      {Card::Victory, "btn_再玩一次", Move::Tab, "btn_主菜单", Press::South, GameStatus::Start, 3},
       {Card::Over, "btn_再试一次", Move::None, "btn_再试一次", Press::Space, GameStatus::Briefing, 2},
       {Card::Over, "btn_再试一次", Move::DpadDown, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
       {Card::Over, "btn_再试一次", Move::ShiftTab, "btn_主菜单", Press::Enter, GameStatus::Start, 2},
@@ -711,15 +751,18 @@ TEST_F(HudTest, StartCardAndTitleAreDrawn) {
   mf_test::Frame f = mf_test::GrabFrame(*app);
   ASSERT_TRUE(f.ok);
   plat::Node* card = Find(Node("StartScreen"), "Card");
-  plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
-  ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
+  plat::Label* face = CardLabel(card, 1);  // the lettering's gold face, over its deep side
+  ASSERT_EQ(face->Text(), "暗夜觅食记");
+  plat::Rect title = face->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
   int inTitleColour = 0;
   for (int y = int(title.y); y < int(title.y + title.h); ++y)
-    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 252, 204, 46, 8);
+    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 255, 214, 71, 8);
   EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
-  // Just inside the card's left edge, below the title: the card's own colour.
+  // Just inside the card's left edge, below the title: the board's opaque brown wood.
   plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
-  EXPECT_TRUE(f.Near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
+  const plat::Rgba8 wood = f.At(int(c.x + 14), int(c.y + 150));
+  EXPECT_TRUE(wood.r > wood.g && wood.g > wood.b && wood.r > 60 && wood.r < 130)
+      << int(wood.r) << "," << int(wood.g) << "," << int(wood.b);
 }
 
 }  // namespace
@@ -749,22 +792,30 @@ TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
     ASSERT_NE(label, nullptr);
     const Color own = label->color;
     plat::Rect g = Node(r.ground)->GetComponent<plat::RectTransform>()->ScreenRect();
-    const int x0 = int(g.x) + 3, y0 = int(g.y) + 3, x1 = int(g.x + g.w) - 3, y1 = int(g.y + g.h) - 3;
+    const int x0 = int(g.x) + 8, y0 = int(g.y) + 6, x1 = int(g.x + g.w) - 8, y1 = int(g.y + g.h) - 8;
 
+    label->color.a = 0;
+    mf_test::Frame ground = mf_test::GrabFrame(*app);
+    label->color = own;
     mf_test::Frame drawn = mf_test::GrabFrame(*app);
-    ASSERT_TRUE(drawn.ok);
-    const plat::Rgba8 bg = drawn.At(x0, y0);
+    ASSERT_TRUE(ground.ok && drawn.ok);
     int strokes = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) strokes += !drawn.Near(x, y, bg.r, bg.g, bg.b, 40);
+      for (int x = x0; x < x1; ++x) strokes += drawn.Diff(ground, x, y) > 40;
     EXPECT_GT(strokes, 50);  // the text itself is there
 
-    label->color = Color{bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, own.a};
+    // In its ground's colour the strokes all but vanish (the ground is shaded, so not quite); an
+    // edge drawn round them would still stand out, far darker than the ground under it.
+    const plat::Rgba8 mid = ground.At(int(g.x + g.w / 2), int(g.y + g.h / 2));
+    label->color = Color{mid.r / 255.0f, mid.g / 255.0f, mid.b / 255.0f, own.a};
     mf_test::Frame bare = mf_test::GrabFrame(*app);
     label->color = own;
     int dark = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) dark += !bare.Near(x, y, bg.r, bg.g, bg.b, 6);
+      for (int x = x0; x < x1; ++x) {
+        const plat::Rgba8 &a = ground.At(x, y), &b = bare.At(x, y);
+        dark += (a.r - b.r) + (a.g - b.g) + (a.b - b.b) > 90;
+      }
     EXPECT_EQ(dark, 0);
   }
 }
@@ -789,7 +840,7 @@ TEST_F(HudTest, ResultCardComesInAndCountsUp) {
   Frames(36);  // 0.75 s: counting, the stars popped
   EXPECT_FLOAT_EQ(group->alpha, 1);
   EXPECT_EQ(SinceMark(), (std::vector<std::string>{"coin", "coin"}));
-  plat::Label* score = Find(panel, "Card")->Child(2)->GetComponent<plat::Label>();
+  plat::Label* score = CardLabel(Find(panel, "Card"), 2);
   EXPECT_NE(score->Text(), "得分 +0");
   EXPECT_NE(score->Text(), "得分 +1450");
   Frames(20);

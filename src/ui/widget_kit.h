@@ -2,6 +2,7 @@
 // the click sound, full-screen panels and the centred cards the screen fit scales.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,13 +35,24 @@ struct LabelSpec {
   bool bold = false;
 };
 
+// Every card button is one of two: the way on (orange) or a way aside (cream on brown).
+enum class ButtonRole : uint8_t {
+  Auto,  // primary when bg is the primary face colour, else secondary
+  Primary,
+  Secondary,
+};
+
 struct ButtonSpec {
   std::string text = {};  // also names the node: "btn_" + text
   float size = 16;        // the label's font size
   UiRect rect = {};
-  Color bg = {}, fg = {};                   // face and label
+  Color bg = {}, fg = {};                   // only tell the role apart when role is Auto
   std::function<void()> onClick = nullptr;  // after the click sound
+  ButtonRole role = ButtonRole::Auto;
 };
+
+// What a card is drawn as: a wooden board, or a recipe paper for reading.
+enum class CardLook : uint8_t { Board, Paper };
 
 // A flat piece of a drawn icon, centred at `at` from its parent's centre (y down), turned by `angle`
 // degrees.
@@ -67,8 +79,17 @@ class WidgetKit {
   plat::Button* MakeButton(plat::Node* parent, ButtonSpec spec);
   // A full-screen dim that swallows clicks meant for what lies behind.
   plat::Node* Panel(plat::Node* canvas, const std::string& name, Color dim);
-  // Centred on its parent; the screen fit scales it to the window.
-  plat::RectTransform* Card(plat::Node* parent, float w, float h);
+  // Centred on its parent; the screen fit scales it to the window. Drawn opaque with a shadow;
+  // what is built on it draws over both.
+  plat::RectTransform* Card(plat::Node* parent, float w, float h, CardLook look = CardLook::Board);
+  // A drawn inset on a card: paper or board, corners kept round at any size.
+  static plat::Image* Plate(plat::RectTransform* rt, CardLook look);
+  // Gives a kit button the other role's face and label.
+  static void SetRole(plat::Button* button, ButtonRole role);
+  static bool IsPrimary(const plat::Button* button);
+  // A drawn star, gold when earned, a dark socket when not.
+  static plat::Image* Star(plat::RectTransform* rt, bool earned);
+  static void SetStar(plat::Image* star, bool earned);
   void Piece(plat::Node* parent, const PieceSpec& spec);
   static void ClickSound();  // what every kit button and skill tap plays
 

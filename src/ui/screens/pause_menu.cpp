@@ -42,19 +42,18 @@ void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std
                 .color = {0.8f, 0.7f, 0.6f, 1},
                 .rect = {110, 268, 240, 22},
                 .align = TextAlign::MiddleCenter});
-  const Color audioBg{0.16f, 0.24f, 0.3f, 1};
   // Each says what it controls and whether that is on; ShowSound keeps the word current.
   plat::Button* music = kit.MakeButton(c, {.text = "音乐：开",
                                            .size = 11,
                                            .rect = {110, 292, 116, 38},
-                                           .bg = audioBg,
-                                           .fg = Color::White(),
+                                           .bg = MenuColors::SecondaryBg,
+                                           .fg = MenuColors::SecondaryFg,
                                            .onClick = std::move(toggleMusic)});
   plat::Button* sfx = kit.MakeButton(c, {.text = "音效：开",
                                          .size = 11,
                                          .rect = {234, 292, 116, 38},
-                                         .bg = audioBg,
-                                         .fg = Color::White(),
+                                         .bg = MenuColors::SecondaryBg,
+                                         .fg = MenuColors::SecondaryFg,
                                          .onClick = std::move(toggleSfx)});
   music->GetNode()->SetName("btn_音乐");
   sfx->GetNode()->SetName("btn_音效");

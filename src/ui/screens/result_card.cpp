@@ -79,10 +79,7 @@ ResultCardSpec ResultCard::Victory(MenuActions* game) {
                         .rect = {180, 342, 240, 42},
                         .bg = MenuColors::SecondaryBg,
                         .fg = MenuColors::SecondaryFg,
-                        .onClick = [game] { game->GoToMenu(); }},
-          // The confirm key has always taken this card back to the menu; the focus starts there so
-          // that it still does.
-          .focusSecondary = true};
+                        .onClick = [game] { game->GoToMenu(); }}};
 }
 
 std::string ResultCard::StarString(int stars) {
@@ -105,18 +102,14 @@ void ResultCard::Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec) 
   _focus = _spec.focusSecondary ? secondary : primary;
 }
 
-void ResultCard::BuildStars(WidgetKit& kit) {
+void ResultCard::BuildStars(WidgetKit& /*kit*/) {
   const UiRect row = _spec.stars.rect;
   const float size = _spec.stars.size, spacing = 1.3f * size;
   for (int i = 0; i < 3; ++i) {
     plat::RectTransform* rt = WidgetKit::Centred(
         _card->GetNode(), "star", {row.w / 2 + (i - 1) * spacing, row.y + row.h / 2}, {1.4f * size, row.h});
-    _stars[i] = kit.Label(rt->GetNode(), {.text = "★",
-                                          .size = size,
-                                          .color = StarColor,
-                                          .rect = {0, 0, 1.4f * size, row.h},
-                                          .align = TextAlign::MiddleCenter,
-                                          .bold = true});
+    plat::RectTransform* art = WidgetKit::Centred(rt->GetNode(), "art", {0.7f * size, row.h / 2}, {size, size});
+    _stars[i] = WidgetKit::Star(art, false);
   }
   _whole->color.a = 0;  // the three stars draw the row
 }
@@ -137,7 +130,7 @@ void ResultCard::TickContent(float before, float now) {
   for (int i = 0; i < 3; ++i) {
     if (!_stars[i]) continue;
     const bool earned = i < _earned;
-    _stars[i]->SetText(earned ? "★" : "☆");
+    WidgetKit::SetStar(_stars[i], earned);
     const float start = PopFirst + PopGap * i;
     auto* rt = _stars[i]->GetNode()->Parent()->GetComponent<plat::RectTransform>();
     Scale(rt, earned ? EaseOutBack((now - start) / PopLength) : 1.0f);

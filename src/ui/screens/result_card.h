@@ -10,6 +10,7 @@
 class MenuActions;
 
 namespace plat {
+class Image;
 class Label;
 }  // namespace plat
 
@@ -42,7 +43,7 @@ class ResultCard : public Screen {
  private:
   ResultCardSpec _spec;
   plat::Label *_whole = nullptr, *_score = nullptr;  // the row as one text, kept for its content, not drawn
-  plat::Label* _stars[3] = {};
+  plat::Image* _stars[3] = {};
   plat::Button* _focus = nullptr;
   int _earned = 0;
   int _target = 0;
