@@ -98,6 +98,13 @@ const DrawnAs Pictures[] = {
     {"ui_focus", 64, 64},
     {"ui_star", 64, 64},
     {"ui_star_socket", 64, 64},
+    {"hud_shelf", 64, 32},
+    {"hud_pod", 32, 32},
+    {"hud_clock", 32, 32},
+    {"hud_belly", 32, 32},
+    {"hud_coin", 32, 32},
+    {"hud_pause", 22, 26},
+    {"hud_ring", 32, 32},
 };
 
 TEST(GamePictures, EachDecodesWithTheAspectItIsDrawnAt) {

@@ -12,6 +12,7 @@
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/settings.h"
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
@@ -292,19 +293,20 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(LabelOf("TimerChip")->color, t.warn ? (Color{1, 0.45f, 0.4f, 1}) : (Color{0.52f, 0.93f, 0.75f, 1}));
   }
   EXPECT_EQ(Text("LevelChip"), "第 2 关  灶台晚餐");
-  EXPECT_EQ(Text("ScoreBox"), "得分 1234");
+  EXPECT_EQ(Text("ScoreBox"), "1234");  // by the coin
 
   struct Feast {
     float progress, quota;
     bool unlocked;
     const char* text;
-    float width;
+    float share;  // of the bar's inside, which is 2 units in from each end
   };
-  for (Feast f : {Feast{40, 80, false, "饱食 50%", 123}, Feast{100, 0, false, "饱食 10000%", 246},
-                  Feast{120, 80, false, "饱食 150%", 246}, Feast{120, 80, true, "可以逃跑！", 246}}) {
+  const float inside = Node("feast_bg")->GetComponent<plat::RectTransform>()->sizeDelta.x - 4;
+  for (Feast f : {Feast{40, 80, false, "饱食 50%", 0.5f}, Feast{100, 0, false, "饱食 10000%", 1},
+                  Feast{120, 80, false, "饱食 150%", 1}, Feast{120, 80, true, "可以逃跑！", 1}}) {
     Update(f.progress, f.quota, 30, 0, 0, f.unlocked);
     EXPECT_EQ(Text("feast_bg"), f.text);
-    EXPECT_FLOAT_EQ(Node("feast_fill")->GetComponent<plat::RectTransform>()->sizeDelta.x, f.width);
+    EXPECT_FLOAT_EQ(Node("feast_fill")->GetComponent<plat::RectTransform>()->sizeDelta.x, inside * f.share);
     EXPECT_EQ(Shown(Node("Hint")), f.unlocked);
   }
 
@@ -322,7 +324,39 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(Text("skill_dash"), s.dashCount);
     EXPECT_EQ(Text("skill_ghost"), s.ghostCount);
     EXPECT_FLOAT_EQ(Find(Node("skill_dash"), "pie")->GetComponent<plat::Image>()->fillAmount, s.dash);
+    // The bar's rings fill back up as the cooldowns run out.
+    EXPECT_FLOAT_EQ(Find(Node("DashBadge"), "ring_fill")->GetComponent<plat::Image>()->fillAmount, 1 - s.dash);
+    EXPECT_FLOAT_EQ(Find(Node("GhostBadge"), "ring_fill")->GetComponent<plat::Image>()->fillAmount, 1 - s.decoy);
   }
+}
+
+// Filling up, the feast bar flashes for a moment and then stands gold; reduced motion skips the
+// flash. Not yet full, it never flashes.
+TEST_F(HudTest, FeastBarFlashesOnceFull) {
+  auto colours = [&](bool full) {
+    std::vector<Color> seen;
+    Update(full ? 80 : 40, 80, 30, 0, 0, full);
+    for (int i = 0; i < 24; ++i) {  // 0.8 s
+      Frames(2);
+      Update(full ? 80 : 40, 80, 30, 0, 0, full);
+      seen.push_back(Node("feast_fill")->GetComponent<plat::Image>()->color);
+    }
+    Update(0, 80, 30, 0, 0, false);  // empty again: the next fill flashes anew
+    return seen;
+  };
+  auto spread = [](const std::vector<Color>& seen) {
+    float lo = 1, hi = 0;
+    for (const Color& c : seen) lo = std::min(lo, c.b), hi = std::max(hi, c.b);
+    return hi - lo;
+  };
+  EXPECT_GT(spread(colours(true)), 0.4f);
+  EXPECT_FLOAT_EQ(spread(colours(false)), 0);
+  Settings::Current().reducedMotion = true;
+  const std::vector<Color> still = colours(true);
+  Settings::Current().reducedMotion = false;
+  EXPECT_FLOAT_EQ(spread(still), 0);
+  EXPECT_GT(still.front().b, 0.2f);  // and gold, not the filling orange
+  EXPECT_LT(still.front().b, 0.4f);
 }
 
 // A ready skill button pulses its glow and rim together, one sine at 5 rad/s of unscaled time; a

@@ -30,6 +30,17 @@ constexpr TextEntry Table[] = {
     // game_over: caught, time up
 
     // hud: the top bar, notices and toasts
+    {"hud.level", "第 {0} 关  {1}", "Night {0}  {1}"},
+    {"hud.feast", "饱食 {0}%", "Belly {0}%"},
+    {"hud.escape", "可以逃跑！", "Make a run for it!"},
+    {"hud.dash", "闪现", "Dash"},
+    {"hud.dash_key", "[空格]", "[Space]"},
+    {"hud.ghost", "幽灵", "Ghost"},
+    {"hud.ghost_key", "[E]", "[E]"},
+    {"hud.seconds", "{0} 秒", "{0}s"},
+    {"hud.menu", "菜单", "Menu"},
+    {"hud.music", "音乐", "Music"},
+    {"hud.sfx", "音效", "Sound"},
 
     // touch: touch controls and the turn card
 

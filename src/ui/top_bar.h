@@ -1,6 +1,7 @@
-// The bar across the top of the playfield's view in play: the level, the clock, the feast bar, the
-// two skills' badges, the score, the menu button and the two mute glyphs. Each chip is as wide as
-// its widest text needs on the screen at hand; the row is laid out again at each screen fit.
+// The shelf across the top of the playfield's view in play, a row of pods: the level, the clock,
+// the belly's feast bar, the two skills with their cooldown rings, the score, the menu as a pause
+// sign and the two mute glyphs. Each pod is as wide as its widest text needs on the screen at hand;
+// the row is laid out again at each screen fit.
 #pragma once
 
 #include <functional>
@@ -45,11 +46,19 @@ class TopBar {
   void Layout(const ScreenFit& fit, plat::Font* font);  // chip widths and heights for that screen
   void Show(const BarReadout& r);
   void ShowMuted(bool musicOff, bool sfxOff);
+  bool Flashing() const;  // the feast bar's flash on filling up is still running
   // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
   // panels cover it as built.
   void PlaceOver(plat::Node* pausePanel, bool over);
 
  private:
+  struct Skill {
+    plat::Label* Text = nullptr;
+    plat::Image* Ring = nullptr;  // a wedge of the ring: how far the cooldown has come back
+    Color Ready = {};             // its text and ring when ready
+  };
+  void ShowFeastColour(bool full);
+
   struct Slot {  // one piece of the row
     plat::RectTransform* Chip = nullptr;
     plat::Label* Text = nullptr;
@@ -68,9 +77,9 @@ class TopBar {
   plat::RectTransform *_bar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr, *_feastFill = nullptr;
   plat::Image* _feastFillImage = nullptr;
   plat::Label *_levelText = nullptr, *_timerText = nullptr, *_scoreText = nullptr, *_feastLabel = nullptr;
-  plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
-  plat::Label *_dashText = nullptr, *_ghostText = nullptr;
+  Skill _dash, _ghost;
   plat::Label *_muteMusic = nullptr, *_muteSfx = nullptr;
   float _feastWidth = 246;  // the fill's full width, units
   float _feastRatio = 0;    // the share of it filled
+  double _fullSince = -1;   // game time the bar filled; -1 while not full
 };
