@@ -185,7 +185,9 @@ class HudVeteranTest : public HudTest {
 TEST_F(HudVeteranTest, ContinueButtonResumesTheUnlockedLevel) {
   ASSERT_NE(Node("btn_继续  第 3 关"), nullptr);
   EXPECT_EQ(Text("btn_继续  第 3 关"), "继续  第 3 关");
-  EXPECT_EQ(Focused(), "btn_继续  第 3 关");  // the focus starts on it
+  EXPECT_EQ(Focused(), "btn_继续  第 3 关");  // the focus starts on it, the orange one
+  EXPECT_TRUE(WidgetKit::IsPrimary(hud()->Focused()));
+  EXPECT_FALSE(WidgetKit::IsPrimary(Node("btn_开始游戏")->GetComponent<plat::Button>()));
   Touch(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
   Lift(plat::PointerEvent::MouseId, "btn_继续  第 3 关");
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
@@ -851,6 +853,128 @@ TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
         dark += (a.r - b.r) + (a.g - b.g) + (a.b - b.b) > 90;
       }
     EXPECT_EQ(dark, 0);
+  }
+}
+}  // namespace
+
+namespace {
+// Each card as the game reaches it, drawn: the ring round the orange button, the one Enter presses.
+class CardLookTest : public HudTest {
+ protected:
+  enum class Card { Start, HowTo, Pause, Complete, Victory, Over };
+  void Reach(Card card) {
+    switch (card) {
+      case Card::Start: break;
+      case Card::HowTo: hud()->ShowHowTo(); break;
+      case Card::Pause: PauseInPlay(); break;
+      case Card::Over:
+        StartPlaying(2);
+        game->DebugTimeout();
+        break;
+      case Card::Complete:
+      case Card::Victory:
+        StartPlaying(card == Card::Victory ? 3 : 1);
+        game->SetFoodEaten(500);
+        game->Player->Pos = GameConfig::ExitPos;
+        game->TickGame(0, {});
+        game->TickGame(0, {});
+        break;
+    }
+    Frames(40);  // faded in, stars popped
+  }
+  // True when the ring's cream shows just outside the button's left edge, at mid-height (the side
+  // no other button sits close to).
+  static bool RingAround(const mf_test::Frame& f, plat::Button* b) {
+    const plat::Rect r = b->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+    const int y = int(r.y + r.h / 2);
+    for (int x = int(r.x) - 9; x < int(r.x); ++x)
+      if (x >= 0 && f.Near(x, y, 255, 243, 196, 30)) return true;
+    return false;
+  }
+  // The orange face, sampled left of the label at mid-height.
+  static bool OrangeFace(const mf_test::Frame& f, plat::Button* b) {
+    const plat::Rect r = b->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+    const plat::Rgba8 p = f.At(int(r.x + 0.06f * r.w), int(r.y + 0.4f * r.h));
+    return p.r > 190 && p.g > 100 && p.g < 200 && p.b < 100;
+  }
+};
+
+TEST_F(CardLookTest, TheFocusRingIsDrawnOnTheOrangeButtonOfEachCard) {
+  struct Row {
+    Card card;
+    const char* focused;
+  };
+  for (Row r :
+       {Row{Card::Start, "btn_开始游戏"}, Row{Card::HowTo, "btn_出发！"}, Row{Card::Pause, "btn_继续游戏"},
+        Row{Card::Complete, "btn_下一关"}, Row{Card::Victory, "btn_再玩一次"}, Row{Card::Over, "btn_再试一次"}}) {
+    SCOPED_TRACE(r.focused);
+    game->GoToMenu();
+    Frames(2);
+    Reach(r.card);
+    ASSERT_NE(hud()->Focused(), nullptr);
+    EXPECT_EQ(Focused(), r.focused);
+    mf_test::Frame f = mf_test::GrabFrame(*app);
+    ASSERT_TRUE(f.ok);
+    EXPECT_TRUE(WidgetKit::IsPrimary(hud()->Focused()));
+    EXPECT_TRUE(OrangeFace(f, hud()->Focused()));
+    EXPECT_TRUE(RingAround(f, hud()->Focused()));
+    // The card's only orange button is that one, and no ring is drawn round the others.
+    for (plat::Node* panel : {Node("StartScreen"), Node("Briefing"), Node("PauseMenu"), Node("LevelComplete"),
+                              Node("Victory"), Node("GameOver")}) {
+      if (!Shown(panel)) continue;
+      std::vector<plat::Button*> buttons;
+      std::vector<plat::Node*> stack{panel};
+      while (!stack.empty()) {
+        plat::Node* n = stack.back();
+        stack.pop_back();
+        if (!n->ActiveSelf()) continue;
+        if (auto* b = n->GetComponent<plat::Button>()) buttons.push_back(b);
+        for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+      }
+      EXPECT_FALSE(buttons.empty());
+      for (plat::Button* b : buttons) {
+        if (b == hud()->Focused()) continue;
+        SCOPED_TRACE(b->GetNode()->Name());
+        EXPECT_FALSE(WidgetKit::IsPrimary(b));
+        EXPECT_FALSE(OrangeFace(f, b));
+        EXPECT_FALSE(RingAround(f, b));
+      }
+    }
+  }
+}
+
+// A title is centred by its ink: "过关！" carries the ！'s space on its right, which centring by
+// advance would push the whole word left of the stars under it.
+TEST_F(CardLookTest, TitlesAreCentredByTheirInk) {
+  struct Row {
+    Card card;
+    const char* panel;
+    const char* title;
+  };
+  for (Row r : {Row{Card::Complete, "LevelComplete", "过关！"}, Row{Card::Victory, "Victory", "厨房已被攻陷！"},
+                Row{Card::Over, "GameOver", "时间到！"}, Row{Card::Pause, "PauseMenu", "已暂停"}}) {
+    SCOPED_TRACE(r.title);
+    game->GoToMenu();
+    Frames(2);
+    Reach(r.card);
+    plat::Node* card = Find(Node(r.panel), "Card");
+    plat::Label* title = nullptr;
+    for (size_t i = 0; !title && CardLabel(card, i); ++i)
+      if (CardLabel(card, i)->Text() == r.title) title = CardLabel(card, i);
+    ASSERT_NE(title, nullptr);
+    const plat::Rect box = title->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+    const plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
+    const Color own = title->color;
+    mf_test::Frame with = mf_test::GrabFrame(*app);
+    title->color.a = 0;
+    mf_test::Frame without = mf_test::GrabFrame(*app);
+    title->color = own;
+    int left = with.w, right = -1;
+    for (int y = int(box.y); y < int(box.y + box.h); ++y)
+      for (int x = int(box.x); x < int(box.x + box.w); ++x)
+        if (with.Diff(without, x, y) > 60) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right + 1) / 2.0f, c.x + c.w / 2, 2.0f) << left << ".." << right;
   }
 }
 }  // namespace
