@@ -943,6 +943,34 @@ TEST_F(CardLookTest, TheFocusRingIsDrawnOnTheOrangeButtonOfEachCard) {
   }
 }
 
+// The last night's card has a moment of its own: rays turn behind it and confetti falls, all
+// under the card; with reduced motion the rays stand and there is no confetti. The level-clear
+// card has neither.
+TEST_F(CardLookTest, TheFinaleTurnsItsRaysAndDropsConfetti) {
+  EXPECT_EQ(Find(Node("LevelComplete"), "rays"), nullptr);
+  Reach(Card::Victory);
+  plat::Node* panel = Node("Victory");
+  plat::Node* rays = Find(panel, "rays");
+  ASSERT_NE(rays, nullptr);
+  EXPECT_LT(rays->SiblingIndex(), Find(panel, "Card")->SiblingIndex());
+  EXPECT_TRUE(hud()->Animating());
+  const float turned = rays->LocalRotation();
+  plat::Node* bit = Find(panel, "confetti");
+  const Vec2 at = bit->GetComponent<plat::RectTransform>()->anchoredPosition;
+  Frames(10);
+  EXPECT_NE(rays->LocalRotation(), turned);
+  EXPECT_NE(bit->GetComponent<plat::RectTransform>()->anchoredPosition.y, at.y);
+  EXPECT_TRUE(Shown(bit));
+
+  Settings::Current().reducedMotion = true;
+  Frames(2);
+  const float still = rays->LocalRotation();
+  Frames(10);
+  Settings::Current().reducedMotion = false;
+  EXPECT_EQ(rays->LocalRotation(), still);
+  EXPECT_FALSE(Shown(bit));
+}
+
 // A title is centred by its ink: "过关！" carries the ！'s space on its right, which centring by
 // advance would push the whole word left of the stars under it.
 TEST_F(CardLookTest, TitlesAreCentredByTheirInk) {

@@ -22,6 +22,7 @@ struct ResultCardSpec {
   std::string scorePrefix = {};                             // the score reads this and the points
   ButtonSpec primary = {}, secondary = {};                  // one above the other
   bool focusSecondary = false;                              // where the focus starts
+  bool finale = false;  // the last night's card: rays turning behind it and confetti falling
 };
 
 class ResultCard : public Screen {
@@ -35,13 +36,20 @@ class ResultCard : public Screen {
   void SetStars(int stars);
   void SetScore(int points);  // what the count runs up to
   plat::Button* FirstFocus() const override { return _focus; }
+  bool Animating() const override;  // the finale never rests while it shows
 
  protected:
   float MotionSeconds() const override;
   void TickContent(float before, float now) override;
 
  private:
+  static constexpr int Rays = 12, Confetti = 28;
+  void BuildFinale(WidgetKit& kit);
+  void TickFinale(float now);
+
   ResultCardSpec _spec;
+  plat::RectTransform* _rays = nullptr;
+  plat::RectTransform* _confetti[Confetti] = {};
   plat::Label *_whole = nullptr, *_score = nullptr;  // the row as one text, kept for its content, not drawn
   plat::Image* _stars[3] = {};
   plat::Button* _focus = nullptr;
