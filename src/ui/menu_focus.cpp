@@ -12,10 +12,7 @@ constexpr float RingCorner = 20;  // follows the kit buttons' rounded corners
 void MenuFocus::Build(WidgetKit& kit, plat::Node* canvas) {
   _ring = kit.Stretch(canvas, "FocusRing");
   _ring->SetOffsets({-RingGap, -RingGap}, {RingGap, RingGap});
-  plat::Image* img = WidgetKit::Picture(_ring, Art::Single("ui_focus"), Color::White());
-  img->type = plat::ImageType::Sliced;
-  img->sliceFraction = 20.0f / 64;
-  img->sliceUnits = RingCorner;
+  WidgetKit::Sliced(_ring, "ui_focus", 20.0f / 64, RingCorner);
   _ring->GetNode()->SetActive(false);
 }
 

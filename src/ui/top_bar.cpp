@@ -82,18 +82,10 @@ std::string_view SkillInto(char* buf, size_t size, std::string_view name, std::s
                     {Text::Get(name), FormatInto(left, sizeof left, Text::Get("hud.seconds"), {seconds})});
 }
 
-plat::Image* SlicedArt(plat::RectTransform* rt, const char* art, float fraction, float units) {
-  plat::Image* img = WidgetKit::Picture(rt, Art::Single(art), Color::White());
-  img->type = plat::ImageType::Sliced;
-  img->sliceFraction = fraction;
-  img->sliceUnits = units;
-  return img;
-}
-
 // A dark inset on the shelf that holds an icon and a number.
 plat::RectTransform* Pod(WidgetKit& kit, plat::Node* bar, const char* name, UiRect rect) {
   plat::RectTransform* pod = kit.Node(bar, name, rect);
-  SlicedArt(pod, "hud_pod", 10.0f / 32, 10);
+  WidgetKit::Sliced(pod, "hud_pod", 10.0f / 32, 10);
   return pod;
 }
 
@@ -116,7 +108,7 @@ void TopBar::Build(WidgetKit& kit, plat::Node* canvas, Actions actions) {
   _place = _root->SiblingIndex();
   // One shelf docked across the top of the playfield's view, its row laid out by Layout.
   _bar = kit.Node(_root, "TopBar", {0, 0, 1280, 58});
-  SlicedArt(_bar, "hud_shelf", 0.25f, 8);
+  WidgetKit::Sliced(_bar, "hud_shelf", 0.25f, 8);
   plat::Node* b = _bar->GetNode();
   _slots.clear();
   auto slot = [&](plat::RectTransform* chip, plat::Label* text, float gap, float pad, bool flexible,

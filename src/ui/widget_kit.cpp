@@ -47,14 +47,15 @@ class ButtonFace : public plat::Behaviour {
 
 Color LabelColour(bool primary) { return primary ? MenuColors::PrimaryFg : MenuColors::SecondaryFg; }
 
-plat::Image* Sliced(plat::RectTransform* rt, const char* art, float fraction, float units) {
-  plat::Image* img = WidgetKit::Picture(rt, Art::Single(art), Color::White());
+}  // namespace
+
+plat::Image* WidgetKit::Sliced(plat::RectTransform* rt, const char* art, float fraction, float units) {
+  plat::Image* img = Picture(rt, Art::Single(art), Color::White());
   img->type = plat::ImageType::Sliced;
   img->sliceFraction = fraction;
   img->sliceUnits = units;
   return img;
 }
-}  // namespace
 
 plat::RectTransform* WidgetKit::Node(plat::Node* parent, const std::string& name, UiRect r) {
   auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();

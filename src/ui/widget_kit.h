@@ -73,6 +73,9 @@ class WidgetKit {
   static plat::RectTransform* Centred(plat::Node* parent, const std::string& name, Vec2 centre, Vec2 size);
   static plat::Image* Box(plat::RectTransform* rt, Color color);  // a flat fill that takes no clicks
   static plat::Image* Picture(plat::RectTransform* rt, const SpritePtr& sprite, Color color);
+  // A picture whose corners keep their size: `fraction` of the picture on each side is its border,
+  // drawn `units` wide however large the box.
+  static plat::Image* Sliced(plat::RectTransform* rt, const char* art, float fraction, float units);
   plat::Label* Label(plat::Node* parent, const LabelSpec& spec);
   // A dark edge round light text that sits straight on the scene; dark text gets none.
   static void LiftOffScene(plat::Label* label, float alpha, float distance);
