@@ -88,6 +88,23 @@ const DrawnAs Pictures[] = {
     {"chef_lid", 56, 24},
     {"food_sparkle", 16, 16},
     {"food_glow", 64, 64},
+    {"ui_board", 96, 96},
+    {"ui_paper", 64, 64},
+    {"ui_shadow", 96, 96},
+    {"ui_button_primary", 64, 64},
+    {"ui_button_primary_down", 64, 64},
+    {"ui_button_secondary", 64, 64},
+    {"ui_button_secondary_down", 64, 64},
+    {"ui_focus", 64, 64},
+    {"ui_star", 64, 64},
+    {"ui_star_socket", 64, 64},
+    {"hud_shelf", 64, 32},
+    {"hud_pod", 32, 32},
+    {"hud_clock", 32, 32},
+    {"hud_belly", 32, 32},
+    {"hud_coin", 32, 32},
+    {"hud_pause", 22, 26},
+    {"hud_ring", 32, 32},
 };
 
 TEST(GamePictures, EachDecodesWithTheAspectItIsDrawnAt) {

@@ -379,15 +379,24 @@ TEST_F(MutedStartTest, StoredMuteFlagsAreApplied) {
   EXPECT_FALSE(Sfx::Instance->MusicPlaying());
 }
 
-TEST_F(GameTest, VictoryConfirmReturnsToMenuAndStopsMusic) {
-  StartPlaying(3);
-  game->SetFoodEaten(180);
-  game->Player->Pos = GameConfig::ExitPos;
-  game->TickGame(0, {});
-  game->TickGame(0, {});
-  ASSERT_EQ(game->Status(), GameStatus::Victory);
+// Enter on the victory card plays again (its orange button); the menu is one step down.
+TEST_F(GameTest, VictoryConfirmPlaysAgainAndTheMenuStopsMusic) {
+  auto win = [&] {
+    StartPlaying(3);
+    game->SetFoodEaten(180);
+    game->Player->Pos = GameConfig::ExitPos;
+    game->TickGame(0, {});
+    game->TickGame(0, {});
+    ASSERT_EQ(game->Status(), GameStatus::Victory);
+    Frames(40);
+  };
+  win();
   EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), 3);
-  Frames(40);
+  Tap(Key::Enter);
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(game->LevelNumber(), 1);
+  win();
+  Tap(Key::Down);
   Tap(Key::Enter);
   EXPECT_EQ(game->Status(), GameStatus::Start);
   EXPECT_FALSE(Sfx::Instance->MusicPlaying());

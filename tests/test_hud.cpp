@@ -12,6 +12,7 @@
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/settings.h"
 #include "platform/render/readback.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
@@ -30,6 +31,32 @@ using plat::Vec2;
 using mf_test::Find;
 
 bool Shown(plat::Node* n) { return n && n->ActiveInHierarchy(); }
+
+// The texts of every label shown at or under the node, in the order they draw; empty ones left out.
+std::vector<std::string> ShownTexts(plat::Node* n) {
+  std::vector<std::string> out;
+  if (!Shown(n)) return out;
+  if (auto* label = n->GetComponent<plat::Label>(); label && !label->Text().empty()) out.push_back(label->Text());
+  for (size_t i = 0; i < n->ChildCount(); ++i)
+    for (std::string& t : ShownTexts(n->Child(i))) out.push_back(std::move(t));
+  return out;
+}
+
+// Every node of that name at or under n.
+std::vector<plat::Node*> FindAll(plat::Node* n, std::string_view name) {
+  std::vector<plat::Node*> out;
+  if (n->Name() == name) out.push_back(n);
+  for (size_t i = 0; i < n->ChildCount(); ++i)
+    for (plat::Node* m : FindAll(n->Child(i), name)) out.push_back(m);
+  return out;
+}
+
+// The card's i-th own label, counting only the children that are labels.
+plat::Label* CardLabel(plat::Node* card, size_t i) {
+  for (size_t c = 0; c < card->ChildCount(); ++c)
+    if (auto* label = card->Child(c)->GetComponent<plat::Label>(); label && i-- == 0) return label;
+  return nullptr;
+}
 
 class HudTest : public mf_test::GameTest {
  protected:
@@ -155,7 +182,9 @@ class HudVeteranTest : public HudTest {
 TEST_F(HudVeteranTest, ContinueButtonResumesTheUnlockedLevel) {
   ASSERT_NE(Node("btn_continue"), nullptr);
   EXPECT_EQ(Text("btn_continue"), "继续  第 3 关");
-  EXPECT_EQ(Focused(), "btn_continue");  // the focus starts on it
+  EXPECT_EQ(Focused(), "btn_continue");  // the focus starts on it, the orange one
+  EXPECT_TRUE(WidgetKit::IsPrimary(hud()->Focused()));
+  EXPECT_FALSE(WidgetKit::IsPrimary(Node("btn_play")->GetComponent<plat::Button>()));
   Touch(plat::PointerEvent::MouseId, "btn_continue");
   Lift(plat::PointerEvent::MouseId, "btn_continue");
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
@@ -169,15 +198,21 @@ TEST_F(HudTest, BriefingCardTexts) {
   def.Description = "先吃饱。";
   def.TargetFood = 80;
   def.TimeLimit = 60;
+  def.Foods = {std::make_shared<FoodSpec>(FoodSpec{"a", FoodType::Tofu, {}, {81, 76}, 30}),
+               std::make_shared<FoodSpec>(FoodSpec{"b", FoodType::Chili, {}, {67, 93}, 25})};
   hud()->ShowBriefing(def);
-  plat::Node* card = Find(Node("Briefing"), "Card");
-  auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
-  EXPECT_EQ(label(0), "第 1 关   ·   60 秒   ·   目标 80 分");
-  EXPECT_EQ(label(1), "台面早餐");
-  EXPECT_EQ(label(2), "先吃饱。\n\n<size=13>吃够 80 分，右下角才会裂开出口；超时视为失败。</size>");
+  hud()->SetStatus(GameStatus::Briefing);
+  // The paper lists the level's foods with their points, between the description and the rule.
+  EXPECT_EQ(ShownTexts(Find(Node("Briefing"), "Card")),
+            (std::vector<std::string>{"第 1 关   ·   60 秒   ·   目标 80 分", "台面早餐", "先吃饱。", "+30", "+25",
+                                      "吃够 80 分，右下角才会裂开出口；超时视为失败。", "出发！"}));
   def.TimeLimit = 62.5f;  // halves go to the even neighbour
+  def.Foods.pop_back();
   hud()->ShowBriefing(def);
-  EXPECT_EQ(label(0), "第 1 关   ·   62 秒   ·   目标 80 分");
+  const std::vector<std::string> again = ShownTexts(Find(Node("Briefing"), "Card"));
+  ASSERT_EQ(again.size(), 6u);
+  EXPECT_EQ(again[0], "第 1 关   ·   62 秒   ·   目标 80 分");
+  EXPECT_EQ(again[3], "+30");  // a food fewer, no picture left over from the last night
 }
 
 TEST_F(HudTest, HowToViewAndItsWaysBack) {
@@ -187,16 +222,24 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
   EXPECT_TRUE(Shown(Node("Briefing")));
   EXPECT_FALSE(Shown(Node("StartScreen")));
   EXPECT_EQ(game->Status(), GameStatus::Start);
-  plat::Node* card = Find(Node("Briefing"), "Card");
-  auto label = [&](size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
-  EXPECT_EQ(label(0), "厨房简报");
-  EXPECT_EQ(label(1), "玩法说明");
-  EXPECT_EQ(
-      label(2),
-      "1. 开局整张台面都是食材和遮挡物，随便挑。\n\n2. 60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。\n\n"
-      "3. 亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。\n\n4. 别进入他的视锥，躲到碗、调料碟、菜板或锅后面。\n\n"
-      "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。\n\n6. 被拍中，或 60 "
-      "秒到点还没吃够，这次抢劫就结束了。");
+  // A numbered list: each number its own label, hanging left of its line's text.
+  EXPECT_EQ(ShownTexts(Find(Node("Briefing"), "Card")),
+            (std::vector<std::string>{"厨房简报", "玩法说明", "1.", "开局整张台面都是食材和遮挡物，随便挑。", "2.",
+                                      "60 秒内吃满目标分数，右下角才会裂出出口，钻进去就算成功。", "3.",
+                                      "亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。", "4.",
+                                      "别进入他的视锥，躲到碗、调料碟、菜板或锅后面。", "5.",
+                                      "空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。", "6.",
+                                      "被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。", "返回"}));
+  // Every line's text starts at the same x, whatever its number's width.
+  Frames(1);
+  float left = -1;
+  for (plat::Node* step : FindAll(Find(Node("Briefing"), "Card"), "step")) {
+    if (!Shown(step)) continue;
+    const float x = step->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect().x;
+    if (left < 0) left = x;
+    EXPECT_FLOAT_EQ(x, left);
+  }
+  EXPECT_GT(left, 0);
   EXPECT_EQ(Text("btn_go"), "返回");
   Frames(1);                                     // as drawn
   Touch(plat::PointerEvent::MouseId, "btn_go");  // its button leads back
@@ -228,7 +271,7 @@ TEST_F(HudTest, StarsAndResultTexts) {
   hud()->SetBestScore(987);
   plat::Node* complete = Find(Node("LevelComplete"), "Card");
   plat::Node* victory = Find(Node("Victory"), "Card");
-  auto text = [](plat::Node* card, size_t i) { return card->Child(i)->GetComponent<plat::Label>()->Text(); };
+  auto text = [](plat::Node* card, size_t i) { return CardLabel(card, i)->Text(); };
   EXPECT_EQ(text(complete, 1), "★ ★ ☆");
   EXPECT_EQ(text(complete, 2), "得分 +1450");
   EXPECT_EQ(text(victory, 1), "★ ★ ☆");
@@ -249,19 +292,20 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(LabelOf("TimerChip")->color, t.warn ? (Color{1, 0.45f, 0.4f, 1}) : (Color{0.52f, 0.93f, 0.75f, 1}));
   }
   EXPECT_EQ(Text("LevelChip"), "第 2 关  灶台晚餐");
-  EXPECT_EQ(Text("ScoreBox"), "得分 1234");
+  EXPECT_EQ(Text("ScoreBox"), "1234");  // by the coin
 
   struct Feast {
     float progress, quota;
     bool unlocked;
     const char* text;
-    float width;
+    float share;  // of the bar's inside, which is 2 units in from each end
   };
-  for (Feast f : {Feast{40, 80, false, "饱食 50%", 123}, Feast{100, 0, false, "饱食 10000%", 246},
-                  Feast{120, 80, false, "饱食 150%", 246}, Feast{120, 80, true, "可以逃跑！", 246}}) {
+  const float inside = Node("feast_bg")->GetComponent<plat::RectTransform>()->sizeDelta.x - 4;
+  for (Feast f : {Feast{40, 80, false, "饱食 50%", 0.5f}, Feast{100, 0, false, "饱食 10000%", 1},
+                  Feast{120, 80, false, "饱食 150%", 1}, Feast{120, 80, true, "可以逃跑！", 1}}) {
     Update(f.progress, f.quota, 30, 0, 0, f.unlocked);
     EXPECT_EQ(Text("feast_bg"), f.text);
-    EXPECT_FLOAT_EQ(Node("feast_fill")->GetComponent<plat::RectTransform>()->sizeDelta.x, f.width);
+    EXPECT_FLOAT_EQ(Node("feast_fill")->GetComponent<plat::RectTransform>()->sizeDelta.x, inside * f.share);
     EXPECT_EQ(Shown(Node("Hint")), f.unlocked);
   }
 
@@ -279,7 +323,39 @@ TEST_F(HudTest, TopBarFormats) {
     EXPECT_EQ(Text("skill_dash"), s.dashCount);
     EXPECT_EQ(Text("skill_ghost"), s.ghostCount);
     EXPECT_FLOAT_EQ(Find(Node("skill_dash"), "pie")->GetComponent<plat::Image>()->fillAmount, s.dash);
+    // The bar's rings fill back up as the cooldowns run out.
+    EXPECT_FLOAT_EQ(Find(Node("DashBadge"), "ring_fill")->GetComponent<plat::Image>()->fillAmount, 1 - s.dash);
+    EXPECT_FLOAT_EQ(Find(Node("GhostBadge"), "ring_fill")->GetComponent<plat::Image>()->fillAmount, 1 - s.decoy);
   }
+}
+
+// Filling up, the feast bar flashes for a moment and then stands gold; reduced motion skips the
+// flash. Not yet full, it never flashes.
+TEST_F(HudTest, FeastBarFlashesOnceFull) {
+  auto colours = [&](bool full) {
+    std::vector<Color> seen;
+    Update(full ? 80 : 40, 80, 30, 0, 0, full);
+    for (int i = 0; i < 24; ++i) {  // 0.8 s
+      Frames(2);
+      Update(full ? 80 : 40, 80, 30, 0, 0, full);
+      seen.push_back(Node("feast_fill")->GetComponent<plat::Image>()->color);
+    }
+    Update(0, 80, 30, 0, 0, false);  // empty again: the next fill flashes anew
+    return seen;
+  };
+  auto spread = [](const std::vector<Color>& seen) {
+    float lo = 1, hi = 0;
+    for (const Color& c : seen) lo = std::min(lo, c.b), hi = std::max(hi, c.b);
+    return hi - lo;
+  };
+  EXPECT_GT(spread(colours(true)), 0.4f);
+  EXPECT_FLOAT_EQ(spread(colours(false)), 0);
+  Settings::Current().reducedMotion = true;
+  const std::vector<Color> still = colours(true);
+  Settings::Current().reducedMotion = false;
+  EXPECT_FLOAT_EQ(spread(still), 0);
+  EXPECT_GT(still.front().b, 0.2f);  // and gold, not the filling orange
+  EXPECT_LT(still.front().b, 0.4f);
 }
 
 // A ready skill button pulses its glow and rim together, one sine at 5 rad/s of unscaled time; a
@@ -587,9 +663,9 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
       {Card::Complete, "btn_next", Move::None, "btn_next", Press::Enter, GameStatus::Briefing, 2},
       {Card::Complete, "btn_next", Move::Down, "btn_menu", Press::Space, GameStatus::Start, 1},
       {Card::Complete, "btn_next", Move::Tab, "btn_menu", Press::South, GameStatus::Start, 1},
-      {Card::Victory, "btn_menu", Move::None, "btn_menu", Press::Enter, GameStatus::Start, 3},
-      {Card::Victory, "btn_menu", Move::Up, "btn_again", Press::Enter, GameStatus::Briefing, 1},
-      {Card::Victory, "btn_menu", Move::ShiftTab, "btn_again", Press::South, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_again", Move::None, "btn_again", Press::Enter, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_again", Move::Down, "btn_menu", Press::Enter, GameStatus::Start, 3},
+      {Card::Victory, "btn_again", Move::Tab, "btn_menu", Press::South, GameStatus::Start, 3},
       {Card::Over, "btn_retry", Move::None, "btn_retry", Press::Space, GameStatus::Briefing, 2},
       {Card::Over, "btn_retry", Move::DpadDown, "btn_menu", Press::Enter, GameStatus::Start, 2},
       {Card::Over, "btn_retry", Move::ShiftTab, "btn_menu", Press::Enter, GameStatus::Start, 2},
@@ -750,15 +826,18 @@ TEST_F(HudTest, StartCardAndTitleAreDrawn) {
   mf_test::Frame f = mf_test::GrabFrame(*app);
   ASSERT_TRUE(f.ok);
   plat::Node* card = Find(Node("StartScreen"), "Card");
-  plat::Rect title = card->Child(1)->GetComponent<plat::RectTransform>()->ScreenRect();
-  ASSERT_EQ(card->Child(1)->GetComponent<plat::Label>()->Text(), "暗夜觅食记");
+  plat::Label* face = CardLabel(card, 1);  // the lettering's gold face, over its deep side
+  ASSERT_EQ(face->Text(), "暗夜觅食记");
+  plat::Rect title = face->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
   int inTitleColour = 0;
   for (int y = int(title.y); y < int(title.y + title.h); ++y)
-    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 252, 204, 46, 8);
+    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 255, 214, 71, 8);
   EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
-  // Just inside the card's left edge, below the title: the card's own colour.
+  // Just inside the card's left edge, below the title: the board's opaque brown wood.
   plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
-  EXPECT_TRUE(f.Near(int(c.x + 10), int(c.y + 150), 42, 26, 17, 6));
+  const plat::Rgba8 wood = f.At(int(c.x + 14), int(c.y + 150));
+  EXPECT_TRUE(wood.r > wood.g && wood.g > wood.b && wood.r > 60 && wood.r < 130)
+      << int(wood.r) << "," << int(wood.g) << "," << int(wood.b);
 }
 
 }  // namespace
@@ -788,23 +867,180 @@ TEST_F(DarkLabelTest, LeavesNoDarkEdgeOnItsGround) {
     ASSERT_NE(label, nullptr);
     const Color own = label->color;
     plat::Rect g = Node(r.ground)->GetComponent<plat::RectTransform>()->ScreenRect();
-    const int x0 = int(g.x) + 3, y0 = int(g.y) + 3, x1 = int(g.x + g.w) - 3, y1 = int(g.y + g.h) - 3;
+    const int x0 = int(g.x) + 8, y0 = int(g.y) + 6, x1 = int(g.x + g.w) - 8, y1 = int(g.y + g.h) - 8;
 
+    label->color.a = 0;
+    mf_test::Frame ground = mf_test::GrabFrame(*app);
+    label->color = own;
     mf_test::Frame drawn = mf_test::GrabFrame(*app);
-    ASSERT_TRUE(drawn.ok);
-    const plat::Rgba8 bg = drawn.At(x0, y0);
+    ASSERT_TRUE(ground.ok && drawn.ok);
     int strokes = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) strokes += !drawn.Near(x, y, bg.r, bg.g, bg.b, 40);
+      for (int x = x0; x < x1; ++x) strokes += drawn.Diff(ground, x, y) > 40;
     EXPECT_GT(strokes, 50);  // the text itself is there
 
-    label->color = Color{bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, own.a};
+    // In its ground's colour the strokes all but vanish (the ground is shaded, so not quite); an
+    // edge drawn round them would still stand out, far darker than the ground under it.
+    const plat::Rgba8 mid = ground.At(int(g.x + g.w / 2), int(g.y + g.h / 2));
+    label->color = Color{mid.r / 255.0f, mid.g / 255.0f, mid.b / 255.0f, own.a};
     mf_test::Frame bare = mf_test::GrabFrame(*app);
     label->color = own;
     int dark = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) dark += !bare.Near(x, y, bg.r, bg.g, bg.b, 6);
+      for (int x = x0; x < x1; ++x) {
+        const plat::Rgba8 &a = ground.At(x, y), &b = bare.At(x, y);
+        dark += (a.r - b.r) + (a.g - b.g) + (a.b - b.b) > 90;
+      }
     EXPECT_EQ(dark, 0);
+  }
+}
+}  // namespace
+
+namespace {
+// Each card as the game reaches it, drawn: the ring round the orange button, the one Enter presses.
+class CardLookTest : public HudTest {
+ protected:
+  enum class Card { Start, HowTo, Pause, Complete, Victory, Over };
+  void Reach(Card card) {
+    switch (card) {
+      case Card::Start: break;
+      case Card::HowTo: hud()->ShowHowTo(); break;
+      case Card::Pause: PauseInPlay(); break;
+      case Card::Over:
+        StartPlaying(2);
+        game->DebugTimeout();
+        break;
+      case Card::Complete:
+      case Card::Victory:
+        StartPlaying(card == Card::Victory ? 3 : 1);
+        game->SetFoodEaten(500);
+        game->Player->Pos = GameConfig::ExitPos;
+        game->TickGame(0, {});
+        game->TickGame(0, {});
+        break;
+    }
+    Frames(40);  // faded in, stars popped
+  }
+  // True when the ring's cream shows just outside the button's left edge, at mid-height (the side
+  // no other button sits close to).
+  static bool RingAround(const mf_test::Frame& f, plat::Button* b) {
+    const plat::Rect r = b->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+    const int y = int(r.y + r.h / 2);
+    for (int x = int(r.x) - 9; x < int(r.x); ++x)
+      if (x >= 0 && f.Near(x, y, 255, 243, 196, 30)) return true;
+    return false;
+  }
+  // The orange face, sampled left of the label at mid-height.
+  static bool OrangeFace(const mf_test::Frame& f, plat::Button* b) {
+    const plat::Rect r = b->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+    const plat::Rgba8 p = f.At(int(r.x + 0.06f * r.w), int(r.y + 0.4f * r.h));
+    return p.r > 190 && p.g > 100 && p.g < 200 && p.b < 100;
+  }
+};
+
+TEST_F(CardLookTest, TheFocusRingIsDrawnOnTheOrangeButtonOfEachCard) {
+  struct Row {
+    Card card;
+    const char* focused;
+  };
+  for (Row r : {Row{Card::Start, "btn_play"}, Row{Card::HowTo, "btn_go"}, Row{Card::Pause, "btn_resume"},
+                Row{Card::Complete, "btn_next"}, Row{Card::Victory, "btn_again"}, Row{Card::Over, "btn_retry"}}) {
+    SCOPED_TRACE(r.focused);
+    game->GoToMenu();
+    Frames(2);
+    Reach(r.card);
+    ASSERT_NE(hud()->Focused(), nullptr);
+    EXPECT_EQ(Focused(), r.focused);
+    mf_test::Frame f = mf_test::GrabFrame(*app);
+    ASSERT_TRUE(f.ok);
+    EXPECT_TRUE(WidgetKit::IsPrimary(hud()->Focused()));
+    EXPECT_TRUE(OrangeFace(f, hud()->Focused()));
+    EXPECT_TRUE(RingAround(f, hud()->Focused()));
+    // The card's only orange button is that one, and no ring is drawn round the others.
+    for (plat::Node* panel : {Node("StartScreen"), Node("Briefing"), Node("PauseMenu"), Node("LevelComplete"),
+                              Node("Victory"), Node("GameOver")}) {
+      if (!Shown(panel)) continue;
+      std::vector<plat::Button*> buttons;
+      std::vector<plat::Node*> stack{panel};
+      while (!stack.empty()) {
+        plat::Node* n = stack.back();
+        stack.pop_back();
+        if (!n->ActiveSelf()) continue;
+        if (auto* b = n->GetComponent<plat::Button>()) buttons.push_back(b);
+        for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+      }
+      EXPECT_FALSE(buttons.empty());
+      for (plat::Button* b : buttons) {
+        if (b == hud()->Focused()) continue;
+        SCOPED_TRACE(b->GetNode()->Name());
+        EXPECT_FALSE(WidgetKit::IsPrimary(b));
+        EXPECT_FALSE(OrangeFace(f, b));
+        EXPECT_FALSE(RingAround(f, b));
+      }
+    }
+  }
+}
+
+// The last night's card has a moment of its own: rays turn behind it and confetti falls, all
+// under the card; with reduced motion the rays stand and there is no confetti. The level-clear
+// card has neither.
+TEST_F(CardLookTest, TheFinaleTurnsItsRaysAndDropsConfetti) {
+  EXPECT_EQ(Find(Node("LevelComplete"), "rays"), nullptr);
+  Reach(Card::Victory);
+  plat::Node* panel = Node("Victory");
+  plat::Node* rays = Find(panel, "rays");
+  ASSERT_NE(rays, nullptr);
+  EXPECT_LT(rays->SiblingIndex(), Find(panel, "Card")->SiblingIndex());
+  EXPECT_TRUE(hud()->Animating());
+  const float turned = rays->LocalRotation();
+  plat::Node* bit = Find(panel, "confetti");
+  const Vec2 at = bit->GetComponent<plat::RectTransform>()->anchoredPosition;
+  Frames(10);
+  EXPECT_NE(rays->LocalRotation(), turned);
+  EXPECT_NE(bit->GetComponent<plat::RectTransform>()->anchoredPosition.y, at.y);
+  EXPECT_TRUE(Shown(bit));
+
+  Settings::Current().reducedMotion = true;
+  Frames(2);
+  const float still = rays->LocalRotation();
+  Frames(10);
+  Settings::Current().reducedMotion = false;
+  EXPECT_EQ(rays->LocalRotation(), still);
+  EXPECT_FALSE(Shown(bit));
+}
+
+// A title is centred by its ink: "过关！" carries the ！'s space on its right, which centring by
+// advance would push the whole word left of the stars under it.
+TEST_F(CardLookTest, TitlesAreCentredByTheirInk) {
+  struct Row {
+    Card card;
+    const char* panel;
+    const char* title;
+  };
+  for (Row r : {Row{Card::Complete, "LevelComplete", "过关！"}, Row{Card::Victory, "Victory", "厨房已被攻陷！"},
+                Row{Card::Over, "GameOver", "时间到！"}, Row{Card::Pause, "PauseMenu", "已暂停"}}) {
+    SCOPED_TRACE(r.title);
+    game->GoToMenu();
+    Frames(2);
+    Reach(r.card);
+    plat::Node* card = Find(Node(r.panel), "Card");
+    plat::Label* title = nullptr;
+    for (size_t i = 0; !title && CardLabel(card, i); ++i)
+      if (CardLabel(card, i)->Text() == r.title) title = CardLabel(card, i);
+    ASSERT_NE(title, nullptr);
+    const plat::Rect box = title->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+    const plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
+    const Color own = title->color;
+    mf_test::Frame with = mf_test::GrabFrame(*app);
+    title->color.a = 0;
+    mf_test::Frame without = mf_test::GrabFrame(*app);
+    title->color = own;
+    int left = with.w, right = -1;
+    for (int y = int(box.y); y < int(box.y + box.h); ++y)
+      for (int x = int(box.x); x < int(box.x + box.w); ++x)
+        if (with.Diff(without, x, y) > 60) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right + 1) / 2.0f, c.x + c.w / 2, 2.0f) << left << ".." << right;
   }
 }
 }  // namespace
@@ -828,7 +1064,7 @@ TEST_F(HudTest, ResultCardComesInAndCountsUp) {
   Frames(36);  // 0.75 s: counting, the stars popped
   EXPECT_FLOAT_EQ(group->alpha, 1);
   EXPECT_EQ(SinceMark(), (std::vector<std::string>{"coin", "coin"}));
-  plat::Label* score = Find(panel, "Card")->Child(2)->GetComponent<plat::Label>();
+  plat::Label* score = CardLabel(Find(panel, "Card"), 2);
   EXPECT_NE(score->Text(), "得分 +0");
   EXPECT_NE(score->Text(), "得分 +1450");
   Frames(20);

@@ -83,7 +83,8 @@ constexpr TextEntry Table[] = {
 
     // hud: the top bar, notices and toasts
     {"hud.level", "第 {0} 关  {1}", "Night {0}  {1}"},
-    {"hud.feast", "饱食 {0}%", "Full {0}%"},
+    {"hud.level_short", "第 {0} 关", "Night {0}"},
+    {"hud.feast", "饱食 {0}%", "Belly {0}%"},
     {"hud.escape", "可以逃跑！", "Run for it!"},
     {"hud.dash", "闪现", "Dash"},
     {"hud.dash_key", "[空格]", "[Space]"},
@@ -93,12 +94,13 @@ constexpr TextEntry Table[] = {
     {"hud.score", "得分 {0}", "Score {0}"},
     {"hud.menu", "菜单", "Menu"},
     {"hud.music", "音乐", "Music"},
-    {"hud.sfx", "音效", "Effects"},
+    {"hud.sfx", "音效", "Sound"},
     {"hud.exit_open", "饱食已满！右下角裂开了个出口，快钻进去！",
      "Stuffed! A crack just opened bottom right. Dive in!"},
     {"hud.swept_one", "亨利收走了一样食材！", "Henri whisked a snack away!"},
     {"hud.swept_many", "亨利收走了 {0} 样食材，抓紧时间！", "Henri whisked {0} snacks away. Hurry!"},
     {"hud.unsaved", "进度无法保存：存档文件夹不可写。", "Progress can't be saved: the save folder is read-only."},
+    {"hud.seconds", "{0} 秒", "{0}s"},
 
     // touch: touch controls and the turn card
     {"touch.dash", "闪现", "Dash"},

@@ -5,27 +5,16 @@
 #include "ui/widget_kit.h"
 
 namespace {
-constexpr float RingGap = 4;  // units between the button's edge and the ring
-constexpr float RingWidth = 3;
-const Color RingColor{1, 0.95f, 0.72f, 1};
+constexpr float RingGap = 5;      // units between the button's edge and the ring's middle
+constexpr float RingCorner = 20;  // follows the kit buttons' rounded corners
 }  // namespace
 
 void MenuFocus::Build(WidgetKit& kit, plat::Node* canvas) {
   _home = canvas;
   _ring = kit.Stretch(canvas, "FocusRing");
   _ring->SetOffsets({-RingGap, -RingGap}, {RingGap, RingGap});
-  plat::Node* ring = _ring->GetNode();
-  auto edge = [&](const char* name, Vec2 aMin, Vec2 aMax, Vec2 oMin, Vec2 oMax) {
-    auto* rt = ring->CreateChild(name)->AddComponent<plat::RectTransform>();
-    rt->SetAnchors(aMin, aMax);
-    rt->SetOffsets(oMin, oMax);
-    WidgetKit::Box(rt, RingColor);
-  };
-  edge("top", {0, 1}, {1, 1}, {0, -RingWidth}, {0, 0});
-  edge("bottom", {0, 0}, {1, 0}, {0, 0}, {0, RingWidth});
-  edge("left", {0, 0}, {0, 1}, {0, RingWidth}, {RingWidth, -RingWidth});
-  edge("right", {1, 0}, {1, 1}, {-RingWidth, RingWidth}, {0, -RingWidth});
-  ring->SetActive(false);
+  WidgetKit::Sliced(_ring, "ui_focus", 20.0f / 64, RingCorner);
+  _ring->GetNode()->SetActive(false);
 }
 
 void MenuFocus::Start(plat::Node* group, plat::Button* first) {

@@ -1,6 +1,7 @@
-// The bar across the top of the playfield's view in play: the level, the clock, the feast bar, the
-// two skills' badges, the score, the menu button and the two mute glyphs. Each chip is as wide as
-// its widest text needs on the screen at hand; the row is laid out again at each screen fit.
+// The shelf across the top of the playfield's view in play, a row of pods: the level, the clock,
+// the belly's feast bar, the two skills with their cooldown rings, the score, the menu as a pause
+// sign and the two mute glyphs. Each pod is as wide as its widest text needs on the screen at hand;
+// the row is laid out again at each screen fit.
 #pragma once
 
 #include "data/text.h"
@@ -49,11 +50,19 @@ class TopBar {
   void ShowMuted(bool musicOff, bool sfxOff);
   // What follows a ready skill's name: its key as bound, or on a touch screen that it is ready.
   void SetReadyWords(std::string dash, std::string ghost);
+  bool Flashing() const;  // the feast bar's flash on filling up is still running
   // Over the pause panel's dim the bar's sound glyphs stay pressable while paused; elsewhere the
   // panels cover it as built.
   void PlaceOver(plat::Node* pausePanel, bool over);
 
  private:
+  struct Skill {
+    plat::Label* Text = nullptr;
+    plat::Image* Ring = nullptr;  // a wedge of the ring: how far the cooldown has come back
+    Color Ready = {};             // its text and ring when ready
+  };
+  void ShowFeastColour(bool full);
+
   struct Slot {  // one piece of the row
     plat::RectTransform* Chip = nullptr;
     plat::Label* Text = nullptr;
@@ -61,6 +70,7 @@ class TopBar {
     float Pad = 0;                     // units its label needs beside the text
     bool Flexible = false;             // gives up width when others must grow
     std::vector<std::string> Samples;  // the widest texts it shows
+    std::vector<std::string> Short;    // those of a crowded row (a small phone), when it has them
     float Height = 0;                  // the reference height of a box that grows to fit its text; 0 keeps it
     float MaxHeight = 0;               // how tall it may grow, units
     std::string Full, Compact;         // a text shown only where it fits, and the one shown where it does not
@@ -72,8 +82,7 @@ class TopBar {
   plat::RectTransform *_bar = nullptr, *_feastBox = nullptr, *_feastBg = nullptr, *_feastFill = nullptr;
   plat::Image* _feastFillImage = nullptr;
   plat::Label *_levelText = nullptr, *_timerText = nullptr, *_scoreText = nullptr, *_feastLabel = nullptr;
-  plat::Image *_dashBadge = nullptr, *_ghostBadge = nullptr;
-  plat::Label *_dashText = nullptr, *_ghostText = nullptr;
+  Skill _dash, _ghost;
   plat::Label *_muteMusic = nullptr, *_muteSfx = nullptr;
   float _feastWidth = 246;  // the fill's full width, units
   float _feastRatio = 0;    // the share of it filled
@@ -81,4 +90,5 @@ class TopBar {
       _ghostReady{Text::Get("hud.ghost_key")};  // after the skill's name while it is ready
   bool _levelCompact = false;                   // too narrow for the level's name: its number alone
   std::vector<std::string> _levelShort;         // the level chip's texts without the name
+  double _fullSince = -1;                       // game time the bar filled; -1 while not full
 };

@@ -5,6 +5,57 @@
 
 #include "audio/sfx.h"
 #include "platform/ui/ui.h"
+#include "ui/screens/menu_colors.h"
+
+namespace {
+constexpr float CardCorner = 24;    // units of a card's rounded corner, at any card size
+constexpr float PaperCorner = 14;   // the recipe paper's
+constexpr float ShadowDrop = 9;     // how far below the card its shadow falls
+constexpr float ShadowSpread = 14;  // how far past the card's sides the shadow's blur reaches
+constexpr float ButtonCorner = 16;
+constexpr float PressDepth = 3;  // units the label sinks with the face when held
+
+const char* FaceArt(bool primary, bool down) {
+  if (primary) return down ? "ui_button_primary_down" : "ui_button_primary";
+  return down ? "ui_button_secondary_down" : "ui_button_secondary";
+}
+
+// Swaps a kit button's face for its pressed picture while it is held, and sinks its label with it.
+class ButtonFace : public plat::Behaviour {
+ public:
+  plat::Button* button = nullptr;
+  plat::Image* face = nullptr;
+  plat::RectTransform* label = nullptr;
+  float labelY = 0;  // where the label rests when the button is up
+  bool primary = false;
+
+  void Show(bool down) {
+    _down = down;
+    face->sprite = Art::Single(FaceArt(primary, down));
+    if (label) label->anchoredPosition.y = labelY - (down ? PressDepth : 0);
+  }
+
+ protected:
+  void Update() override {
+    const bool down = button->CurrentState() == plat::Button::State::Pressed;
+    if (down != _down) Show(down);
+  }
+
+ private:
+  bool _down = false;
+};
+
+Color LabelColour(bool primary) { return primary ? MenuColors::PrimaryFg : MenuColors::SecondaryFg; }
+
+}  // namespace
+
+plat::Image* WidgetKit::Sliced(plat::RectTransform* rt, const char* art, float fraction, float units) {
+  plat::Image* img = Picture(rt, Art::Single(art), Color::White());
+  img->type = plat::ImageType::Sliced;
+  img->sliceFraction = fraction;
+  img->sliceUnits = units;
+  return img;
+}
 
 plat::RectTransform* WidgetKit::Node(plat::Node* parent, const std::string& name, UiRect r) {
   auto* rt = parent->CreateChild(name)->AddComponent<plat::RectTransform>();
@@ -69,28 +120,64 @@ void WidgetKit::LiftOffScene(plat::Label* label, float alpha, float distance) {
 
 plat::Button* WidgetKit::MakeButton(plat::Node* parent, ButtonSpec s) {
   plat::RectTransform* rt = Node(parent, "btn_" + (s.name.empty() ? s.text : s.name), s.rect);
-  auto* img = rt->GetNode()->AddComponent<plat::Image>();
-  img->color = s.bg;
+  const bool primary = s.role == ButtonRole::Primary || (s.role == ButtonRole::Auto && s.bg == MenuColors::PrimaryBg);
+  plat::Image* img = Sliced(rt, FaceArt(primary, false), 20.0f / 64, ButtonCorner);
+  Art::Single(FaceArt(primary, true));  // loaded now, not at the first press
   img->raycastTarget = true;
   auto* button = rt->GetNode()->AddComponent<plat::Button>();
   button->targetGraphic = img;
   button->colors.normal = {1, 1, 1, 1};
-  button->colors.highlighted = {1.12f, 1.12f, 1.12f, 1};
-  button->colors.pressed = {0.82f, 0.82f, 0.82f, 1};
+  button->colors.highlighted = {1.1f, 1.1f, 1.1f, 1};
+  button->colors.pressed = {0.94f, 0.94f, 0.94f, 1};
   button->AddOnClick([onClick = std::move(s.onClick)] {
     ClickSound();
     if (onClick) onClick();
   });
   plat::Label* label = Label(rt->GetNode(), {.text = s.text,
                                              .size = s.size,
-                                             .color = s.fg,
+                                             .color = LabelColour(primary),
                                              .rect = {0, 0, s.rect.w, s.rect.h},
                                              .align = plat::TextAlign::MiddleCenter,
                                              .bold = true});
   auto* lrt = label->GetNode()->GetComponent<plat::RectTransform>();
   lrt->Stretch();
+  lrt->SetOffsets({8, 4}, {-8, 0});  // clear of the rounded sides and above the lip
   lrt->pivot = {0.5f, 0.5f};
+  auto* face = rt->GetNode()->AddComponent<ButtonFace>();
+  face->button = button;
+  face->face = img;
+  face->label = lrt;
+  face->labelY = lrt->anchoredPosition.y;
+  face->primary = primary;
   return button;
+}
+
+void WidgetKit::SetRole(plat::Button* button, ButtonRole role) {
+  auto* face = button ? button->GetNode()->GetComponent<ButtonFace>() : nullptr;
+  if (!face) return;
+  face->primary = role == ButtonRole::Primary;
+  face->Show(false);
+  if (plat::Label* label = LabelOn(button)) label->color = LabelColour(face->primary);
+}
+
+bool WidgetKit::IsPrimary(const plat::Button* button) {
+  auto* face = button ? button->GetNode()->GetComponent<ButtonFace>() : nullptr;
+  return face && face->primary;
+}
+
+plat::Image* WidgetKit::Star(plat::RectTransform* rt, bool earned) {
+  plat::Image* img = Picture(rt, nullptr, Color::White());
+  SetStar(img, earned);
+  return img;
+}
+
+void WidgetKit::SetStar(plat::Image* star, bool earned) {
+  if (star) star->sprite = Art::Single(earned ? "ui_star" : "ui_star_socket");
+}
+
+plat::Image* WidgetKit::Plate(plat::RectTransform* rt, CardLook look) {
+  return look == CardLook::Paper ? Sliced(rt, "ui_paper", 0.25f, PaperCorner)
+                                 : Sliced(rt, "ui_board", 0.25f, CardCorner);
 }
 
 plat::Node* WidgetKit::Panel(plat::Node* canvas, const std::string& name, Color dim) {
@@ -99,13 +186,18 @@ plat::Node* WidgetKit::Panel(plat::Node* canvas, const std::string& name, Color 
   return rt->GetNode();
 }
 
-plat::RectTransform* WidgetKit::Card(plat::Node* parent, float w, float h) {
+plat::RectTransform* WidgetKit::Card(plat::Node* parent, float w, float h, CardLook look) {
   auto* rt = parent->CreateChild("Card")->AddComponent<plat::RectTransform>();
   rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rt->pivot = {0.5f, 0.5f};
   rt->anchoredPosition = {0, 0};
   rt->sizeDelta = {w, h};
   _cards.push_back(rt);  // centred and scaled to the window by the HUD's fit
+  // The card's own node stays bare: its shadow and face are children built before its content.
+  plat::RectTransform* shadow = Stretch(rt->GetNode(), "shadow");
+  shadow->SetOffsets({-ShadowSpread, -ShadowSpread - ShadowDrop}, {ShadowSpread, ShadowSpread - ShadowDrop});
+  Sliced(shadow, "ui_shadow", 1.0f / 3, CardCorner + ShadowSpread)->color = {1, 1, 1, 0.75f};
+  Plate(Stretch(rt->GetNode(), "face"), look);
   return rt;
 }
 

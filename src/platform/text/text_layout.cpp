@@ -244,10 +244,24 @@ class TextLayouter {
     _out._bounds = {float(minX), float(AlignY(total)), float(maxX - minX), float(total)};
   }
 
+  // How far the middle of a line's ink sits right of the middle of its advance: a full-width
+  // "！" or "。" carries its space on the right, and centring by advance pushes the ink left.
+  int InkShift(const Span& s) const {
+    const auto& items = _out._items;
+    int pen = 0, left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+    for (int i = s.first; i < s.visibleLast; ++i) {
+      const Glyph& g = *items[i].glyph;
+      if (g.page && g.w > 0) left = std::min(left, pen + g.left), right = std::max(right, pen + g.left + g.w);
+      pen += g.advance;
+    }
+    return right < left ? 0 : (left + right - s.width) / 2;
+  }
+
   TextLine PlaceLine(const Span& s, int top) {
     const auto& items = _out._items;
     TextLine line;
     line.x = AlignX(s.width);
+    if (int(_ctx.style.align) % 3 == 1) line.x -= InkShift(s);  // centred lines centre their ink
     line.top = top;
     line.width = s.width;
     line.height = s.height;

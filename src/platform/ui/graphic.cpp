@@ -59,6 +59,24 @@ void Image::Draw(UiDrawContext& ctx) {
     point = ctx.toScreen.Apply({r.x + n.x * r.w, r.y + n.y * r.h});
     tex = {Lerp(uv.u0, uv.u1, n.x), Lerp(uv.v1, uv.v0, n.y)};
   };
+  if (type == ImageType::Sliced) {
+    // Nine quads: rectangle stops and texture stops per axis, both as shares of the whole.
+    const float bx = std::min(sliceUnits, r.w * 0.5f) / r.w, by = std::min(sliceUnits, r.h * 0.5f) / r.h;
+    const float f = std::min(Clamp01(sliceFraction), 0.5f);
+    const float xs[4] = {0, bx, 1 - bx, 1}, ys[4] = {0, by, 1 - by, 1}, ts[4] = {0, f, 1 - f, 1};
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        Vec2 quad[4], quadUv[4];
+        const int ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
+        for (int k = 0; k < 4; ++k) {
+          quad[k] = ctx.toScreen.Apply({r.x + xs[ci[k]] * r.w, r.y + ys[cj[k]] * r.h});
+          quadUv[k] = {Lerp(uv.u0, uv.u1, ts[ci[k]]), Lerp(uv.v1, uv.v0, ts[cj[k]])};
+        }
+        ctx.batch.AddQuad(texture, quad, quadUv, col);
+      }
+    }
+    return;
+  }
   Vec2 points[8], uvs[8];
   int count = 0;
   if (type == ImageType::Simple || fillAmount >= 1) {

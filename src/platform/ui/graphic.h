@@ -59,15 +59,18 @@ class CanvasGroup : public Component {
   float alpha = 1;
 };
 
-enum class ImageType : uint8_t { Simple, Filled };
+enum class ImageType : uint8_t { Simple, Filled, Sliced };
 enum class FillOrigin : uint8_t { Bottom, Right, Top, Left };
 
 // A rectangle: solid when it has no sprite, else the sprite stretched over it, tinted by its colour.
-// Filled images show a radial wedge of 360 degrees times fillAmount.
+// Filled images show a radial wedge of 360 degrees times fillAmount. Sliced images keep the
+// sprite's corners at a fixed size and stretch only its middle, so rounded boards scale to any box.
 class Image : public Graphic {
  public:
   std::shared_ptr<Sprite> sprite;  // nullptr draws a plain rectangle
   ImageType type = ImageType::Simple;
+  float sliceFraction = 0.25f;                 // each side's border as a share of the sprite (Sliced)
+  float sliceUnits = 16;                       // the border's size in the element's own units (Sliced)
   FillOrigin fillOrigin = FillOrigin::Bottom;  // where the wedge starts (Filled)
   bool fillClockwise = true;                   // which way it grows (Filled)
   float fillAmount = 1;                        // 0..1 of the full turn (Filled)

@@ -40,8 +40,8 @@ void GameOverCard::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game) 
                      .text = std::string(Text::Get("game_over.menu")),
                      .size = 14,
                      .rect = {160, 258, 240, 42},
-                     .bg = {0.24f, 0.13f, 0.1f, 1},
-                     .fg = {0.99f, 0.85f, 0.8f, 1},
+                     .bg = MenuColors::SecondaryBg,
+                     .fg = MenuColors::SecondaryFg,
                      .onClick = [game] { game->GoToMenu(); }});
 }
 

@@ -60,21 +60,20 @@ void PauseMenu::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, Act
                 .color = {0.8f, 0.7f, 0.6f, 1},
                 .rect = {110, 366, 240, 22},
                 .align = TextAlign::MiddleCenter});
-  const Color audioBg{0.16f, 0.24f, 0.3f, 1};
   // Each says what it controls and whether that is on; ShowSound keeps the word current.
   plat::Button* music = kit.MakeButton(c, {.name = "music",
                                            .text = std::string(Text::Get("pause.music_on")),
                                            .size = 11,
                                            .rect = {110, 390, 116, 38},
-                                           .bg = audioBg,
-                                           .fg = Color::White(),
+                                           .bg = MenuColors::SecondaryBg,
+                                           .fg = MenuColors::SecondaryFg,
                                            .onClick = std::move(actions.music)});
   plat::Button* sfx = kit.MakeButton(c, {.name = "sfx",
                                          .text = std::string(Text::Get("pause.sfx_on")),
                                          .size = 11,
                                          .rect = {234, 390, 116, 38},
-                                         .bg = audioBg,
-                                         .fg = Color::White(),
+                                         .bg = MenuColors::SecondaryBg,
+                                         .fg = MenuColors::SecondaryFg,
                                          .onClick = std::move(actions.sfx)});
   _musicLabel = WidgetKit::LabelOn(music);
   _sfxLabel = WidgetKit::LabelOn(sfx);

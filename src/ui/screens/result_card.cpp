@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/sfx.h"
+#include "data/settings.h"
 #include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/menu_actions.h"
@@ -85,9 +86,7 @@ ResultCardSpec ResultCard::Victory(MenuActions* game) {
                         .bg = MenuColors::SecondaryBg,
                         .fg = MenuColors::SecondaryFg,
                         .onClick = [game] { game->GoToMenu(); }},
-          // The confirm key has always taken this card back to the menu; the focus starts there so
-          // that it still does.
-          .focusSecondary = true};
+          .finale = true};
 }
 
 std::string ResultCard::StarString(int stars) {
@@ -112,20 +111,60 @@ void ResultCard::Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec) 
   plat::Button* primary = kit.MakeButton(c, std::move(_spec.primary));
   plat::Button* secondary = kit.MakeButton(c, std::move(_spec.secondary));
   _focus = _spec.focusSecondary ? secondary : primary;
+  if (_spec.finale) BuildFinale(kit);
 }
 
-void ResultCard::BuildStars(WidgetKit& kit) {
+// The whole kitchen is won: warm rays turn slowly behind the card and crumbs of confetti drift
+// down over the dim, so the last card is not the level-clear card again.
+void ResultCard::BuildFinale(WidgetKit& kit) {
+  _rays = WidgetKit::Centred(_panel, "rays", {0, 0}, {10, 10});
+  _rays->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  _rays->anchoredPosition = {0, 0};
+  _rays->GetNode()->SetSiblingIndex(0);  // under the card
+  plat::Node* rays = _rays->GetNode();
+  kit.Piece(rays, {.at = {0, 0}, .size = {1000, 1000}, .color = {1, 0.78f, 0.3f, 0.32f}, .sprite = Art::Glow()});
+  for (int i = 0; i < Rays; ++i)
+    kit.Piece(rays, {.at = {0, 0},
+                     .size = {1500, i % 2 ? 46.0f : 70.0f},
+                     .color = {1, 0.85f, 0.45f, i % 2 ? 0.035f : 0.055f},
+                     .angle = 180.0f / Rays * float(i)});
+  const Color colours[] = {
+      {0.99f, 0.8f, 0.18f, 1}, {0.96f, 0.45f, 0.2f, 1}, {0.55f, 0.8f, 0.35f, 1}, {0.98f, 0.93f, 0.8f, 1}};
+  for (int i = 0; i < Confetti; ++i) {
+    _confetti[i] = WidgetKit::Centred(_panel, "confetti", {0, 0}, {i % 3 ? 9.0f : 12.0f, i % 3 ? 5.0f : 7.0f});
+    _confetti[i]->SetAnchors({0.5f, 1}, {0.5f, 1});
+    WidgetKit::Picture(_confetti[i], Art::White(), colours[i % 4]);
+    _confetti[i]->GetNode()->SetSiblingIndex(size_t(i) + 1);  // under the card too: it never hides a word
+  }
+  TickFinale(0);
+}
+
+void ResultCard::TickFinale(float now) {
+  if (!_rays) return;
+  // Still frames with reduced motion: the rays stand and the confetti is left out.
+  const bool still = Settings::Current().reducedMotion;
+  _rays->GetNode()->SetLocalRotation(still ? 0 : 6 * now);
+  for (int i = 0; i < Confetti; ++i) {
+    WidgetKit::SetActive(_confetti[i]->GetNode(), !still);
+    if (still) continue;
+    // Spread by the golden ratio across the width; each falls at its own pace and sways.
+    const float across = std::fmod(0.618034f * float(i) + 0.13f, 1.0f) - 0.5f;
+    const float speed = 70 + 9 * float(i % 7), fall = std::fmod(now * speed + 97 * float(i), 900.0f);
+    _confetti[i]->anchoredPosition = {across * 1500 + 18 * std::sin(1.7f * now + float(i)), 40 - fall};
+    _confetti[i]->GetNode()->SetLocalRotation(90 * std::sin(2.3f * now + 1.1f * float(i)));
+  }
+}
+
+bool ResultCard::Animating() const { return _spec.finale ? _panel->ActiveInHierarchy() : Screen::Animating(); }
+
+void ResultCard::BuildStars(WidgetKit& /*kit*/) {
   const UiRect row = _spec.stars.rect;
   const float size = _spec.stars.size, spacing = 1.3f * size;
   for (int i = 0; i < 3; ++i) {
     plat::RectTransform* rt = WidgetKit::Centred(
         _card->GetNode(), "star", {row.w / 2 + (i - 1) * spacing, row.y + row.h / 2}, {1.4f * size, row.h});
-    _stars[i] = kit.Label(rt->GetNode(), {.text = "★",
-                                          .size = size,
-                                          .color = StarColor,
-                                          .rect = {0, 0, 1.4f * size, row.h},
-                                          .align = TextAlign::MiddleCenter,
-                                          .bold = true});
+    plat::RectTransform* art = WidgetKit::Centred(rt->GetNode(), "art", {0.7f * size, row.h / 2}, {size, size});
+    _stars[i] = WidgetKit::Star(art, false);
   }
   _whole->color.a = 0;  // the three stars draw the row
 }
@@ -152,10 +191,11 @@ const std::string& ResultCard::NewsText() const { return WidgetKit::TextOf(_news
 float ResultCard::MotionSeconds() const { return MotionEnd; }
 
 void ResultCard::TickContent(float before, float now) {
+  TickFinale(now);
   for (int i = 0; i < 3; ++i) {
     if (!_stars[i]) continue;
     const bool earned = i < _earned;
-    _stars[i]->SetText(earned ? "★" : "☆");
+    WidgetKit::SetStar(_stars[i], earned);
     const float start = PopFirst + PopGap * i;
     auto* rt = _stars[i]->GetNode()->Parent()->GetComponent<plat::RectTransform>();
     Scale(rt, earned ? EaseOutBack((now - start) / PopLength) : 1.0f);

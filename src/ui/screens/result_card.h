@@ -10,6 +10,7 @@
 class MenuActions;
 
 namespace plat {
+class Image;
 class Label;
 }  // namespace plat
 
@@ -21,6 +22,7 @@ struct ResultCardSpec {
   std::string_view scoreId = {};                            // the score's text, "{0}" the points
   ButtonSpec primary = {}, secondary = {};                  // one above the other
   bool focusSecondary = false;                              // where the focus starts
+  bool finale = false;  // the last night's card: rays turning behind it and confetti falling
 };
 
 class ResultCard : public Screen {
@@ -38,15 +40,22 @@ class ResultCard : public Screen {
   const std::string& MissedText() const;
   const std::string& NewsText() const;
   plat::Button* FirstFocus() const override { return _focus; }
+  bool Animating() const override;  // the finale never rests while it shows
 
  protected:
   float MotionSeconds() const override;
   void TickContent(float before, float now) override;
 
  private:
+  static constexpr int Rays = 12, Confetti = 28;
+  void BuildFinale(WidgetKit& kit);
+  void TickFinale(float now);
+
   ResultCardSpec _spec;
+  plat::RectTransform* _rays = nullptr;
+  plat::RectTransform* _confetti[Confetti] = {};
   plat::Label *_whole = nullptr, *_score = nullptr;  // the row as one text, kept for its content, not drawn
-  plat::Label* _stars[3] = {};
+  plat::Image* _stars[3] = {};
   plat::Label *_missed = nullptr, *_news = nullptr;
   plat::Button* _focus = nullptr;
   int _earned = 0;

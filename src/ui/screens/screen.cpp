@@ -11,10 +11,9 @@ float Screen::EaseOut(float u) {
 void Screen::Scale(plat::RectTransform* rt, float s) { rt->GetNode()->SetLocalScale({s, s, 1}); }
 
 void Screen::BuildPanel(WidgetKit& kit, plat::Node* canvas, const std::string& name, Color dim, Vec2 cardSize,
-                        Color face) {
+                        Color /*face*/) {
   _panel = kit.Panel(canvas, name, dim);
   _card = kit.Card(_panel, cardSize.x, cardSize.y);
-  WidgetKit::Box(_card, face);
 }
 
 void Screen::BuildIntro() {

@@ -35,6 +35,7 @@ class Screen {
  protected:
   static float EaseOut(float u);
   static void Scale(plat::RectTransform* rt, float s);
+  // The face colour is no longer drawn (every card is the kit's board); it stays for the callers.
   void BuildPanel(WidgetKit& kit, plat::Node* canvas, const std::string& name, Color dim, Vec2 cardSize, Color face);
   virtual float MotionSeconds() const { return IntroSeconds; }  // when it stands still after appearing
   virtual void TickContent(float /*before*/, float /*now*/) {}  // what moves on the card past its intro

@@ -14,20 +14,16 @@ using plat::TextAlign;
 constexpr float Pi = 3.14159265f;
 constexpr float BestY = 452, ControlsY = 480, CardH = 526;  // with the continue button
 constexpr float ContinueRoom = 56;                          // what the card loses without it
+constexpr float EyesX = 478, EyesY = 40;                    // the left eye, by the logo's end
 }  // namespace
 
 void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
                         std::function<void()> showSelect, std::function<void()> showSettings) {
   _game = game;
-  BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.82f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
+  // The kitchen stays in view behind the card, dimmed, not blacked out.
+  BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.4f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
-  WidgetKit::Box(kit.Node(c, "border_top", {0, 0, 620, 3}), {0.85f, 0.5f, 0.05f, 0.9f});
-  kit.Label(c, {.text = Text::Get("start.title"),
-                .size = 40,
-                .color = {0.99f, 0.8f, 0.18f, 1},
-                .rect = {0, 34, 620, 56},
-                .align = TextAlign::MiddleCenter,
-                .bold = true});
+  BuildLogo(kit, c, {0, 18, 620, 68});  // room for the descenders of a Latin title
   kit.Label(c, {.text = Text::Get("start.tagline"),
                 .size = 18,
                 .color = {0.99f, 0.85f, 0.55f, 1},
@@ -71,8 +67,8 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                                  .text = Text::Format("start.continue", {"1"}),
                                  .size = 16,
                                  .rect = {150, 390, 320, 46},
-                                 .bg = {0.16f, 0.26f, 0.2f, 1},
-                                 .fg = {0.7f, 0.95f, 0.8f, 1},
+                                 .bg = MenuColors::PrimaryBg,
+                                 .fg = MenuColors::PrimaryFg,
                                  .onClick = [this] { _game->ContinueFromSave(); }});
   _bestText = kit.Label(c, {.text = Text::Format("start.best", {"0"}),
                             .size = 14,
@@ -87,7 +83,29 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
   Refresh();
 }
 
-// Steam curling up behind the top of the card, and the chef's eyes peeking over its corner.
+// The title as lettering: a dark cut edge, a deep orange side a few units below, the gold face.
+void StartScreen::BuildLogo(WidgetKit& kit, plat::Node* card, UiRect rect) {
+  auto layer = [&](Vec2 offset, Color colour) {
+    UiRect r = rect;
+    r.x += offset.x, r.y += offset.y;
+    return kit.Label(card, {.text = Text::Get("start.title"),
+                            .size = 46,
+                            .color = colour,
+                            .rect = r,
+                            .align = TextAlign::MiddleCenter,
+                            .bold = true});
+  };
+  auto edge = [](plat::Label* label, float distance) {
+    auto* outline = label->GetNode()->AddComponent<plat::Outline>();
+    outline->effectColor = {0.1f, 0.05f, 0.02f, 1};
+    outline->effectDistance = {distance, -distance};
+  };
+  edge(layer({0, 5}, {0.62f, 0.27f, 0.04f, 1}), 2.5f);
+  edge(layer({0, 0}, {1, 0.84f, 0.28f, 1}), 1.5f);
+}
+
+// Steam curling up behind the top of the card, and the chef's eyes peeking over the logo; they
+// sit inside the card, so no screen shape crops the brows.
 void StartScreen::BuildLife() {
   plat::RectTransform* root = _card->GetNode()->CreateChild("life")->AddComponent<plat::RectTransform>();
   root->Stretch();
@@ -97,7 +115,7 @@ void StartScreen::BuildLife() {
     _life.WispImages[i] = WidgetKit::Picture(_life.Wisps[i], Art::Glow(), {1, 0.96f, 0.9f, 0});
   }
   for (int i = 0; i < 2; ++i) {
-    plat::RectTransform* eye = WidgetKit::Centred(_life.Root, "eye", {522.0f + 44 * i, 0}, {40, 35});
+    plat::RectTransform* eye = WidgetKit::Centred(_life.Root, "eye", {EyesX + 44.0f * i, EyesY}, {40, 35});
     WidgetKit::Picture(eye, Art::Single("chef_eye"), {0.99f, 0.96f, 0.9f, 1});
     _life.Eyes[i] = eye;
     _life.Pupils[i] = WidgetKit::Centred(eye->GetNode(), "pupil", {20, 17.5f}, {17, 17});
@@ -117,6 +135,9 @@ void StartScreen::Refresh() {
   if (plat::Label* label = WidgetKit::LabelOn(_continue)) label->SetText(text);
   const bool shown = unlocked > 1 || _game->StoredBestScore() > 0;
   WidgetKit::SetActive(node, shown);
+  // The button Enter presses is the orange one: continuing where there is progress, else starting.
+  WidgetKit::SetRole(_continue, shown ? ButtonRole::Primary : ButtonRole::Secondary);
+  WidgetKit::SetRole(_startButton, shown ? ButtonRole::Secondary : ButtonRole::Primary);
   // Without the button the lines below move up into its place and the card ends sooner, leaving
   // no empty band.
   const float lift = shown ? 0 : ContinueRoom;

@@ -1,11 +1,12 @@
 // The start screen: the title card with its buttons, the stored progress, and slow life (steam
-// curling up behind the card, the chef's eyes peeking over its corner).
+// curling up behind the card, the chef's eyes peeking over the logo).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "ui/screens/screen.h"
+#include "ui/widget_kit.h"
 
 class MenuActions;
 
@@ -31,6 +32,8 @@ class StartScreen : public Screen {
   void TickLife(float dt);
 
  private:
+  void BuildLogo(WidgetKit& kit, plat::Node* card, UiRect rect);
+
   MenuActions* _game = nullptr;
   plat::Button *_startButton = nullptr, *_continue = nullptr;
   plat::Label *_bestText = nullptr, *_controlsLine = nullptr;

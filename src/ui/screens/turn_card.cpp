@@ -10,10 +10,7 @@ using plat::TextAlign;
 
 void TurnCard::Build(WidgetKit& kit, plat::Node* canvas) {
   _panel = kit.Panel(canvas, "TurnDevice", {0.03f, 0.02f, 0.02f, 0.97f});
-  plat::RectTransform* card = kit.Card(_panel, 400, 270);
-  WidgetKit::Box(card, {0.165f, 0.102f, 0.067f, 0.98f});
-  plat::Node* c = card->GetNode();
-  WidgetKit::Box(kit.Node(c, "border_top", {0, 0, 400, 3}), {0.85f, 0.5f, 0.05f, 0.9f});
+  plat::Node* c = kit.Card(_panel, 400, 270)->GetNode();
 
   // An upright phone, an arrow, the same phone on its side.
   plat::Node* icon = kit.Node(c, "icon", {100, 22, 200, 84})->GetNode();
