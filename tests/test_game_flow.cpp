@@ -236,7 +236,7 @@ TEST_F(GameTest, SpaceDashesWhilePlaying) {
   EXPECT_EQ(game->Player->Trails().size(), 4u);
 }
 
-TEST_F(GameTest, CameraKeepsSixteenByNine) {
+TEST_F(GameTest, PlayfieldKeepsSixteenByNine) {
   struct Case {
     int w, h;
     plat::Rect vp;
@@ -250,7 +250,7 @@ TEST_F(GameTest, CameraKeepsSixteenByNine) {
     app->SetWindowSize(c.w, c.h);
     Frames(1);
     ASSERT_EQ(app->OutputWidth(), c.w);
-    plat::Rect vp = game->Cam()->viewport;
+    plat::Rect vp = game->PlayView();
     EXPECT_NEAR(vp.x, c.vp.x, 1e-4) << c.w << "x" << c.h;
     EXPECT_NEAR(vp.y, c.vp.y, 1e-4) << c.w << "x" << c.h;
     EXPECT_NEAR(vp.w, c.vp.w, 1e-4) << c.w << "x" << c.h;

@@ -68,7 +68,7 @@ void GameManager::Update() {
   float dt = plat::Time::DeltaTime();
   float unscaled = plat::Time::UnscaledDeltaTime();
   FitCamera();
-  _hud->FitScreen(_cam ? _cam->viewport : plat::Rect{0, 0, 1, 1});
+  _hud->FitScreen(_playView);
   _hud->TickInput();
 
   // The devices are read every frame, steered or not, so the focus latch follows the stick.
@@ -136,16 +136,20 @@ void GameManager::FitCamera() {
   if (w == _lastW && h == _lastH) return;
   _lastW = w;
   _lastH = h;
-  if (h <= 0) return;
-  float a = float(w) / float(h);
-  constexpr float k = 1.7777778f;
-  if (a > k) {
-    float r = k / a;
-    _cam->viewport = {(1 - r) / 2, 0, r, 1};
-  } else {
-    float r = a / k;
-    _cam->viewport = {0, (1 - r) / 2, 1, r};
-  }
+  if (w <= 0 || h <= 0) return;
+  // The playfield as large as fits; the camera shows as much of the kitchen round it as the window
+  // has room for and the scenery reaches, and only a shape beyond that keeps bars.
+  const float cw = GameConfig::CanvasWidth, ch = GameConfig::CanvasHeight;
+  const float scale = std::min(float(w) / cw, float(h) / ch);  // pixels per unit
+  const float seenW = std::min(float(w) / scale, cw + 2 * GameConfig::ScenerySide);
+  const float seenH = std::min(float(h) / scale, ch + 2 * GameConfig::SceneryAbove);
+  auto centred = [&](float uw, float uh) {
+    const float rw = uw * scale / float(w), rh = uh * scale / float(h);
+    return plat::Rect{(1 - rw) / 2, (1 - rh) / 2, rw, rh};
+  };
+  _cam->viewport = centred(seenW, seenH);
+  _cam->orthographicSize = seenH / 2;
+  _playView = centred(cw, ch);
 }
 
 // ---------------------------------------------------------------- flow
