@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/services.h"
 #include "platform/time.h"
 #include "ui/hud.h"
 #include "visuals/art.h"
@@ -150,6 +151,9 @@ void GameManager::FitCamera() {
   _cam->viewport = centred(seenW, seenH);
   _cam->orthographicSize = seenH / 2;
   _playView = centred(cw, ch);
+  // The roach at least 36 logical pixels long, however small the playfield is drawn.
+  const float logical = scale / std::max(app->PixelRatio(), 0.01f);
+  plat::Services::Active().Get<RoachScale>().k = std::clamp(36 / (GameConfig::RoachWidth * logical), 1.0f, 1.6f);
 }
 
 // ---------------------------------------------------------------- flow

@@ -86,6 +86,8 @@ void GameManager::BuildTelegraph() {
   plat::Node* root = GetNode()->CreateChild("Telegraph");
   _stage.SwatFill = Viz::Make(root, Art::Glow(), {116, 116}, 58, Color{0.94f, 0.27f, 0.27f, 0.3f}, "fill");
   _stage.SwatRing = Viz::Make(root, Art::Ring(), {116, 116}, 60, Color{0.94f, 0.27f, 0.27f, 0.95f}, "ring");
+  // With colour cues on, stripes tell the warning from the cone's red by pattern too.
+  _stage.SwatCue = Viz::Make(root, Art::HatchDisc(), {116, 116}, 59, Color{0.1f, 0.02f, 0.02f, 0.55f}, "cue");
   _stage.SwatIcon = Viz::MakeArt(root, "flyswatter_weapon", {92.8f, 73.03704f}, 61, Color{1, 1, 1, 0.55f});
   root->SetActive(false);
   _stage.SwatRoot = root;

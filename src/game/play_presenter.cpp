@@ -10,6 +10,7 @@
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/settings.h"
 #include "game/progress.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -97,6 +98,10 @@ void PlayPresenter::Show(const PlayEvent& event) {
       float iconW = 1.6f * e.Radius;
       Viz::SetSize(st.SwatIcon, {iconW, iconW * 0.787037f});
       st.SwatFill->color = {0.94f, 0.27f, 0.27f, 0};
+      if (st.SwatCue) {
+        st.SwatCue->SetEnabled(Settings::Current().colourCues);
+        Viz::SetSize(st.SwatCue, {2 * e.Radius, 2 * e.Radius});
+      }
     }
     void operator()(const play::SwatLanded& e) const {
       p.HideSwat();

@@ -44,6 +44,7 @@ class PlayPresenter final : public PlayFx {
     plat::SpriteRenderer* SwatRing = nullptr;
     plat::SpriteRenderer* SwatFill = nullptr;
     plat::SpriteRenderer* SwatIcon = nullptr;
+    plat::SpriteRenderer* SwatCue = nullptr;  // stripes, with colour cues on
   };
 
   static Color FoodColor(FoodType type);
