@@ -27,6 +27,8 @@ class ChefHenri : public plat::Behaviour {
   void Tick(float dt);
   // Moves the node, cone and alert marker to the current state.
   void ApplyVisuals();
+  // The face floats and glows with nothing else changing, while play waits (the briefing).
+  void Breathe(float dt);
   // Unaware, and looking it now rather than at the next tick (a new level, the menu).
   void Calm();
   // Looks at target at once and holds still for at least 0.7 s (scripted scenes).

@@ -197,6 +197,20 @@ void ChefHenri::BuildMarker() {
   for (auto* sr : {_bubble, _bubbleFill, _alertMark, _queryMark}) sr->SetEnabled(false);
 }
 
+void ChefHenri::Breathe(float dt) {
+  if (!_eyeRig) return;
+  _bobTime += dt;
+  const float t = _bobTime;
+  _eyeRig->SetLocalPosition({0, EyeFloat + 3.5f * std::sin(1.7f * t), 0});
+  _halo->color = LookOf(State).halo.WithAlpha(2.5f * (0.14f + 0.05f * std::sin(2.2f * t)));
+  // A slow look about, pupils only: no blink, which would draw on play's chance.
+  const Vec2 gaze{std::cos(0.9f * t), 0.4f * std::sin(1.3f * t)};
+  _pupilL->GetNode()->SetLocalPosition({9 * gaze.x - EyeX, 8 * gaze.y + EyeY, 0});
+  _pupilR->GetNode()->SetLocalPosition({9 * gaze.x + EyeX, 8 * gaze.y + EyeY, 0});
+  _glintL->GetNode()->SetLocalPosition({9 * gaze.x - 35, 8 * gaze.y + 12, 0});
+  _glintR->GetNode()->SetLocalPosition({9 * gaze.x + 25, 8 * gaze.y + 12, 0});
+}
+
 void ChefHenri::ApplyVisuals() {
   GetNode()->SetWorldPosition({Pos.x, Pos.y, 0});
   ApplyCone();

@@ -56,6 +56,21 @@ void PlayerRoach::ResetTo(Vec2 pos) {
   for (auto& t : _trails)
     if (auto* sr = t.Sr.Get()) sr->GetNode()->Destroy();
   _trails.clear();
+  SetShown(true);
+}
+
+void PlayerRoach::Flatten() {
+  if (!_art) return;
+  const float k = plat::Services::Active().Get<RoachScale>().k;
+  Viz::SetSize(_art, Vec2{RoachSize.x * 1.3f, RoachSize.y * 0.38f} * k);
+  _art->color = {0.7f, 0.64f, 0.58f, 1};
+  _rim->SetEnabled(false);
+  Viz::SetSize(_shadow, Vec2{52, 18} * k);
+}
+
+void PlayerRoach::SetShown(bool shown) {
+  for (auto* sr : {_art, _rim, _shadow})
+    if (sr) sr->SetEnabled(shown);
 }
 
 void PlayerRoach::Tick(float dt, Vec2 move) {
@@ -115,6 +130,10 @@ void PlayerRoach::ApplyVisuals(float dt) {
   _art->GetNode()->SetLocalRotation(turn);
   // In the open the roach is drawn over the chef's light and marks; hidden, under its cover, with
   // its dashed outline, ring and badge over everything instead.
+  // In play it is whole and shown, whatever a swat or an escape last did to its looks.
+  _art->SetEnabled(true);
+  _art->color = Color::White();
+  _rim->SetEnabled(true);
   _shadow->SetEnabled(!IsHiding);
   _art->sortingOrder = IsHiding ? HiddenArtOrder : ArtOrder;
   _rim->sortingOrder = IsHiding ? HiddenRimOrder : RimOrder;

@@ -38,6 +38,8 @@ class PlayerRoach : public plat::Behaviour {
   void Tick(float dt, Vec2 move);
   bool TryDash();
   void ApplyVisuals(float dt);
+  void Flatten();             // squashed under the swatter, until the next level
+  void SetShown(bool shown);  // hidden while its escape is drawn on its own
 
   const std::vector<Trail>& Trails() const { return _trails; }
   float Wiggle() const { return _wiggle; }

@@ -100,7 +100,10 @@ void GameManager::Update() {
         break;
       }
       _introTimer += unscaled;
-      if (_introTimer > 2.4f || (_introTimer > 0.2f && command.Confirm)) BeginPlay();
+      // The kitchen breathes behind the card and counts the player in.
+      if (Chef) Chef->Breathe(unscaled);
+      _presenter.ShowCount(IntroSeconds - _introTimer);
+      if (_introTimer > IntroSeconds || (_introTimer > 0.2f && command.Confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
       // A player who switches away finds the pause menu on return, not a lost level; play begun
@@ -124,6 +127,7 @@ void GameManager::Update() {
   }
 
   Effects->UpdateEffects(dt);
+  _presenter.Tick(unscaled);
   if (_status == GameStatus::Playing) StepSwat(dt);
   if (_recording && _status != GameStatus::Playing && _status != GameStatus::Paused) _recording = false;
   // A resting pointer would sit over the counter; menus and the pause screen need it.
@@ -186,6 +190,7 @@ void GameManager::AdvanceFromResult() {
 void GameManager::BeginPlay() {
   if (_status != GameStatus::Briefing) return;
   SetStatus(GameStatus::Playing);
+  _presenter.ShowCount(0);
   if (Sfx::Instance) Sfx::Instance->PlayMusic();
 }
 
@@ -198,6 +203,8 @@ void GameManager::TogglePause() {
 
 void GameManager::GoToMenu() {
   _status = GameStatus::Start;
+  _presenter.ShowCount(0);
+  _presenter.ResetExit();
   _rules.ClearLevel();
   _presenter.HideSwat();
   if (Chef) Chef->Calm();  // he stays on the counter behind the menu

@@ -179,6 +179,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   PlayPresenter::Stage _stage;
   bool _toldUnsaved = false;  // the player knows their progress cannot be saved
   std::string _message;       // built in place, so the frame that loses allocates nothing once it has grown
+  static constexpr float IntroSeconds = 2.4f;  // the briefing starts play by itself after this
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;

@@ -89,8 +89,17 @@ void GameManager::BuildTelegraph() {
   // With colour cues on, stripes tell the warning from the cone's red by pattern too.
   _stage.SwatCue = Viz::Make(root, Art::HatchDisc(), {116, 116}, 59, Color{0.1f, 0.02f, 0.02f, 0.55f}, "cue");
   _stage.SwatIcon = Viz::MakeArt(root, "flyswatter_weapon", {92.8f, 73.03704f}, 61, Color{1, 1, 1, 0.55f});
+  Art::Single("impact_star");  // loaded now, not in the middle of the swat that first needs it
   root->SetActive(false);
   _stage.SwatRoot = root;
+
+  plat::Node* count = GetNode()->CreateChild("Count");
+  count->SetWorldPosition({GameConfig::PlayerStart.x, GameConfig::PlayerStart.y + 6, 0});
+  _stage.CountRing = Viz::Make(count, Art::Rim(), {86, 86}, 77, Color{1, 0.93f, 0.7f, 0.6f}, "ring");
+  _stage.CountDigit = Viz::Make(count, Art::Glyphs().front(), {24, 32}, 78, Color{1, 0.9f, 0.45f, 1}, "digit");
+  _stage.CountDigit->GetNode()->SetLocalPosition({0, 62, 0});
+  count->SetActive(false);
+  _stage.CountRoot = count;
 }
 
 void GameManager::StartLevel(int number) {

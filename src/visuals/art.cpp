@@ -212,6 +212,19 @@ const std::vector<SpritePtr>& Art::Sheet(const std::string& name, int frameSize,
   return sheets[key] = std::move(frames);
 }
 
+const std::vector<SpritePtr>& Art::Glyphs() {
+  auto& sheets = C().sheets;
+  if (auto it = sheets.find("score_glyphs"); it != sheets.end()) return it->second;
+  TexturePtr tex = Tex("score_glyphs");
+  std::vector<SpritePtr> glyphs;
+  // Eleven cells in a row; a stand-in texture gives eleven slices of itself.
+  const float cell = float(tex->Width()) / 11, h = float(tex->Height());
+  for (int i = 0; i < 11; ++i)
+    glyphs.push_back(
+        plat::Sprite::Create(tex, {cell * float(i), 0, cell, h}, {0.5f, 0.5f}, 1, "glyph_" + std::to_string(i)));
+  return sheets["score_glyphs"] = std::move(glyphs);
+}
+
 // ---------------------------------------------------------------- painters
 // White pixels whose alpha carries the shape; alpha is truncated, never rounded.
 

@@ -16,6 +16,8 @@ struct Art {
   static TexturePtr Tex(const std::string& name);    // "Art/" + name, cached
   static SpritePtr Single(const std::string& name);  // whole-image sprite, cached
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
+  // The digits 0..9 and "+" of score_glyphs, in that order.
+  static const std::vector<SpritePtr>& Glyphs();
   static void BuildProcedural();  // makes the sprites below
   // Decodes every picture in Art/ on worker threads, at the detail an output this many pixels
   // high wants (0: not known yet, full detail).
