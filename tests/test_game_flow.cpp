@@ -7,8 +7,10 @@
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "game/night_stage.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
 #include "visuals/art.h"
@@ -450,4 +452,32 @@ TEST_F(GameTest, ASwatThatLandsOnTheRoachSlamsAndFlattensIt) {
   EXPECT_EQ(AliveWith(*game->Effects, Art::Rim()), 1);  // the dust ring
   const Vec3 flat = game->Player->Art()->GetNode()->LocalScale();
   EXPECT_LT(flat.y / flat.x, 0.5f * upright.y / upright.x);
+}
+
+// Each night is lit by its look's name; a name the game does not know lights it as the first night.
+TEST_F(GameTest, EachNightIsLitByItsLook) {
+  const char* campaign[] = {"moon", "stove", "lamp"};
+  for (int level = 1; level <= 3; ++level) {
+    game->StartLevel(level);
+    EXPECT_EQ(game->Night()->Look(), campaign[level - 1]) << level;
+  }
+  Hud::Instance->GetCanvas()->GetNode()->SetActive(false);  // the kitchen alone
+  app->SetWindowSize(320, 180);
+  std::vector<mf_test::Frame> frames;
+  for (const char* look : {"moon", "stove", "lamp", "fridge", "candle", "dawn"}) {
+    game->Night()->Show(look);
+    EXPECT_EQ(game->Night()->Look(), look);
+    frames.push_back(mf_test::GrabFrame(*app, 0));
+    ASSERT_TRUE(frames.back().ok);
+  }
+  // No two looks light the kitchen alike.
+  for (size_t i = 0; i < frames.size(); ++i)
+    for (size_t j = i + 1; j < frames.size(); ++j) {
+      int differing = 0;
+      for (int y = 0; y < frames[i].h; y += 2)
+        for (int x = 0; x < frames[i].w; x += 2) differing += frames[i].Diff(frames[j], x, y) > 8;
+      EXPECT_GT(differing, frames[i].w * frames[i].h / 40) << i << " vs " << j;
+    }
+  game->Night()->Show("starlight");
+  EXPECT_EQ(game->Night()->Look(), "moon");
 }

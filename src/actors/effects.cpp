@@ -91,6 +91,7 @@ void Effects::Flourish(const SpritePtr& sprite, Vec2 pos, Color color, const Flo
   sr->sprite = sprite;
   sr->sortingOrder = spec.order;
   sr->color = color;
+  sr->clip = spec.onCounter ? std::optional<Rect>(GameConfig::Counter) : std::nullopt;
   sr->GetNode()->SetActive(spec.delay <= 0);
   sr->GetNode()->SetWorldPosition({pos.x, pos.y, 0});
   sr->GetNode()->SetWorldRotation(spec.angle);

@@ -44,6 +44,7 @@ class Effects : public plat::Behaviour {
     Vec2 drift{};
     float life = 0.4f, hold = 0.4f, delay = 0, spin = 0, angle = 0;
     int order = 76;
+    bool onCounter = false;  // cut to the counter, as anything lying on it
   };
   void Flourish(const SpritePtr& sprite, Vec2 pos, Color color, const FlourishSpec& spec);
   // "+N" rising from pos and fading.

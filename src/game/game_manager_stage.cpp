@@ -5,8 +5,8 @@
 #include "actors/cover_item.h"
 #include "actors/food_item.h"
 #include "game/game_manager.h"
+#include "game/night_stage.h"
 #include "ui/hud.h"
-#include "visuals/night_stage.h"
 #include "visuals/viz.h"
 
 void GameManager::BuildStage() {

@@ -228,7 +228,7 @@ void PlayPresenter::ShowSlam(const play::SwatLanded& e) {
     _effects->Flourish(Art::Single("impact_star"), e.Pos, {1, 0.95f, 0.75f, 0.95f},
                        {{0.4f * r, 0.4f * r}, {2.1f * r, 2.1f * r}, {}, 0.24f, 0.15f, 0, 25, 0, 62});
   _effects->Flourish(Art::Rim(), e.Pos, {0.86f, 0.8f, 0.72f, 0.7f},
-                     {{r, r}, Vec2{2, 2} * (calm ? 1.8f : 3.2f) * r, {}, 0.45f, 0.1f, 0, 0, 0, 57});
+                     {{r, r}, Vec2{2, 2} * (calm ? 1.8f : 3.2f) * r, {}, 0.45f, 0.1f, 0, 0, 0, 57, true});
   _effects->Scatter(e.Pos, {0.86f, 0.82f, 0.76f, 0.9f}, 14, 60, 170, 3);
 }
 

@@ -1,4 +1,4 @@
-#include "visuals/night_stage.h"
+#include "game/night_stage.h"
 
 #include <cmath>
 
@@ -28,20 +28,20 @@ constexpr Vec2 Moon{245, 620}, Window{170, 568}, Sill{110, 510}, HoodLamp{662, 4
 // None of these is near the food's warm glow in hue where it matters: the counter stays wood.
 constexpr LookSpec Looks[] = {
     {"moon",
-     {0.10f, 0.16f, 0.36f, 0.2f},
+     {0.10f, 0.16f, 0.4f, 0.26f},
      {{Moon, {150, 150}, 0, {0.78f, 0.88f, 1, 0.45f}, 0},
       {{330, 320}, {640, 190}, -48, {0.70f, 0.82f, 1, 0.12f}, 0},
       {Window, {330, 230}, 0, {0.55f, 0.68f, 1, 0.12f}, 0}},
      false},
     {"stove",
-     {0.42f, 0.16f, 0.03f, 0.16f},
-     {{Burner, {420, 420}, 0, {1, 0.52f, 0.14f, 0.32f}, 0.25f},
-      {Burner, {200, 200}, 0, {1, 0.70f, 0.30f, 0.3f}, 0.35f},
+     {0.45f, 0.14f, 0.02f, 0.22f},
+     {{Burner, {760, 620}, 0, {1, 0.5f, 0.12f, 0.34f}, 0.25f},
+      {Burner, {380, 420}, 0, {1, 0.68f, 0.28f, 0.3f}, 0.35f},
       {HoodLamp, {420, 180}, 0, {1, 0.60f, 0.25f, 0.08f}, 0}},
      false},
     {"lamp",
-     {0.30f, 0.22f, 0.08f, 0.1f},
-     {{HoodLamp, {640, 320}, 0, {1, 0.90f, 0.62f, 0.26f}, 0},
+     {0.36f, 0.26f, 0.06f, 0.16f},
+     {{HoodLamp, {760, 420}, 0, {1, 0.90f, 0.62f, 0.34f}, 0},
       {{662, 528}, {300, 46}, 0, {1, 0.95f, 0.75f, 0.5f}, 0},
       {{662, 300}, {520, 260}, 0, {1, 0.88f, 0.6f, 0.1f}, 0}},
      false},
