@@ -217,6 +217,7 @@ const std::vector<SpritePtr>& Art::Glyphs() {
   if (auto it = sheets.find("score_glyphs"); it != sheets.end()) return it->second;
   TexturePtr tex = Tex("score_glyphs");
   std::vector<SpritePtr> glyphs;
+  glyphs.reserve(11);
   // Eleven cells in a row; a stand-in texture gives eleven slices of itself.
   const float cell = float(tex->Width()) / 11, h = float(tex->Height());
   for (int i = 0; i < 11; ++i)
