@@ -43,9 +43,15 @@ TEST_F(ArtTest, ProceduralSpritesAreWhiteAlphaImagesOfTheirSizeNameAndFilter) {
     FilterMode filter;
   };
   const Case cases[] = {
-      {Art::Cone(), "vision_cone", 680, FilterMode::Bilinear}, {Art::Ring(), "warning_ring", 256, FilterMode::Bilinear},
-      {Art::Glow(), "soft_glow", 128, FilterMode::Bilinear},   {Art::Dot(), "disc", 32, FilterMode::Bilinear},
-      {Art::White(), "solid", 8, FilterMode::Point},           {Art::Rim(), "ui_rim", 256, FilterMode::Bilinear},
+      {Art::Cone(), "vision_cone", 680, FilterMode::Bilinear},
+      {Art::Ring(), "warning_ring", 256, FilterMode::Bilinear},
+      {Art::Glow(), "soft_glow", 128, FilterMode::Bilinear},
+      {Art::Dot(), "disc", 32, FilterMode::Bilinear},
+      {Art::White(), "solid", 8, FilterMode::Point},
+      {Art::Rim(), "ui_rim", 256, FilterMode::Bilinear},
+      {Art::ConeDashes(), "vision_cone_dashes", 680, FilterMode::Bilinear},
+      {Art::ConeHatch(), "vision_cone_hatch", 680, FilterMode::Bilinear},
+      {Art::HatchDisc(), "hatch_disc", 128, FilterMode::Bilinear},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,12 +72,13 @@ TEST_F(ArtTest, ProceduralSpritesAreWhiteAlphaImagesOfTheirSizeNameAndFilter) {
   for (const auto& p : Art::White()->texture->Pixels()) ASSERT_EQ(p.a, 255);
 }
 
-TEST_F(ArtTest, ConeFansOutToTheRightWithABrightFarEdge) {
+// Strong at the chef, fading to the tip, and a bright far edge where the fade is weakest.
+TEST_F(ArtTest, ConeFansOutToTheRightFadingToABrightFarEdge) {
   const auto& cone = Art::Cone();
   for (int row : {339, 340}) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(Alpha(cone, 400, row), 245);
-    EXPECT_EQ(Alpha(cone, 600, row), 215);
+    EXPECT_EQ(Alpha(cone, 400, row), 226);
+    EXPECT_EQ(Alpha(cone, 600, row), 133);
     EXPECT_EQ(Alpha(cone, 679, row), 193);
     EXPECT_EQ(Alpha(cone, 340, row), 0);  // a centre pixel: 45 degrees off the axis
   }

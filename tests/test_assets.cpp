@@ -105,6 +105,11 @@ const DrawnAs Pictures[] = {
     {"hud_coin", 32, 32},
     {"hud_pause", 22, 26},
     {"hud_ring", 32, 32},
+    {"kitchen_wall_top", 1280, 440},
+    {"kitchen_counter_front", 1280, 440},
+    {"kitchen_side_left", 660, 736},
+    {"kitchen_side_right", 660, 736},
+    {"dress_candle", 40, 64},
 };
 
 TEST(GamePictures, EachDecodesWithTheAspectItIsDrawnAt) {
@@ -147,14 +152,19 @@ TEST(GamePictures, SpritesFillTheirBox) {
   }
 }
 
+// The backdrop and the scenery round it are the screen's ground: a see-through pixel shows black.
 TEST(GamePictures, BackdropCoversTheWholeScreen) {
-  Picture pic;
-  std::string error;
-  ASSERT_TRUE(LoadPng(AssetRoot() / "Art" / "kitchen_counter_bg.png", pic, error)) << error;
-  int seeThrough = 0;
-  for (int y = 0; y < pic.height; ++y)
-    for (int x = 0; x < pic.width; ++x) seeThrough += pic.Alpha(x, y) < 255;
-  EXPECT_EQ(seeThrough, 0);
+  for (const char* name :
+       {"kitchen_counter_bg", "kitchen_wall_top", "kitchen_counter_front", "kitchen_side_left", "kitchen_side_right"}) {
+    SCOPED_TRACE(name);
+    Picture pic;
+    std::string error;
+    ASSERT_TRUE(LoadPng(AssetRoot() / "Art" / (std::string(name) + ".png"), pic, error)) << error;
+    int seeThrough = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) seeThrough += pic.Alpha(x, y) < 255;
+    EXPECT_EQ(seeThrough, 0);
+  }
 }
 
 // The small copies stand in for their pictures on ordinary screens: each must be exactly half

@@ -11,7 +11,11 @@
 #include "actors/decoy_roach.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "data/settings.h"
+#include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
+#include "ui/hud.h"
 
 using plat::Pi;
 
@@ -401,34 +405,67 @@ TEST_F(ChefTest, GazeFollowsTheTargetUnlessUnawareOrOnTopOfHim) {
 TEST_F(ChefTest, ConeAndAlertMarkerFollowTheState) {
   struct Case {
     ChefState s;
-    Color cone;
-    bool marker;
+    Color cone;    // the fan's own light
+    bool filling;  // amber filling it out from him
+    int glyph;     // 0 none, 1 "?", 2 "!"
     Color mark;
     float g;
   };
   const Case cases[] = {
-      {ChefState::Unaware, GameConfig::ConeUnaware, false, {}, 0},
-      {ChefState::Suspicious, GameConfig::ConeSuspicious, true, GameConfig::Warn, 1.1f},
-      {ChefState::Searching, GameConfig::ConeSearching, true, {0.98f, 0.45f, 0.09f, 1}, 1.1f},
-      {ChefState::Pursuit, GameConfig::ConePursuit, true, GameConfig::Accent, 1.3f},
+      {ChefState::Unaware, GameConfig::ConeUnaware, false, 0, {}, 0},
+      {ChefState::Suspicious, GameConfig::ConeUnaware, true, 1, GameConfig::Warn, 1.1f},
+      {ChefState::Searching, GameConfig::ConeSearching, false, 2, {0.98f, 0.45f, 0.09f, 1}, 1.1f},
+      {ChefState::Pursuit, GameConfig::ConePursuit, false, 2, GameConfig::Accent, 1.3f},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.s));
     Place({500, 200}, 0.5f, c.s);
+    chef->SuspicionMeter = 0.5f * GameConfig::GracePeriod;
     chef->ApplyVisuals();
-    plat::Node* cone = chef->Cone()->GetNode();
-    EXPECT_EQ(cone->Parent(), chef->GetNode()->Parent());
-    EXPECT_NEAR(cone->WorldPosition().x, 500, 1e-4);
-    EXPECT_NEAR(cone->WorldPosition().y, 220, 1e-4);
-    EXPECT_NEAR(cone->WorldRotation(), 0.5f * plat::Rad2Deg, 1e-3);
+    for (auto* sr : {chef->Cone(), chef->ConeFill()}) {
+      plat::Node* cone = sr->GetNode();
+      EXPECT_EQ(cone->Parent(), chef->GetNode()->Parent());
+      EXPECT_NEAR(cone->WorldPosition().x, 500, 1e-4);
+      EXPECT_NEAR(cone->WorldPosition().y, 220, 1e-4);
+      EXPECT_NEAR(cone->WorldRotation(), 0.5f * plat::Rad2Deg, 1e-3);
+    }
     EXPECT_EQ(chef->Cone()->color, c.cone);
-    EXPECT_EQ(chef->AlertBar()->Enabled(), c.marker);
-    EXPECT_EQ(chef->AlertDot()->Enabled(), c.marker);
-    if (!c.marker) continue;
-    EXPECT_EQ(chef->AlertBar()->color, c.mark);
-    // The white sprite is 8 x 8, so the scale is the world size over 8.
-    EXPECT_NEAR(chef->AlertBar()->GetNode()->LocalScale().x, 6 * c.g / 8, 1e-5);
-    EXPECT_NEAR(chef->AlertBar()->GetNode()->LocalScale().y, 20 * c.g / 8, 1e-5);
-    EXPECT_NEAR(chef->AlertDot()->GetNode()->LocalScale().y, 6 * c.g / 8, 1e-5);
+    EXPECT_EQ(chef->ConeFill()->Enabled(), c.filling);
+    if (c.filling) {
+      EXPECT_EQ(chef->ConeFill()->color, GameConfig::ConeSuspicious);
+      // Half way to sure, the amber reaches half way out.
+      EXPECT_NEAR(chef->ConeFill()->GetNode()->LocalScale().x, 0.5f * chef->Cone()->GetNode()->LocalScale().x, 1e-5);
+    }
+    EXPECT_EQ(chef->Bubble()->Enabled(), c.glyph != 0);
+    EXPECT_EQ(chef->QueryMark()->Enabled(), c.glyph == 1);
+    EXPECT_EQ(chef->AlertMark()->Enabled(), c.glyph == 2);
+    if (c.glyph == 2) {
+      EXPECT_EQ(chef->AlertMark()->color, c.mark);
+    }
+  }
+}
+
+// The bubble pops in past its size and settles; it fills from the bottom as suspicion rises.
+TEST_F(ChefTest, BubblePopsInAndFillsAsSuspicionRises) {
+  Place({500, 200}, 0.5f, ChefState::Suspicious);
+  std::vector<float> sizes;
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    chef->ApplyVisuals();
+    sizes.push_back(chef->Bubble()->GetNode()->LocalScale().x);
+  }
+  const float settled = sizes.back(), peak = *std::max_element(sizes.begin(), sizes.end());
+  EXPECT_LT(sizes.front(), 0.7f * settled);
+  EXPECT_GT(peak, 1.1f * settled);
+
+  float lastTop = -1;
+  for (float meter : {0.1f, 0.4f, 0.7f}) {
+    chef->SuspicionMeter = meter;
+    chef->ApplyVisuals();
+    const std::optional<plat::Rect> cut = chef->BubbleFill()->clip;
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_GT(cut->y + cut->h, lastTop) << meter;
+    lastTop = cut->y + cut->h;
   }
 }
 
@@ -518,23 +555,19 @@ TEST_F(ChefTest, FaceAndAlertMarkerPerState) {
     const float dt = plat::Time::DeltaTime();
     ASSERT_GT(dt, 0);
     chef->ApplyVisuals();
-    plat::Node* bar = chef->AlertBar()->GetNode();
-    plat::Node* dot = chef->AlertDot()->GetNode();
-    const float a1 = bar->LocalPosition().y - 72;
+    plat::Node* bubble = chef->Bubble()->GetNode();
+    const float a1 = bubble->LocalPosition().y - ChefHenri::BubbleY;
     EXPECT_LE(std::fabs(a1), 4 + 1e-4f);
-    // The dot hangs below the bar with a clear gap at either size (grown in a chase).
-    const float g = r.s == ChefState::Pursuit ? 1.3f : 1.1f;
-    const float dotBelow = 15.5f * g;
-    EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a1, 1e-4);
-    EXPECT_EQ(bar->LocalPosition().x, 0);
-    EXPECT_EQ(dot->LocalPosition().x, 0);
+    EXPECT_EQ(bubble->LocalPosition().x, 0);
     chef->ApplyVisuals();
-    const float a2 = bar->LocalPosition().y - 72;
+    const float a2 = bubble->LocalPosition().y - ChefHenri::BubbleY;
     const float b = std::asin(std::clamp(a1 / 4, -1.0f, 1.0f));
     const float next =
         std::min(std::fabs(a2 - 4 * std::sin(b + 6 * dt)), std::fabs(a2 - 4 * std::sin(Pi - b + 6 * dt)));
     EXPECT_LT(next, 2e-3f) << "a1 " << a1 << ", a2 " << a2;
-    EXPECT_NEAR(dot->LocalPosition().y - (72 - dotBelow), a2, 1e-4);
+    // The glyph rides with the bubble, above its tail.
+    plat::SpriteRenderer* glyph = r.s == ChefState::Suspicious ? chef->QueryMark() : chef->AlertMark();
+    EXPECT_GT(glyph->GetNode()->LocalPosition().y, bubble->LocalPosition().y);
   }
 }
 
@@ -551,7 +584,7 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
   auto face = [&] {
     auto* eye = chef->EyePair()->FindChild("eye_l")->GetComponent<plat::SpriteRenderer>();
     return Face{eye->color, chef->EyeRig()->FindChild("brow_r")->LocalRotation(), chef->EyePair()->LocalScale().y,
-                chef->Cone()->color, chef->AlertBar()->Enabled()};
+                chef->Cone()->color, chef->Bubble()->Enabled()};
   };
   const Face calm{{0.99f, 0.96f, 0.90f, 1}, 0, 1, GameConfig::ConeUnaware, false};
   struct Way {
@@ -582,4 +615,91 @@ TEST_F(ChefTest, ALevelSetUpOrTheMenuCalmsTheFaceAtOnce) {
     EXPECT_EQ(now.cone, calm.cone);
     EXPECT_EQ(now.marker, calm.marker);
   }
+}
+
+// Rendered checks of how he is drawn; the briefing holds everything still while frames are taken.
+class ChefLookTest : public ChefTest {
+ protected:
+  void SetUp() override {
+    ChefTest::SetUp();
+    Hud::Instance->GetCanvas()->GetNode()->SetActive(false);  // the world alone
+  }
+  void TearDown() override {
+    Settings::Current().colourCues = false;
+    ChefTest::TearDown();
+  }
+  std::vector<plat::SpriteRenderer*> ConeParts() const {
+    return {chef->Cone(), chef->ConeEdge(), chef->ConeFill(), chef->ConeCue()};
+  }
+  mf_test::Frame Show() {
+    chef->ApplyVisuals();
+    roach->ApplyVisuals(0);
+    mf_test::Frame f = mf_test::GrabFrame(*app, 0);
+    EXPECT_TRUE(f.ok);
+    return f;
+  }
+};
+
+// A chase's red light must not wash over the hero: its body and rim look the same in the cone as
+// out of it, while the counter round it is tinted.
+TEST_F(ChefLookTest, TheRoachKeepsItsRimInsideTheAlertCone) {
+  Place({400, 250}, 0, ChefState::Pursuit);
+  PutRoach({600, 250});
+  roach->Angle = 0;
+  const mf_test::Frame lit = Show();
+  for (auto* sr : ConeParts()) sr->GetNode()->SetActive(false);
+  const mf_test::Frame unlit = Show();
+  for (auto* sr : ConeParts()) sr->GetNode()->SetActive(true);
+  roach->GetNode()->SetActive(false);
+  const mf_test::Frame bare = Show();
+  roach->GetNode()->SetActive(true);
+
+  const int cx = 600, cy = 720 - 250;
+  int body = 0, tinted = 0, ground = 0, groundTinted = 0;
+  for (int y = cy - 60; y <= cy + 60; ++y)
+    for (int x = cx - 60; x <= cx + 60; ++x) {
+      const bool near = std::abs(x - cx) <= 30 && std::abs(y - cy) <= 25;
+      if (near && lit.Diff(bare, x, y) > 40) {
+        ++body;
+        tinted += lit.Diff(unlit, x, y) > 16;
+      } else if (!near) {
+        ++ground;
+        groundTinted += lit.Diff(unlit, x, y) > 10;
+      }
+    }
+  EXPECT_GT(body, 400);                  // the roach and its rim are there to look at
+  EXPECT_LT(tinted, body / 20) << body;  // and the cone left them alone
+  EXPECT_GT(groundTinted, ground / 2);   // while it lights the counter round them
+}
+
+// With colour cues on, calm, unsure and chasing differ in a grey picture of the cone: by pattern,
+// which the cue draws, not by hue alone.
+TEST_F(ChefLookTest, WithColourCuesTheConeStatesDifferInGrey) {
+  PutRoach({1200, 60}, true);
+  auto grey = [&](ChefState s, bool cues) {
+    Settings::Current().colourCues = cues;
+    Place({300, 250}, 0, s);
+    chef->SuspicionMeter = 0.6f * GameConfig::GracePeriod;
+    const mf_test::Frame f = Show();
+    std::vector<int> g;
+    for (int y = 720 - 250 - 60; y <= 720 - 250 + 60; ++y)
+      for (int x = 430; x <= 640; ++x) {
+        const plat::Rgba8& p = f.At(x, y);
+        g.push_back((299 * p.r + 587 * p.g + 114 * p.b) / 1000);
+      }
+    return g;
+  };
+  auto differing = [](const std::vector<int>& a, const std::vector<int>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += std::abs(a[i] - b[i]) > 10;
+    return n;
+  };
+  const ChefState states[] = {ChefState::Unaware, ChefState::Suspicious, ChefState::Pursuit};
+  std::vector<std::vector<int>> cued;
+  for (ChefState s : states) cued.push_back(grey(s, true));
+  const int area = int(cued[0].size());
+  for (int i = 0; i < 3; ++i)
+    for (int j = i + 1; j < 3; ++j) EXPECT_GT(differing(cued[i], cued[j]), area / 20) << i << " vs " << j;
+  // The cue is what is drawn: unsure and chasing look different with it than without.
+  for (int i : {1, 2}) EXPECT_GT(differing(cued[i], grey(states[i], false)), area / 50) << i;
 }

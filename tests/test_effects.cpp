@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actors/effects.h"
+#include "data/settings.h"
 #include "platform/random.h"
 #include "visuals/art.h"
 
@@ -157,3 +158,46 @@ TEST_F(EffectsTest, ShakeTakesTheStrongestRequestAndSettlesExactly) {
 }
 
 }  // namespace
+
+// Bursts added for looks draw on the effects' own chance: play's stream, and so every level's
+// course, is what it would be without them. Reduced motion halves them.
+TEST_F(EffectsTest, ScatterLeavesPlaysChanceAloneAndCalmsWithReducedMotion) {
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm);
+    Settings::Current().reducedMotion = calm;
+    plat::Random::Seed(7);
+    const float expected = plat::Random::Value();
+    plat::Random::Seed(7);
+    size_t before = 0;
+    for (const Crumb& c : fx->Crumbs()) before += c.Alive;
+    fx->Scatter({100, 100}, Color::White(), 10, 40, 120, 3);
+    EXPECT_EQ(plat::Random::Value(), expected);
+    size_t after = 0;
+    for (const Crumb& c : fx->Crumbs()) after += c.Alive;
+    EXPECT_EQ(after - before, calm ? 5u : 10u);
+  }
+  Settings::Current().reducedMotion = false;
+}
+
+TEST_F(EffectsTest, FlourishWaitsGrowsDriftsFadesAndIsReused) {
+  const SpritePtr& dot = Art::Dot();
+  fx->Flourish(dot, {100, 100}, Color::White(), {{10, 10}, {30, 30}, {0, 40}, 1.0f, 0.5f, 0.2f});
+  ASSERT_EQ(fx->Flourishes().size(), 1u);
+  plat::SpriteRenderer* sr = fx->Flourishes()[0].Sr.Get();
+  fx->UpdateEffects(0.1f);
+  EXPECT_FALSE(sr->GetNode()->ActiveSelf());  // still waiting
+  fx->UpdateEffects(0.6f);                    // half way through its life
+  EXPECT_TRUE(sr->GetNode()->ActiveSelf());
+  const float w = sr->GetNode()->LocalScale().x * dot->BoundsSize().x;
+  EXPECT_GT(w, 20);
+  EXPECT_LT(w, 30);
+  EXPECT_GT(sr->GetNode()->WorldPosition().y, 120);
+  EXPECT_FLOAT_EQ(sr->color.a, 1);  // held
+  fx->UpdateEffects(0.25f);
+  EXPECT_NEAR(sr->color.a, 0.5f, 0.01f);  // fading
+  fx->UpdateEffects(0.3f);
+  EXPECT_FALSE(fx->Flourishes()[0].Alive);
+  EXPECT_FALSE(sr->GetNode()->ActiveSelf());
+  fx->Flourish(dot, {0, 0}, Color::White(), {{4, 4}, {4, 4}});
+  EXPECT_EQ(fx->Flourishes().size(), 1u);
+}

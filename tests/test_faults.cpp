@@ -481,8 +481,7 @@ TEST_F(UnsavableProgressTest, WinningKeepsProgressInMemoryWithOneWarning) {
 
 // ---- window --------------------------------------------------------------------------------
 
-void ExpectSaneViewport(const plat::Camera& cam, int w, int h) {
-  const plat::Rect v = cam.viewport;
+void ExpectSaneViewport(const plat::Rect& v, int w, int h) {
   for (float f : {v.x, v.y, v.w, v.h}) ASSERT_TRUE(std::isfinite(f)) << w << "x" << h;
   EXPECT_GE(v.x, 0);
   EXPECT_GE(v.y, 0);
@@ -512,7 +511,7 @@ TEST_F(GameTest, ResizingWhilePlayingToAnySizeKeepsTheGameGoing) {
       if (!upright) ++frames;
       ASSERT_GT(app->OutputWidth(), 0);
       ASSERT_GT(app->OutputHeight(), 0) << "a window never has no height";
-      ExpectSaneViewport(*game->Cam(), app->OutputWidth(), app->OutputHeight());
+      ExpectSaneViewport(game->PlayView(), app->OutputWidth(), app->OutputHeight());
     }
   EXPECT_EQ(app->OutputWidth(), 640);
   EXPECT_EQ(app->OutputHeight(), 360);
@@ -553,7 +552,7 @@ TEST_F(GameTest, MinimiseAndRestorePauseThePlayAndDrawOnAfterwards) {
   Frames(10);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
   EXPECT_LT(game->TimeLeft(), timeLeft);
-  ExpectSaneViewport(*game->Cam(), app->OutputWidth(), app->OutputHeight());
+  ExpectSaneViewport(game->PlayView(), app->OutputWidth(), app->OutputHeight());
 }
 
 }  // namespace

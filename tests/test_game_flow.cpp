@@ -2,13 +2,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "actors/chef_henri.h"
+#include "actors/effects.h"
+#include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
 #include "game/language.h"
 #include "game/launch_options.h"
+#include "game/night_stage.h"
 #include "platform/log.h"
+#include "platform/ui/ui.h"
+#include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
+#include "visuals/art.h"
 
 using mf_test::GameTest;
 using plat::Input;
@@ -312,7 +319,7 @@ TEST_F(GameTest, SpaceDashesWhilePlaying) {
   EXPECT_EQ(game->Player->Trails().size(), 4u);
 }
 
-TEST_F(GameTest, CameraKeepsSixteenByNine) {
+TEST_F(GameTest, PlayfieldKeepsSixteenByNine) {
   struct Case {
     int w, h;
     plat::Rect vp;
@@ -326,7 +333,7 @@ TEST_F(GameTest, CameraKeepsSixteenByNine) {
     app->SetWindowSize(c.w, c.h);
     Frames(1);
     ASSERT_EQ(app->OutputWidth(), c.w);
-    plat::Rect vp = game->Cam()->viewport;
+    plat::Rect vp = game->PlayView();
     EXPECT_NEAR(vp.x, c.vp.x, 1e-4) << c.w << "x" << c.h;
     EXPECT_NEAR(vp.y, c.vp.y, 1e-4) << c.w << "x" << c.h;
     EXPECT_NEAR(vp.w, c.vp.w, 1e-4) << c.w << "x" << c.h;
@@ -467,4 +474,95 @@ TEST_F(GameTest, AWindowOutOfFocusOrSightHoldsTheBriefingAndPausesNewPlay) {
   push(SDL_APP_DIDENTERFOREGROUND);
   Frames(9, 0.3f);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
+}
+
+// ---------------------------------------------------------------- the weight of events
+
+namespace {
+int AliveWith(const Effects& fx, const SpritePtr& sprite) {
+  int n = 0;
+  for (const Flourish& f : fx.Flourishes())
+    if (f.Alive && f.Sr.Get() && f.Sr.Get()->sprite == sprite) ++n;
+  return n;
+}
+}  // namespace
+
+TEST_F(GameTest, AWonLevelsCardWaitsWhileTheRoachGoesIntoTheCrack) {
+  StartPlaying();
+  game->SetFoodEaten(500);
+  game->Player->Pos = GameConfig::ExitPos;
+  game->TickGame(0, {});
+  game->TickGame(0, {});
+  ASSERT_EQ(game->Status(), GameStatus::LevelComplete);
+  plat::Node* card = mf_test::Find(Hud::Instance->GetCanvas()->GetNode(), "LevelComplete");
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->ActiveInHierarchy());
+  EXPECT_FALSE(game->Player->Art()->Enabled());  // its drawn escape stands in for it
+  EXPECT_EQ(AliveWith(*game->Effects, game->Player->Art()->sprite), 1);
+  Frames(int(PlayPresenter::EscapeHold * 60) + 2);
+  EXPECT_TRUE(card->ActiveInHierarchy());
+  game->NextLevel();
+  EXPECT_TRUE(game->Player->Art()->Enabled());
+}
+
+TEST_F(GameTest, AFinishedFoodSquashesOutAndItsPointsRise) {
+  StartPlaying();
+  game->SetSweepTimer(1000);
+  FoodItem* food = game->FoodById("f_tofu");
+  ASSERT_NE(food, nullptr);
+  game->Chef->Pos = {1100, 380};  // far from the tofu
+  for (int i = 0; i < 1200 && !food->Eaten; ++i) {
+    game->Player->Pos = food->Pos();
+    game->TickGame(1.0f / 60, {});
+  }
+  ASSERT_TRUE(food->Eaten);
+  EXPECT_EQ(AliveWith(*game->Effects, food->Art()->sprite), 1);  // squashing out
+  const std::string digits = std::to_string(food->Spec->Points);
+  const auto& glyphs = Art::Glyphs();
+  EXPECT_EQ(AliveWith(*game->Effects, glyphs[10]), 1);  // "+"
+  int shown = 0;
+  for (int d = 0; d < 10; ++d) shown += AliveWith(*game->Effects, glyphs[size_t(d)]);
+  EXPECT_EQ(shown, int(digits.size()));
+}
+
+TEST_F(GameTest, ASwatThatLandsOnTheRoachSlamsAndFlattensIt) {
+  StartPlaying();
+  game->Chef->Pos = {1100, 380};
+  const Vec3 upright = game->Player->Art()->GetNode()->LocalScale();
+  game->BeginSwat(game->Player->Pos, 0.2f);
+  for (int i = 0; i < 60 && game->Status() == GameStatus::Playing; ++i) Frames(1);
+  ASSERT_EQ(game->Status(), GameStatus::GameOver);
+  EXPECT_EQ(AliveWith(*game->Effects, Art::Single("flyswatter_weapon")), 1);
+  EXPECT_EQ(AliveWith(*game->Effects, Art::Single("impact_star")), 1);
+  EXPECT_EQ(AliveWith(*game->Effects, Art::Rim()), 1);  // the dust ring
+  const Vec3 flat = game->Player->Art()->GetNode()->LocalScale();
+  EXPECT_LT(flat.y / flat.x, 0.5f * upright.y / upright.x);
+}
+
+// Each night is lit by its look's name; a name the game does not know lights it as the first night.
+TEST_F(GameTest, EachNightIsLitByItsLook) {
+  const char* campaign[] = {"moon", "stove", "lamp"};
+  for (int level = 1; level <= 3; ++level) {
+    game->StartLevel(level);
+    EXPECT_EQ(game->Night()->Look(), campaign[level - 1]) << level;
+  }
+  Hud::Instance->GetCanvas()->GetNode()->SetActive(false);  // the kitchen alone
+  app->SetWindowSize(320, 180);
+  std::vector<mf_test::Frame> frames;
+  for (const char* look : {"moon", "stove", "lamp", "fridge", "candle", "dawn"}) {
+    game->Night()->Show(look);
+    EXPECT_EQ(game->Night()->Look(), look);
+    frames.push_back(mf_test::GrabFrame(*app, 0));
+    ASSERT_TRUE(frames.back().ok);
+  }
+  // No two looks light the kitchen alike.
+  for (size_t i = 0; i < frames.size(); ++i)
+    for (size_t j = i + 1; j < frames.size(); ++j) {
+      int differing = 0;
+      for (int y = 0; y < frames[i].h; y += 2)
+        for (int x = 0; x < frames[i].w; x += 2) differing += frames[i].Diff(frames[j], x, y) > 8;
+      EXPECT_GT(differing, frames[i].w * frames[i].h / 40) << i << " vs " << j;
+    }
+  game->Night()->Show("starlight");
+  EXPECT_EQ(game->Night()->Look(), "moon");
 }

@@ -683,6 +683,7 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
       game->Player->Pos = GameConfig::ExitPos;
       game->TickGame(0, {});
       game->TickGame(0, {});
+      Frames(int(PlayPresenter::EscapeHold * 60) + 2);  // the roach goes into the crack first
     }
     const GameStatus card = r.card == Card::Complete  ? GameStatus::LevelComplete
                             : r.card == Card::Victory ? GameStatus::Victory

@@ -87,7 +87,7 @@ class LayoutTest : public mf_test::GameTest {
     } else {
       app->SetWindowSize(int(s.w / s.ratio), int(s.h / s.ratio));
       Frames(1);
-      hud()->FitScreen(ScreenMetrics{s.w, s.h, s.ratio, s.dpi, s.mobile}, game->Cam()->viewport);
+      hud()->FitScreen(ScreenMetrics{s.w, s.h, s.ratio, s.dpi, s.mobile}, game->PlayView());
     }
   }
   void Show(GameStatus status, const Shape& s) {
@@ -158,7 +158,8 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
     Show(GameStatus::Playing, s);
     ASSERT_TRUE(hud()->TouchControlsVisible());
     const Rect bar = Box("TopBar"), pad = Box("PadDock"), skills = Box("SkillDock"), menu = Box("btn_菜单");
-    const Rect view = game->Cam()->PixelRect(s.w, s.h);
+    const Rect pv = game->PlayView();
+    const Rect view{pv.x * s.w, (1 - pv.y - pv.h) * s.h, pv.w * s.w, pv.h * s.h};
     for (Rect r : {bar, pad, skills, menu}) EXPECT_TRUE(Inside(r, window)) << Str(r);
     // The bar spans the playfield's view along its top edge; its chips sit inside it, apart.
     EXPECT_NEAR(bar.x, view.x, 1);
@@ -239,7 +240,8 @@ TEST_F(LayoutTest, KeepsClearOfTheExitAndTheFood) {
           Fit(s);
           Show(GameStatus::Playing, s);
           // Where the world's pieces show: the camera's view of the 1280 x 720 world, y down.
-          const Rect view = game->Cam()->PixelRect(s.w, s.h);
+          const Rect pv = game->PlayView();  // normalised, y up
+          const Rect view{pv.x * s.w, (1 - pv.y - pv.h) * s.h, pv.w * s.w, pv.h * s.h};
           auto onScreen = [&](plat::Vec2 centre, plat::Vec2 size) {
             const float kx = view.w / 1280, ky = view.h / 720;
             return Rect{view.x + (centre.x - size.x / 2) * kx, view.y + (720 - centre.y - size.y / 2) * ky, size.x * kx,
@@ -464,3 +466,38 @@ TEST_F(LayoutTest, TheStrongestShakeShowsTheKitchenAtEveryEdge) {
 }
 
 }  // namespace
+
+// Outside the playfield a screen of another shape sees more of the kitchen, not bars: every pixel
+// of the margins beyond the playfield's view is painted, in every band the shape has.
+TEST_F(LayoutTest, OtherShapesSeeMoreKitchenNotBars) {
+  struct Case {
+    int w, h;
+    bool bandsAtSides;
+  };
+  // No larger than the test's first window: a hidden window grown past it draws in its old corner.
+  const Case cases[] = {{960, 720, false}, {900, 720, false}, {1280, 548, true}, {1280, 590, true}};
+  StartPlaying();
+  canvas()->GetNode()->SetActive(false);  // the world alone
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    app->SetWindowSize(c.w, c.h);
+    Frames(1);
+    mf_test::Frame f = mf_test::GrabFrame(*app);
+    ASSERT_TRUE(f.ok);
+    ASSERT_EQ(f.w, c.w);
+    const Rect pv = game->PlayView();
+    const int x0 = int(pv.x * float(c.w)), x1 = int((pv.x + pv.w) * float(c.w));
+    const int y0 = int((1 - pv.y - pv.h) * float(c.h)), y1 = int((1 - pv.y) * float(c.h));
+    ASSERT_GT(c.bandsAtSides ? x0 : y0, 20) << "the shape has no margin to test";
+    int black = 0, margin = 0;
+    for (int y = 0; y < f.h; ++y)
+      for (int x = 0; x < f.w; ++x) {
+        if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+        const plat::Rgba8& p = f.At(x, y);
+        ++margin;
+        black += std::max({p.r, p.g, p.b}) < 24;
+      }
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(black, 0) << "of " << margin << " margin pixels";
+  }
+}

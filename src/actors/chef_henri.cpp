@@ -55,10 +55,7 @@ void ChefHenri::Setup(plat::Node* parent, PlayWorld* world, std::shared_ptr<Leve
   _cone->clip = GameConfig::Counter;
   _coneEdge->clip = GameConfig::Counter;
   BuildEyes();
-  _alertBar = Viz::Make(self, Art::White(), {7, 22}, 70, GameConfig::Warn, "alert_bar");
-  _alertDot = Viz::Make(self, Art::White(), {7, 7}, 70, GameConfig::Warn, "alert_dot");
-  _alertBar->SetEnabled(false);
-  _alertDot->SetEnabled(false);
+  BuildMarker();
 }
 
 void ChefHenri::ResetFor(std::shared_ptr<LevelDef> level, Vec2 pos) {

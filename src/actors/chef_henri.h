@@ -27,6 +27,8 @@ class ChefHenri : public plat::Behaviour {
   void Tick(float dt);
   // Moves the node, cone and alert marker to the current state.
   void ApplyVisuals();
+  // The face floats and glows with nothing else changing, while play waits (the briefing).
+  void Breathe(float dt);
   // Unaware, and looking it now rather than at the next tick (a new level, the menu).
   void Calm();
   // Looks at target at once and holds still for at least 0.7 s (scripted scenes).
@@ -49,8 +51,14 @@ class ChefHenri : public plat::Behaviour {
   float EyeOpen() const { return _eyeOpen; }
   Vec2 FaceDir() const { return _faceDir; }
   plat::SpriteRenderer* Cone() const { return _cone; }
-  plat::SpriteRenderer* AlertBar() const { return _alertBar; }
-  plat::SpriteRenderer* AlertDot() const { return _alertDot; }
+  plat::SpriteRenderer* ConeEdge() const { return _coneEdge; }
+  plat::SpriteRenderer* ConeFill() const { return _coneFill; }  // the unsure amber, out from him
+  plat::SpriteRenderer* ConeCue() const { return _coneCue; }    // the state's pattern, with colour cues on
+  plat::SpriteRenderer* Bubble() const { return _bubble; }      // the thought bubble over his face
+  plat::SpriteRenderer* BubbleFill() const { return _bubbleFill; }
+  plat::SpriteRenderer* AlertMark() const { return _alertMark; }  // "!" in the bubble
+  plat::SpriteRenderer* QueryMark() const { return _queryMark; }  // "?" in the bubble while unsure
+  static constexpr float BubbleY = 82;                            // the bubble's centre above Pos
   plat::Node* EyeRig() const { return _eyeRig; }
   plat::Node* EyePair() const { return _eyePair; }
   void SetBlinkTimer(float seconds) { _blinkTimer = seconds; }  // tests: time the next blink
@@ -62,6 +70,9 @@ class ChefHenri : public plat::Behaviour {
   void BuildPatrol(const std::vector<std::shared_ptr<FoodSpec>>& foods);
   void TurnTowards(float targetAngle, float speed);
   void BuildEyes();
+  void BuildMarker();
+  void ApplyCone();
+  void ApplyMarker();
   void ShowLids(float open, float shiftX);
   void UpdateEyes(float dt, std::string_view action);
 
@@ -69,11 +80,15 @@ class ChefHenri : public plat::Behaviour {
   PlayWorld* _world = nullptr;                // the level: roach, decoys, cover test, swat
   plat::SpriteRenderer* _cone = nullptr;      // vision cone, a sibling of the chef's node
   plat::SpriteRenderer* _coneEdge = nullptr;  // its sides and reach, drawn over it
-  plat::SpriteRenderer* _alertBar = nullptr;  // exclamation mark: the bar
-  plat::SpriteRenderer* _alertDot = nullptr;  // exclamation mark: the dot
-  plat::Node* _eyeRig = nullptr;              // "Eyes": floats and tilts the whole face
-  plat::Node* _eyePair = nullptr;             // "EyePair": its vertical scale is the eye opening
-  plat::SpriteRenderer* _eyeL = nullptr;      // eye whites
+  plat::SpriteRenderer* _coneFill = nullptr;
+  plat::SpriteRenderer* _coneCue = nullptr;
+  plat::SpriteRenderer* _bubble = nullptr;
+  plat::SpriteRenderer* _bubbleFill = nullptr;
+  plat::SpriteRenderer* _alertMark = nullptr;
+  plat::SpriteRenderer* _queryMark = nullptr;
+  plat::Node* _eyeRig = nullptr;          // "Eyes": floats and tilts the whole face
+  plat::Node* _eyePair = nullptr;         // "EyePair": its vertical scale is the eye opening
+  plat::SpriteRenderer* _eyeL = nullptr;  // eye whites
   plat::SpriteRenderer* _eyeR = nullptr;
   plat::SpriteRenderer* _pupilL = nullptr;  // pupils
   plat::SpriteRenderer* _pupilR = nullptr;
@@ -107,17 +122,19 @@ class ChefHenri : public plat::Behaviour {
   Vec2 LastKnownPos;                     // where the target was last seen; kept across levels
 
  private:
-  std::shared_ptr<LevelDef> _level;  // speeds, swat warning time, food placements
-  std::vector<Vec2> _patrol;         // the patrol route
-  int32_t _patrolIndex = 0;          // next route point, modulo the route length
-  float _pauseTimer = 0;             // remaining look-around pause
-  float _inspectAngle = 0;           // phase of the look-around sweep
-  float _searchTimer = 0;            // remaining search time
-  float _stuckTimer = 0;             // walking time counted against the current leg
-  Vec2 _lastPos;                     // Pos at the previous patrol step
-  float _swatCooldown = 0;           // until the next swat may start; runs in Pursuit only
-  float _attackTimer = 0;            // striking look while positive
-  float _targetConeAngle = 0;        // centre of the look-around sweep
-  std::string _action = "idle";      // motion word of the last tick
-  float _alertBob = 0;               // phase of the alert marker's bounce
+  std::shared_ptr<LevelDef> _level;             // speeds, swat warning time, food placements
+  std::vector<Vec2> _patrol;                    // the patrol route
+  int32_t _patrolIndex = 0;                     // next route point, modulo the route length
+  float _pauseTimer = 0;                        // remaining look-around pause
+  float _inspectAngle = 0;                      // phase of the look-around sweep
+  float _searchTimer = 0;                       // remaining search time
+  float _stuckTimer = 0;                        // walking time counted against the current leg
+  Vec2 _lastPos;                                // Pos at the previous patrol step
+  float _swatCooldown = 0;                      // until the next swat may start; runs in Pursuit only
+  float _attackTimer = 0;                       // striking look while positive
+  float _targetConeAngle = 0;                   // centre of the look-around sweep
+  std::string _action = "idle";                 // motion word of the last tick
+  float _alertBob = 0;                          // phase of the alert marker's bounce
+  float _markerPop = 1;                         // 0 as the bubble appears or changes, rising to 1 as it settles
+  ChefState _markerState = ChefState::Unaware;  // the state the bubble last showed
 };

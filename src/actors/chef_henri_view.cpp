@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actors/chef_henri.h"
+#include "data/settings.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "visuals/viz.h"
@@ -53,6 +54,7 @@ constexpr float BlinkLength = 0.16f;
 constexpr Vec2 EyeSize{54, 47};
 constexpr float EyeTop = ChefHenri::EyeY + EyeSize.y / 2;  // top of an open eye in the pair
 constexpr float LidWidth = 56;
+constexpr Vec2 BubbleSize{34, 40};
 
 plat::Node* MakeRigNode(const char* name, plat::Node* parent, Vec3 local) {
   plat::Node* n = plat::NewNode(name);
@@ -178,34 +180,117 @@ void ChefHenri::UpdateEyes(float dt, std::string_view action) {
   _eyeRig->SetLocalRotation(-4 * _faceDir.x);
 }
 
+void ChefHenri::BuildMarker() {
+  plat::Node* self = GetNode();
+  // Drawn over the cone, in the same place, so it shares the cone's turn and cut.
+  _coneFill = Viz::Make(self->Parent(), Art::Cone(), {680, 680}, 55, GameConfig::ConeSuspicious, "vision_cone_fill");
+  _coneCue =
+      Viz::Make(self->Parent(), Art::ConeDashes(), {680, 680}, 55, Color{0.08f, 0.04f, 0.02f, 0.7f}, "vision_cone_cue");
+  for (auto* sr : {_coneFill, _coneCue}) {
+    sr->clip = GameConfig::Counter;
+    sr->SetEnabled(false);
+  }
+  _bubble = Viz::MakeArt(self, "alert_bubble", BubbleSize, 70);
+  _bubbleFill = Viz::MakeArt(self, "alert_bubble_fill", BubbleSize, 70);
+  _alertMark = Viz::MakeArt(self, "alert_bang", {12, 26}, 71, GameConfig::Accent);
+  _queryMark = Viz::MakeArt(self, "alert_query", {18, 26}, 71, GameConfig::Warn);
+  for (auto* sr : {_bubble, _bubbleFill, _alertMark, _queryMark}) sr->SetEnabled(false);
+}
+
+void ChefHenri::Breathe(float dt) {
+  if (!_eyeRig) return;
+  _bobTime += dt;
+  const float t = _bobTime;
+  _eyeRig->SetLocalPosition({0, EyeFloat + 3.5f * std::sin(1.7f * t), 0});
+  _halo->color = LookOf(State).halo.WithAlpha(2.5f * (0.14f + 0.05f * std::sin(2.2f * t)));
+  // A slow look about, pupils only: no blink, which would draw on play's chance.
+  const Vec2 gaze{std::cos(0.9f * t), 0.4f * std::sin(1.3f * t)};
+  _pupilL->GetNode()->SetLocalPosition({9 * gaze.x - EyeX, 8 * gaze.y + EyeY, 0});
+  _pupilR->GetNode()->SetLocalPosition({9 * gaze.x + EyeX, 8 * gaze.y + EyeY, 0});
+  _glintL->GetNode()->SetLocalPosition({9 * gaze.x - 35, 8 * gaze.y + 12, 0});
+  _glintR->GetNode()->SetLocalPosition({9 * gaze.x + 25, 8 * gaze.y + 12, 0});
+}
+
 void ChefHenri::ApplyVisuals() {
   GetNode()->SetWorldPosition({Pos.x, Pos.y, 0});
-  const Look& look = LookOf(State);
-  if (_cone) {
-    // The sight test's apex is Pos; the drawn apex sits at the eyes, 20 units higher.
-    _cone->GetNode()->SetWorldPosition({Pos.x, Pos.y + EyeFloat, 0});
-    _cone->GetNode()->SetWorldRotation(ConeAngle * Rad2Deg);
-    _cone->color = look.cone;
-  }
-  if (_coneEdge) {
-    _coneEdge->GetNode()->SetWorldPosition({Pos.x, Pos.y + EyeFloat, 0});
-    _coneEdge->GetNode()->SetWorldRotation(ConeAngle * Rad2Deg);
-    _coneEdge->color = look.cone.WithAlpha(std::min(1.0f, 2.6f * look.cone.a));
-  }
-  if (!_alertBar || !_alertDot) return;
-  const bool alert = State != ChefState::Unaware;
-  _alertBar->SetEnabled(alert);
-  _alertDot->SetEnabled(alert);
-  if (!alert) return;
+  ApplyCone();
+  ApplyMarker();
+}
 
-  _alertBar->color = look.marker;
-  _alertDot->color = look.marker;
-  _alertBob += 6 * plat::Time::DeltaTime();
-  const float a = 4 * std::sin(_alertBob);
+void ChefHenri::ApplyCone() {
+  if (!_cone || !_coneEdge) return;
+  const Look& look = LookOf(State);
+  const bool unsure = State == ChefState::Suspicious;
+  // The sight test's apex is Pos; the drawn apex sits at the eyes, 20 units higher.
+  const Vec3 apex{Pos.x, Pos.y + EyeFloat, 0};
+  const float turn = ConeAngle * Rad2Deg;
+  for (auto* sr : {_cone, _coneEdge, _coneFill, _coneCue}) {
+    if (!sr) continue;
+    sr->GetNode()->SetWorldPosition(apex);
+    sr->GetNode()->SetWorldRotation(turn);
+  }
+  // Unsure, he still sees in his calm light while the amber fills it from him outward.
+  const Color base = unsure ? GameConfig::ConeUnaware : look.cone;
+  _cone->color = base;
+  _coneEdge->color = base.WithAlpha(std::min(1.0f, 2.6f * base.a));
+  if (_coneFill) {
+    _coneFill->SetEnabled(unsure);
+    const float f = std::clamp(SuspicionMeter / GameConfig::GracePeriod, 0.15f, 1.0f);
+    _coneFill->color = look.cone;
+    Viz::SetSize(_coneFill, Vec2{680, 680} * f);
+  }
+  // With colour cues the state shows in the pattern too: plain, dashed, striped.
+  if (!_coneCue) return;
+  const bool cues = Settings::Current().colourCues;
+  _coneCue->SetEnabled(cues && State != ChefState::Unaware);
+  _coneEdge->SetEnabled(!(cues && unsure));
+  if (!cues || State == ChefState::Unaware) return;
+  _coneCue->sprite = unsure ? Art::ConeDashes() : Art::ConeHatch();
+  _coneCue->color = unsure ? Color{0.08f, 0.04f, 0.02f, 0.75f} : Color{0.1f, 0.02f, 0.02f, 0.4f};
+}
+
+// A white bubble over his face: "?" while he is unsure, filling as he grows sure, "!" once he
+// knows. It pops in whenever it changes.
+void ChefHenri::ApplyMarker() {
+  if (!_bubble) return;
+  const bool shown = State != ChefState::Unaware;
+  for (auto* sr : {_bubble, _bubbleFill}) sr->SetEnabled(shown);
+  _queryMark->SetEnabled(shown && State == ChefState::Suspicious);
+  _alertMark->SetEnabled(shown && State != ChefState::Suspicious);
+  if (!shown) {
+    _markerState = ChefState::Unaware;
+    return;
+  }
+  const float dt = plat::Time::DeltaTime();
+  if (State != _markerState) {
+    _markerState = State;
+    _markerPop = 0;
+  }
+  const bool calm = Settings::Current().reducedMotion;
+  _markerPop = std::min(1.0f, _markerPop + dt / 0.22f);
+  const float u = _markerPop;
+  // Grows past its size and settles back; reduced motion, it only grows.
+  const float pop = calm ? 0.6f + 0.4f * u : (u < 0.6f ? 1.2f * u / 0.6f : 1.2f - 0.2f * (u - 0.6f) / 0.4f);
+  _alertBob += 6 * dt;
+  const float bob = (calm ? 1.5f : 4.0f) * std::sin(_alertBob);
   const float g = State == ChefState::Pursuit ? 1.3f : 1.1f;
-  // The dot hangs a clear gap below the bar at either size: grown for a chase they would touch.
-  _alertBar->GetNode()->SetLocalPosition({0, 72 + a, 0});
-  _alertDot->GetNode()->SetLocalPosition({0, 72 + a - 10 * g - 2.5f * g - 3 * g, 0});
-  Viz::SetSize(_alertBar, {6 * g, 20 * g});
-  Viz::SetSize(_alertDot, {6 * g, 6 * g});
+  const float k = pop * g;
+  const Vec3 at{0, BubbleY + bob, 0};
+  for (auto* sr : {_bubble, _bubbleFill}) {
+    sr->GetNode()->SetLocalPosition(at);
+    Viz::SetSize(sr, BubbleSize * k);
+  }
+  // The glyph sits in the round of the bubble, above its tail.
+  const Vec3 glyph{0, at.y + 3.5f * k, 0};
+  _alertMark->GetNode()->SetLocalPosition(glyph);
+  _queryMark->GetNode()->SetLocalPosition(glyph);
+  Viz::SetSize(_alertMark, Vec2{12, 26} * k * 0.8f);
+  Viz::SetSize(_queryMark, Vec2{18, 26} * k * 0.8f);
+  _alertMark->color = State == ChefState::Pursuit ? GameConfig::Accent : LookOf(State).marker;
+
+  const float sure = State == ChefState::Suspicious ? plat::Clamp01(SuspicionMeter / GameConfig::GracePeriod) : 1.0f;
+  _bubbleFill->color = State == ChefState::Suspicious ? Color{1, 0.84f, 0.4f, 1} : Color{1, 0.6f, 0.56f, 1};
+  const float h = BubbleSize.y * k;
+  const Vec2 c{Pos.x, Pos.y + at.y};
+  _bubbleFill->clip = Rect{c.x - h, c.y - h / 2, 2 * h, h * sure};
 }

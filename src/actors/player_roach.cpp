@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/cover_item.h"
 #include "actors/play_world.h"
+#include "platform/services.h"
 #include "platform/time.h"
 #include "visuals/viz.h"
 
@@ -31,15 +31,17 @@ void PlayerRoach::Setup(plat::Node* parent, PlayWorld* world) {
   plat::Node* self = GetNode();
   self->SetName("Kippy");
   self->SetParent(parent);
-  _shadow = Viz::Make(self, Art::Glow(), {36, 20}, 43, Color{0, 0, 0, 0.45f}, "shadow");
-  _shadow->GetNode()->SetLocalPosition({0, -5, 0});
+  _shadow = Viz::Make(self, Art::Glow(), {40, 24}, ShadowOrder, Color{0.04f, 0.02f, 0, 0.5f}, "shadow");
+  _shadow->GetNode()->SetLocalPosition({2, -5, 0});
   _rim = Viz::Make(self, Art::Single("player_roach_outline"), OutlineSize, RimOrder, RimLight, "rim");
-  _art = Viz::MakeArt(self, "player_roach", RoachSize, 45);
-  _outline = Viz::Make(self, Art::Single("player_roach_outline"), OutlineSize, OutlineOrder,
-                       Color{0.72f, 0.92f, 1, 0.95f}, "cover_outline");
+  _art = Viz::MakeArt(self, "player_roach", RoachSize, ArtOrder);
+  _outline = Viz::Make(self, Art::Single("player_roach_dashed"), OutlineSize, OutlineOrder,
+                       Color{0.82f, 0.95f, 1, 0.95f}, "cover_outline");
   _outline->SetEnabled(false);
-  _halo = Viz::Make(self, Art::Ring(), {58, 58}, HaloOrder, HideBlue.WithAlpha(0.75f), "hide_halo");
+  _halo = Viz::Make(self, Art::Rim(), {58, 58}, HaloOrder, HideBlue.WithAlpha(0.8f), "hide_halo");
   _halo->SetEnabled(false);
+  _badge = Viz::MakeArt(self, "hide_badge", {18, 18}, BadgeOrder);
+  _badge->SetEnabled(false);
 }
 
 void PlayerRoach::ResetTo(Vec2 pos) {
@@ -54,6 +56,21 @@ void PlayerRoach::ResetTo(Vec2 pos) {
   for (auto& t : _trails)
     if (auto* sr = t.Sr.Get()) sr->GetNode()->Destroy();
   _trails.clear();
+  SetShown(true);
+}
+
+void PlayerRoach::Flatten() {
+  if (!_art) return;
+  const float k = plat::Services::Active().Get<RoachScale>().k;
+  Viz::SetSize(_art, Vec2{RoachSize.x * 1.3f, RoachSize.y * 0.38f} * k);
+  _art->color = {0.7f, 0.64f, 0.58f, 1};
+  _rim->SetEnabled(false);
+  Viz::SetSize(_shadow, Vec2{52, 18} * k);
+}
+
+void PlayerRoach::SetShown(bool shown) {
+  for (auto* sr : {_art, _rim, _shadow})
+    if (sr) sr->SetEnabled(shown);
 }
 
 void PlayerRoach::Tick(float dt, Vec2 move) {
@@ -109,38 +126,35 @@ void PlayerRoach::ApplyVisuals(float dt) {
   _bob += 12 * dt;
   GetNode()->SetWorldPosition({Pos.x, Pos.y, 0});
   const float turn = Angle * Rad2Deg + 2.2f * std::sin(_wiggle);
+  const float k = plat::Services::Active().Get<RoachScale>().k;
   _art->GetNode()->SetLocalRotation(turn);
+  // In the open the roach is drawn over the chef's light and marks; hidden, under its cover, with
+  // its dashed outline, ring and badge over everything instead.
+  // In play it is whole and shown, whatever a swat or an escape last did to its looks.
+  _art->SetEnabled(true);
+  _art->color = Color::White();
+  _rim->SetEnabled(true);
   _shadow->SetEnabled(!IsHiding);
+  _art->sortingOrder = IsHiding ? HiddenArtOrder : ArtOrder;
+  _rim->sortingOrder = IsHiding ? HiddenRimOrder : RimOrder;
   _halo->SetEnabled(IsHiding);
+  _badge->SetEnabled(IsHiding);
+  _outline->SetEnabled(IsHiding);
   if (IsHiding) {
-    float t = static_cast<float>(plat::Time::Now());
-    _halo->color = {0.22f, 0.74f, 0.97f, 0.55f + 0.2f * std::sin(5 * t)};
-    _halo->GetNode()->SetLocalRotation(40 * t);
+    const float t = static_cast<float>(plat::Time::Now());
+    const float beat = std::sin(4 * t);
+    _halo->color = HideBlue.WithAlpha(0.7f + 0.2f * beat);
+    Viz::SetSize(_halo, Vec2{58, 58} * (k * (1 + 0.06f * beat)));
+    _badge->GetNode()->SetLocalPosition({21 * k, 20 * k, 0});
+    Viz::SetSize(_badge, Vec2{18, 18} * k);
   }
   float s = IsEating ? 1 + 0.06f * std::sin(2 * _bob) : 1.0f;
-  Viz::SetSize(_art, {RoachSize.x * s, RoachSize.y / s});
+  Viz::SetSize(_art, {RoachSize.x * s * k, RoachSize.y / s * k});
+  Viz::SetSize(_shadow, Vec2{40, 24} * k);
 
-  // The rim and the outline follow the body; the outline shows only where a cover lies over it.
+  // The rim and the outline follow the body.
   for (plat::SpriteRenderer* sr : {_rim, _outline}) {
     sr->GetNode()->SetLocalRotation(turn);
-    Viz::SetSize(sr, {OutlineSize.x * s, OutlineSize.y / s});
+    Viz::SetSize(sr, {OutlineSize.x * s * k, OutlineSize.y / s * k});
   }
-  _outline->clip = CoverOver();
-  _outline->SetEnabled(_outline->clip.has_value());
-}
-
-std::optional<Rect> PlayerRoach::CoverOver() const {
-  if (!_world) return std::nullopt;
-  const float r = 0.5f * OutlineSize.x;  // the body turns, so its reach is the same every way
-  std::optional<Rect> best;
-  float bestArea = 0;
-  for (const CoverItem* c : _world->Covers()) {
-    const Vec2 p = c->Pos(), h = c->Size * 0.5f;
-    const float w = std::min(Pos.x + r, p.x + h.x) - std::max(Pos.x - r, p.x - h.x);
-    const float t = std::min(Pos.y + r, p.y + h.y) - std::max(Pos.y - r, p.y - h.y);
-    if (w <= 0 || t <= 0 || w * t <= bestArea) continue;
-    bestArea = w * t;
-    best = Rect{p.x - h.x, p.y - h.y, c->Size.x, c->Size.y};
-  }
-  return best;
 }

@@ -10,6 +10,12 @@
 
 class PlayWorld;
 
+// How much larger than its own size the roach is drawn, so it stays big enough to follow on a
+// small screen (set from the window's size); 1 on an ordinary one.
+struct RoachScale {
+  float k = 1;
+};
+
 class PlayerRoach : public plat::Behaviour {
  public:
   // One dash after-image.
@@ -32,6 +38,8 @@ class PlayerRoach : public plat::Behaviour {
   void Tick(float dt, Vec2 move);
   bool TryDash();
   void ApplyVisuals(float dt);
+  void Flatten();             // squashed under the swatter, until the next level
+  void SetShown(bool shown);  // hidden while its escape is drawn on its own
 
   const std::vector<Trail>& Trails() const { return _trails; }
   float Wiggle() const { return _wiggle; }
@@ -39,17 +47,22 @@ class PlayerRoach : public plat::Behaviour {
   plat::SpriteRenderer* Shadow() const { return _shadow; }
   plat::SpriteRenderer* Rim() const { return _rim; }
   plat::SpriteRenderer* Outline() const { return _outline; }
+  plat::SpriteRenderer* Halo() const { return _halo; }
+  plat::SpriteRenderer* Badge() const { return _badge; }
 
-  static constexpr int RimOrder = 44;      // under the roach: a light edge that lifts it off the wood
-  static constexpr int OutlineOrder = 51;  // over the covers, cut to the one that hides the roach
-  static constexpr int HaloOrder = 52;     // the hiding ring, over the covers too
+  // In the open: over the chef's cone, face, marker and swatter, so nothing tints or hides it.
+  static constexpr int ShadowOrder = 72;
+  static constexpr int RimOrder = 73;  // under the roach: a light edge that lifts it off the wood
+  static constexpr int ArtOrder = 74;
+  // Hidden: the body under the covers, and where it is shown over everything.
+  static constexpr int HiddenRimOrder = 44;
+  static constexpr int HiddenArtOrder = 45;
+  static constexpr int OutlineOrder = 75;  // the dashed outline over the cover that hides it
+  static constexpr int HaloOrder = 76;     // the hiding ring
+  static constexpr int BadgeOrder = 77;    // the closed eye
 
   // Shortest turn from a to b in degrees, in (-180, 180].
   static float SignedAngleDifference(float aDeg, float bDeg);
-
- private:
-  // The drawn rectangle of the cover that overlaps the roach most, if any does.
-  std::optional<Rect> CoverOver() const;
 
  private:
   PlayWorld* _world = nullptr;  // the covers, and where the dash's flash and sound go
@@ -58,6 +71,7 @@ class PlayerRoach : public plat::Behaviour {
   plat::SpriteRenderer* _halo = nullptr;
   plat::SpriteRenderer* _rim = nullptr;
   plat::SpriteRenderer* _outline = nullptr;
+  plat::SpriteRenderer* _badge = nullptr;
   float _wiggle = 0;
   float _bob = 0;
   std::vector<Trail> _trails;

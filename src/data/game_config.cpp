@@ -52,7 +52,7 @@ const Color GameConfig::Success = Hex("#10b981");
 const Color GameConfig::Warn = Hex("#eab308");
 const Color GameConfig::BorderGold = Hex("#d97706");
 const Color GameConfig::TextAmber = Hex("#fde68a");
-const Color GameConfig::ConeUnaware{0.10f, 0.80f, 0.40f, 0.15f};
-const Color GameConfig::ConeSuspicious{0.94f, 0.72f, 0.04f, 0.22f};
-const Color GameConfig::ConeSearching{0.98f, 0.46f, 0.09f, 0.24f};
-const Color GameConfig::ConePursuit{0.95f, 0.27f, 0.27f, 0.33f};
+const Color GameConfig::ConeUnaware{0.72f, 0.86f, 1.0f, 0.2f};  // cool moon-white, far from the food glow
+const Color GameConfig::ConeSuspicious{1.0f, 0.55f, 0.08f, 0.28f};
+const Color GameConfig::ConeSearching{0.98f, 0.4f, 0.1f, 0.28f};
+const Color GameConfig::ConePursuit{0.95f, 0.2f, 0.2f, 0.34f};

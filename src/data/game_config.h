@@ -47,6 +47,9 @@ struct GameConfig {
   static constexpr float ShakeReach = 0.5f;       // a shake moves the camera up to this share of its strength
   // How far the backdrop reaches past the canvas on every side: more than the strongest shake moves.
   static constexpr float BackdropBleed = SwatShake * ShakeReach + 2;
+  // How far the painted kitchen goes on past the canvas: above and below, and at either side.
+  static constexpr float SceneryAbove = 440;
+  static constexpr float ScenerySide = 660;
 
   static constexpr Rect Arena{160, 40, 1070, 375};  // the walkable counter: x 160..1230, y 40..415
   static constexpr Rect Counter{0, 19, 1280, 405};  // the painted counter top, wall to front edge

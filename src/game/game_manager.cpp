@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/services.h"
 #include "platform/time.h"
 #include "ui/hud.h"
 #include "visuals/art.h"
@@ -75,7 +76,7 @@ void GameManager::Update() {
   float dt = plat::Time::DeltaTime();
   float unscaled = plat::Time::UnscaledDeltaTime();
   FitCamera();
-  _hud->FitScreen(_cam ? _cam->viewport : plat::Rect{0, 0, 1, 1});
+  _hud->FitScreen(_playView);
   _hud->TickInput();
 
   // The devices are read every frame, steered or not, so the focus latch follows the stick.
@@ -114,7 +115,10 @@ void GameManager::Update() {
         break;
       }
       _introTimer += unscaled;
-      if (_introTimer > 2.4f || (_introTimer > 0.2f && command.Confirm)) BeginPlay();
+      // The kitchen breathes behind the card and counts the player in.
+      if (Chef) Chef->Breathe(unscaled);
+      _presenter.ShowCount(IntroSeconds - _introTimer);
+      if (_introTimer > IntroSeconds || (_introTimer > 0.2f && command.Confirm)) BeginPlay();
       break;
     case GameStatus::Playing:
       // A player who switches away finds the pause menu on return, not a lost level; play begun
@@ -139,6 +143,7 @@ void GameManager::Update() {
   }
 
   Effects->UpdateEffects(dt);
+  _presenter.Tick(unscaled);
   if (_status == GameStatus::Playing) StepSwat(dt);
   if (_recording && _status != GameStatus::Playing && _status != GameStatus::Paused) _recording = false;
   if (_watch && (_watch->At >= _watch->Run.Frames.size() || !_recording)) _watch.reset();
@@ -154,16 +159,23 @@ void GameManager::FitCamera() {
   if (w == _lastW && h == _lastH) return;
   _lastW = w;
   _lastH = h;
-  if (h <= 0) return;
-  float a = float(w) / float(h);
-  constexpr float k = 1.7777778f;
-  if (a > k) {
-    float r = k / a;
-    _cam->viewport = {(1 - r) / 2, 0, r, 1};
-  } else {
-    float r = a / k;
-    _cam->viewport = {0, (1 - r) / 2, 1, r};
-  }
+  if (w <= 0 || h <= 0) return;
+  // The playfield as large as fits; the camera shows as much of the kitchen round it as the window
+  // has room for and the scenery reaches, and only a shape beyond that keeps bars.
+  const float cw = GameConfig::CanvasWidth, ch = GameConfig::CanvasHeight;
+  const float scale = std::min(float(w) / cw, float(h) / ch);  // pixels per unit
+  const float seenW = std::min(float(w) / scale, cw + 2 * GameConfig::ScenerySide);
+  const float seenH = std::min(float(h) / scale, ch + 2 * GameConfig::SceneryAbove);
+  auto centred = [&](float uw, float uh) {
+    const float rw = uw * scale / float(w), rh = uh * scale / float(h);
+    return plat::Rect{(1 - rw) / 2, (1 - rh) / 2, rw, rh};
+  };
+  _cam->viewport = centred(seenW, seenH);
+  _cam->orthographicSize = seenH / 2;
+  _playView = centred(cw, ch);
+  // The roach at least 36 logical pixels long, however small the playfield is drawn.
+  const float logical = scale / std::max(app->PixelRatio(), 0.01f);
+  plat::Services::Active().Get<RoachScale>().k = std::clamp(36 / (GameConfig::RoachWidth * logical), 1.0f, 1.6f);
 }
 
 // ---------------------------------------------------------------- flow
@@ -213,6 +225,7 @@ void GameManager::AdvanceFromResult() {
 void GameManager::BeginPlay() {
   if (_status != GameStatus::Briefing) return;
   SetStatus(GameStatus::Playing);
+  _presenter.ShowCount(0);
   if (Sfx::Instance) Sfx::Instance->PlayMusic();
   const LevelDef& def = *Def();
   _run = RunRecord{0, LevelNumber(), def.Key, Settings::Current().speedPercent, _layoutChance, {}};
@@ -259,6 +272,8 @@ void GameManager::GoToMenu() {
   _watch.reset();
   _recording = false;
   _status = GameStatus::Start;
+  _presenter.ShowCount(0);
+  _presenter.ResetExit();
   _rules.ClearLevel();
   _presenter.HideSwat();
   if (Chef) Chef->Calm();  // he stays on the counter behind the menu

@@ -39,6 +39,7 @@ class DecoyRoach;
 class CoverItem;
 class FoodItem;
 class Hud;
+class NightStage;
 
 class GameManager : public plat::Behaviour, public MenuActions, private PlayListener {
   // First, so the actor references below bind to a level state that already exists.
@@ -131,6 +132,10 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   plat::Node* EntityRoot() const { return _entityRoot; }
   plat::Node* FxRoot() const { return _fxRoot; }
   plat::Camera* Cam() const { return _cam; }
+  // Where the playfield's 1280 x 720 shows in the window, normalised (origin bottom left): the
+  // camera itself sees the whole window, the kitchen's scenery beyond the playfield included.
+  plat::Rect PlayView() const { return _playView; }
+  NightStage* Night() const { return _night; }
   plat::SpriteRenderer* ExitCrack() const { return _exit; }
   plat::SpriteRenderer* ExitGlow() const { return _exitGlow; }
   float ExitPop() const { return _presenter.ExitPop(); }
@@ -162,7 +167,12 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   // Stage and level set-up.
   void BuildStage();
   void MakeTrim(float x, float y, float w, float h, Color color);
-  void MakeBleed(const std::string& artName);
+  struct Edges {
+    bool left, right, bottom, top;
+  };
+  // A piece of the kitchen at `at` in the world, its edge pixels stretched past the sides that face
+  // outward.
+  void MakeScenery(const std::string& artName, Rect at, Edges outward);
   void BuildTelegraph();
 
   // Play: a frame's step, and the events the controller takes itself before presentation shows them.
@@ -205,9 +215,12 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   plat::SpriteRenderer* _exit = nullptr;
   plat::SpriteRenderer* _exitGlow = nullptr;
   int _lastW = 0, _lastH = 0;
+  plat::Rect _playView{0, 0, 1, 1};
+  NightStage* _night = nullptr;
   PlayPresenter::Stage _stage;
   bool _toldUnsaved = false;  // the player knows their progress cannot be saved
   std::string _message;       // built in place, so the frame that loses allocates nothing once it has grown
+  static constexpr float IntroSeconds = 2.4f;  // the briefing starts play by itself after this
   float _introTimer = 0;
   float _resultCooldown = 0;
   LaunchOptions _options;

@@ -5,6 +5,7 @@
 #include "actors/cover_item.h"
 #include "actors/food_item.h"
 #include "game/game_manager.h"
+#include "game/night_stage.h"
 #include "ui/hud.h"
 #include "visuals/viz.h"
 
@@ -12,10 +13,18 @@ void GameManager::BuildStage() {
   plat::Node* self = GetNode();
   auto* bg = Viz::MakeArt(self, "kitchen_counter_bg", {1280, 720}, 10);
   bg->GetNode()->SetWorldPosition({640, 360, 0});
-  MakeBleed("kitchen_counter_bg");
-  const float b = GameConfig::BackdropBleed;
-  auto* dim = Viz::Make(self, Art::White(), {1280 + 2 * b, 720 + 2 * b}, 11, Color{0.24f, 0.12f, 0.06f, 0.3f}, "dim");
+  // The kitchen goes on past the playfield, so a screen of any shape sees more of it, never bars.
+  const float cw = GameConfig::CanvasWidth, ch = GameConfig::CanvasHeight;
+  const float up = GameConfig::SceneryAbove, side = GameConfig::ScenerySide, b = GameConfig::BackdropBleed;
+  MakeScenery("kitchen_wall_top", {0, ch, cw, up}, {true, true, false, true});
+  MakeScenery("kitchen_counter_front", {0, -up, cw, up}, {true, true, true, false});
+  MakeScenery("kitchen_side_left", {-side, -b, side, ch + 2 * b}, {true, false, true, true});
+  MakeScenery("kitchen_side_right", {cw, -b, side, ch + 2 * b}, {false, true, true, true});
+  const Vec2 reach{cw + 2 * (side + b), ch + 2 * (up + b)};
+  auto* dim = Viz::Make(self, Art::White(), reach, 11, Color{0.24f, 0.12f, 0.06f, 0.3f}, "dim");
   dim->GetNode()->SetWorldPosition({640, 360, 0});
+  _night = self->CreateChild("Night")->AddComponent<NightStage>();
+  _night->Build(reach, &Covers);
 
   const Rect a = GameConfig::Arena;
   auto* glow = Viz::Make(self, Art::White(), {a.w + 80, a.h + 34}, 12, Color{0.98f, 0.78f, 0.32f, 0.05f}, "arena_glow");
@@ -36,27 +45,35 @@ void GameManager::BuildStage() {
   _exit->SetEnabled(false);
 }
 
-void GameManager::MakeBleed(const std::string& artName) {
+void GameManager::MakeScenery(const std::string& artName, Rect at, Edges outward) {
+  auto* sr = Viz::MakeArt(GetNode(), artName, {at.w, at.h}, 10);
+  sr->GetNode()->SetWorldPosition({at.x + at.w / 2, at.y + at.h / 2, 0});
   // The picture's outermost rows and columns stretched outward, so a shaken camera still sees the
   // kitchen at the window's edges.
   TexturePtr tex = Art::Tex(artName);
   if (!tex) return;
   const float W = float(tex->Width()), H = float(tex->Height()), b = GameConfig::BackdropBleed;
-  const float cw = GameConfig::CanvasWidth, ch = GameConfig::CanvasHeight;
+  const float x0 = at.x, x1 = at.x + at.w, y0 = at.y, y1 = at.y + at.h, cx = at.x + at.w / 2, cy = at.y + at.h / 2;
   struct Piece {
+    bool on;
     Rect src;
-    Vec2 size, at;
+    Vec2 size, pos;
   };
   const Piece pieces[] = {
-      {{0, 0, 1, H}, {b, ch}, {-b / 2, ch / 2}},        {{W - 1, 0, 1, H}, {b, ch}, {cw + b / 2, ch / 2}},
-      {{0, 0, W, 1}, {cw, b}, {cw / 2, -b / 2}},        {{0, H - 1, W, 1}, {cw, b}, {cw / 2, ch + b / 2}},
-      {{0, 0, 1, 1}, {b, b}, {-b / 2, -b / 2}},         {{W - 1, 0, 1, 1}, {b, b}, {cw + b / 2, -b / 2}},
-      {{0, H - 1, 1, 1}, {b, b}, {-b / 2, ch + b / 2}}, {{W - 1, H - 1, 1, 1}, {b, b}, {cw + b / 2, ch + b / 2}},
+      {outward.left, {0, 0, 1, H}, {b, at.h}, {x0 - b / 2, cy}},
+      {outward.right, {W - 1, 0, 1, H}, {b, at.h}, {x1 + b / 2, cy}},
+      {outward.bottom, {0, 0, W, 1}, {at.w, b}, {cx, y0 - b / 2}},
+      {outward.top, {0, H - 1, W, 1}, {at.w, b}, {cx, y1 + b / 2}},
+      {outward.left && outward.bottom, {0, 0, 1, 1}, {b, b}, {x0 - b / 2, y0 - b / 2}},
+      {outward.right && outward.bottom, {W - 1, 0, 1, 1}, {b, b}, {x1 + b / 2, y0 - b / 2}},
+      {outward.left && outward.top, {0, H - 1, 1, 1}, {b, b}, {x0 - b / 2, y1 + b / 2}},
+      {outward.right && outward.top, {W - 1, H - 1, 1, 1}, {b, b}, {x1 + b / 2, y1 + b / 2}},
   };
   for (const Piece& p : pieces) {
+    if (!p.on) continue;
     auto sprite = plat::Sprite::Create(tex, p.src, {0.5f, 0.5f}, 1, artName + "_bleed");
-    auto* sr = Viz::Make(GetNode(), sprite, p.size, 10, std::nullopt, "bleed");
-    sr->GetNode()->SetWorldPosition({p.at.x, p.at.y, 0});
+    auto* piece = Viz::Make(GetNode(), sprite, p.size, 10, std::nullopt, "bleed");
+    piece->GetNode()->SetWorldPosition({p.pos.x, p.pos.y, 0});
   }
 }
 
@@ -69,9 +86,20 @@ void GameManager::BuildTelegraph() {
   plat::Node* root = GetNode()->CreateChild("Telegraph");
   _stage.SwatFill = Viz::Make(root, Art::Glow(), {116, 116}, 58, Color{0.94f, 0.27f, 0.27f, 0.3f}, "fill");
   _stage.SwatRing = Viz::Make(root, Art::Ring(), {116, 116}, 60, Color{0.94f, 0.27f, 0.27f, 0.95f}, "ring");
+  // With colour cues on, stripes tell the warning from the cone's red by pattern too.
+  _stage.SwatCue = Viz::Make(root, Art::HatchDisc(), {116, 116}, 59, Color{0.1f, 0.02f, 0.02f, 0.55f}, "cue");
   _stage.SwatIcon = Viz::MakeArt(root, "flyswatter_weapon", {92.8f, 73.03704f}, 61, Color{1, 1, 1, 0.55f});
+  Art::Single("impact_star");  // loaded now, not in the middle of the swat that first needs it
   root->SetActive(false);
   _stage.SwatRoot = root;
+
+  plat::Node* count = GetNode()->CreateChild("Count");
+  count->SetWorldPosition({GameConfig::PlayerStart.x, GameConfig::PlayerStart.y + 6, 0});
+  _stage.CountRing = Viz::Make(count, Art::Rim(), {86, 86}, 77, Color{1, 0.93f, 0.7f, 0.6f}, "ring");
+  _stage.CountDigit = Viz::Make(count, Art::Glyphs().front(), {24, 32}, 78, Color{1, 0.9f, 0.45f, 1}, "digit");
+  _stage.CountDigit->GetNode()->SetLocalPosition({0, 62, 0});
+  count->SetActive(false);
+  _stage.CountRoot = count;
 }
 
 void GameManager::StartLevel(int number) {
@@ -102,6 +130,7 @@ void GameManager::ShowLaidOut() {
   _presenter.ResetExit();
 
   const LevelDef& def = *Def();
+  _night->Show(def.Look);
   _status = GameStatus::Briefing;
   _hud->ShowBriefing(def);
   _hud->SetStatus(GameStatus::Briefing);

@@ -17,6 +17,7 @@
 #include "platform/time.h"
 #include "play/play_rules.h"
 #include "ui/hud.h"
+#include "visuals/art.h"
 #include "visuals/viz.h"
 
 namespace {
@@ -82,6 +83,14 @@ void PlayPresenter::Show(const PlayEvent& event) {
     void operator()(const play::FoodFinished& e) const {
       p.Sound("coin", 0.55f, 0.05f);
       p.Burst(e.Pos, {0.99f, 0.88f, 0.28f, 1}, 10, 40, 130, 3);
+      const FoodItem* f = s.Foods[static_cast<size_t>(e.Food)];
+      if (!p._effects || !f->Art()) return;
+      // The last bite squashes it flat and out, in a spray of its own crumbs, and its points rise.
+      const Vec2 size = f->Spec->Size, at = f->Pos();
+      p._effects->Flourish(f->Art()->sprite, at, Color::White(),
+                           {size, {1.4f * size.x, 0.1f * size.y}, {0, -0.3f * size.y}, 0.28f, 0.3f, 0, 0, 0, 30});
+      p._effects->Scatter(at, FoodColor(f->Spec->Type), 16, 50, 160, 3.5f);
+      p._effects->ShowPoints(at + Vec2{0, 0.45f * size.y}, f->Spec->Points, {1, 0.9f, 0.45f, 1});
     }
     void operator()(const play::ExitOpened& e) const {
       p.Sound("powerup", 0.8f, 0.05f);
@@ -99,6 +108,10 @@ void PlayPresenter::Show(const PlayEvent& event) {
       float iconW = 1.6f * e.Radius;
       Viz::SetSize(st.SwatIcon, {iconW, iconW * 0.787037f});
       st.SwatFill->color = {0.94f, 0.27f, 0.27f, 0};
+      if (st.SwatCue) {
+        st.SwatCue->SetEnabled(Settings::Current().colourCues);
+        Viz::SetSize(st.SwatCue, {2 * e.Radius, 2 * e.Radius});
+      }
     }
     void operator()(const play::SwatLanded& e) const {
       p.HideSwat();
@@ -106,6 +119,8 @@ void PlayPresenter::Show(const PlayEvent& event) {
       p.Sound("explosion", 0.8f, 0.05f);
       p.Sound("punch", 0.8f, 0.05f);
       p.Burst(e.Pos, {0.94f, 0.27f, 0.27f, 1}, 16, 60, 200, 3);
+      p.ShowSlam(e);
+      if (e.HitRoach && s.Player) s.Player->Flatten();
     }
     void operator()(const play::DecoySwatted& e) const { p.Burst(e.Pos, {0.96f, 0.62f, 0.04f, 1}, 6, 30, 90, 3); }
     void operator()(const play::FoodSwept& e) const {
@@ -135,12 +150,11 @@ void PlayPresenter::Show(const PlayEvent& event) {
     void operator()(const play::Dashed&) const {}  // the roach flashes and sounds its own dash
     void operator()(const play::Won& e) const {
       if (s.Player) p.Burst(s.Player->Pos, {0.99f, 0.85f, 0.30f, 1}, 18, 60, 200, 3);
-      if (p._hud) {
-        p._hud->ShowResults(e.Stars, e.Earned);
-        p._hud->SetBestScore(Progress::BestScore());
-        if (e.Final) p._hud->ShowVictoryScore(e.Total);
-        p._hud->SetStatus(e.Final ? GameStatus::Victory : GameStatus::LevelComplete);
-      }
+      if (s.Player) p.ShowEscape(*s.Player);
+      // The card waits while the roach goes into the crack.
+      p._won = e;
+      p._wonHold = EscapeHold;
+      if (p._hud) p._hud->SetBestScore(Progress::BestScore());
       p.Sound(e.Final ? "victory" : "levelup", 0.9f, 0.05f);
     }
     void operator()(const play::Lost& e) const {
@@ -192,6 +206,69 @@ void PlayPresenter::AfterTick(float dt) {
                     s.Player->IsHiding);
 }
 
+void PlayPresenter::Tick(float dt) {
+  if (!_won) return;
+  _wonHold -= dt;
+  if (_wonHold > 0) return;
+  const play::Won e = *_won;
+  _won.reset();
+  if (!_hud) return;
+  _hud->ShowResults(e.Stars, e.Earned);
+  if (e.Final) _hud->ShowVictoryScore(e.Total);
+  _hud->SetStatus(e.Final ? GameStatus::Victory : GameStatus::LevelComplete);
+}
+
+void PlayPresenter::ShowSlam(const play::SwatLanded& e) {
+  if (!_effects) return;
+  const float r = e.Radius;
+  const bool calm = Settings::Current().reducedMotion;
+  // The swatter itself, slammed down big and settling, under the chef's face.
+  const Vec2 swatter{1.6f * r, 1.6f * r * 0.787037f};
+  _effects->Flourish(Art::Single("flyswatter_weapon"), e.Pos, Color::White(),
+                     {swatter * 1.3f, swatter, {}, 0.45f, 0.6f, 0, 0, 0, 61});
+  // A flash of impact (none with reduced motion) and a ring of dust running out.
+  if (!calm)
+    _effects->Flourish(Art::Single("impact_star"), e.Pos, {1, 0.95f, 0.75f, 0.95f},
+                       {{0.4f * r, 0.4f * r}, {2.1f * r, 2.1f * r}, {}, 0.24f, 0.15f, 0, 25, 0, 62});
+  _effects->Flourish(Art::Rim(), e.Pos, {0.86f, 0.8f, 0.72f, 0.7f},
+                     {{r, r}, Vec2{2, 2} * (calm ? 1.8f : 3.2f) * r, {}, 0.45f, 0.1f, 0, 0, 0, 57, true});
+  _effects->Scatter(e.Pos, {0.86f, 0.82f, 0.76f, 0.9f}, 14, 60, 170, 3);
+}
+
+void PlayPresenter::ShowEscape(PlayerRoach& roach) {
+  if (!_effects || !roach.Art()) return;
+  // The roach scuttles into the crack, shrinking as it goes; dust puffs out after it.
+  const Vec2 from = roach.Pos, into = GameConfig::ExitPos - from;
+  const float heading = into.SqrLength() > 1 ? std::atan2(into.y, into.x) * plat::Rad2Deg : roach.Angle * plat::Rad2Deg;
+  const Vec2 body{GameConfig::RoachWidth, GameConfig::RoachHeight};
+  _effects->Flourish(roach.Art()->sprite, from, Color::White(),
+                     {body, body * 0.1f, into, 0.42f, 0.8f, 0, 0, heading, 74});
+  roach.SetShown(false);
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 off{float(i - 1) * 16, float(i % 2) * 8};
+    _effects->Flourish(Art::Glow(), GameConfig::ExitPos + off, {0.96f, 0.9f, 0.8f, 0.75f},
+                       {{24, 18}, {90, 64}, off + Vec2{0, 20}, 0.55f, 0.2f, 0.34f + 0.05f * float(i), 0, 0, 21});
+  }
+}
+
+void PlayPresenter::ShowCount(float secondsLeft) {
+  if (!_stage.CountRoot) return;
+  _stage.CountRoot->SetActive(secondsLeft > 0);
+  if (secondsLeft <= 0) return;
+  // 3, 2, 1 over the roach's start, each beat popping in, with a ring closing on the spot.
+  constexpr float Beat = 0.8f;
+  const int n = std::clamp(int(std::ceil(secondsLeft / Beat)), 1, 3);
+  const float u = 1 - (secondsLeft - Beat * float(n - 1)) / Beat;  // 0..1 through the beat
+  const auto& glyphs = Art::Glyphs();
+  if (glyphs.size() > size_t(n)) _stage.CountDigit->sprite = glyphs[size_t(n)];
+  const bool calm = Settings::Current().reducedMotion;
+  const float pop = calm ? 1.0f : 1 + 0.3f * std::max(0.0f, 1 - u / 0.3f);
+  Viz::SetSize(_stage.CountDigit, Vec2{24, 32} * pop);
+  _stage.CountDigit->color.a = 1 - 0.5f * u;
+  Viz::SetSize(_stage.CountRing, Vec2{86, 86} * (1.25f - 0.45f * u));
+  _stage.CountRing->color.a = 0.35f + 0.45f * u;
+}
+
 void PlayPresenter::ShowSwatMarker() {
   const SwatState& t = _rules->State().Swat;
   if (!_stage.SwatRoot) return;
@@ -207,6 +284,7 @@ void PlayPresenter::HideSwat() {
 }
 
 void PlayPresenter::ResetExit() {
+  _won.reset();
   _exitPop = 0;
   if (_stage.ExitGlow) _stage.ExitGlow->color = {0.98f, 0.75f, 0.14f, 0};
   if (!_stage.Exit) return;

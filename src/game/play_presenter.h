@@ -3,6 +3,7 @@
 // the HUD feed); the swat marker; and the place the actors' own sounds and particles go.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "actors/play_world.h"
@@ -13,6 +14,7 @@
 
 class Effects;
 class Hud;
+class PlayerRoach;
 class PlayRules;
 
 // The chance presentation draws on (crumbs, sparkles). Bound today to the game's one stream, which
@@ -46,6 +48,10 @@ class PlayPresenter final : public PlayFx {
     plat::SpriteRenderer* SwatRing = nullptr;
     plat::SpriteRenderer* SwatFill = nullptr;
     plat::SpriteRenderer* SwatIcon = nullptr;
+    plat::SpriteRenderer* SwatCue = nullptr;  // stripes, with colour cues on
+    plat::Node* CountRoot = nullptr;          // the count to play on the briefing
+    plat::SpriteRenderer* CountDigit = nullptr;
+    plat::SpriteRenderer* CountRing = nullptr;
   };
 
   static Color FoodColor(FoodType type);
@@ -53,11 +59,16 @@ class PlayPresenter final : public PlayFx {
   void Bind(const PlayRules* rules, Effects* effects, Hud* hud, const Stage& stage, Chance* chance);
 
   void Show(const PlayEvent& event);
+  void Tick(float dt);  // every frame, in every state: what waits on presentation's own clock
+  // A won level's card waits this long, while the roach goes into the crack: less than the card's
+  // guard against an early key, so no key meets a card not yet shown.
+  static constexpr float EscapeHold = 0.5f;
   void AfterTick(float dt);  // the tail of every tick that ran to its end
   void ShowSwatMarker();     // the marker closes in; each playing frame a swat was coming down
   void HideSwat();
-  void ResetExit();     // shut and hidden, for a new level
-  void RefreshWorld();  // the actors drawn where they stand, with no time passing
+  void ShowCount(float secondsLeft);  // the briefing's count to play; nothing at 0
+  void ResetExit();                   // shut and hidden, for a new level
+  void RefreshWorld();                // the actors drawn where they stand, with no time passing
   float ExitPop() const { return _exitPop; }
 
   // PlayFx, for the actors.
@@ -67,12 +78,16 @@ class PlayPresenter final : public PlayFx {
 
  private:
   void RevealExit();
+  void ShowSlam(const play::SwatLanded& e);
+  void ShowEscape(PlayerRoach& roach);
 
   const PlayRules* _rules = nullptr;
   Effects* _effects = nullptr;
   Hud* _hud = nullptr;
   Stage _stage;
   Chance* _chance = nullptr;
-  float _exitPop = 0;  // 0 shut, rising to 1 as the crack pops open
-  std::string _toast;  // the last counted toast, its storage kept for the next
+  float _exitPop = 0;             // 0 shut, rising to 1 as the crack pops open
+  std::string _toast;             // the last counted toast, its storage kept for the next
+  std::optional<play::Won> _won;  // its card still to come
+  float _wonHold = 0;
 };

@@ -212,6 +212,20 @@ const std::vector<SpritePtr>& Art::Sheet(const std::string& name, int frameSize,
   return sheets[key] = std::move(frames);
 }
 
+const std::vector<SpritePtr>& Art::Glyphs() {
+  auto& sheets = C().sheets;
+  if (auto it = sheets.find("score_glyphs"); it != sheets.end()) return it->second;
+  TexturePtr tex = Tex("score_glyphs");
+  std::vector<SpritePtr> glyphs;
+  glyphs.reserve(11);
+  // Eleven cells in a row; a stand-in texture gives eleven slices of itself.
+  const float cell = float(tex->Width()) / 11, h = float(tex->Height());
+  for (int i = 0; i < 11; ++i)
+    glyphs.push_back(
+        plat::Sprite::Create(tex, {cell * float(i), 0, cell, h}, {0.5f, 0.5f}, 1, "glyph_" + std::to_string(i)));
+  return sheets["score_glyphs"] = std::move(glyphs);
+}
+
 // ---------------------------------------------------------------- painters
 // White pixels whose alpha carries the shape; alpha is truncated, never rounded.
 
@@ -251,10 +265,12 @@ void PaintFan(std::vector<plat::Rgba8>& px, F shade) {
   });
 }
 
+// Strongest at the chef and fading towards the tip, so the light reads as coming from him; the far
+// arc stays bright, so his reach is clear.
 void PaintCone(std::vector<plat::Rgba8>& px) {
   PaintFan(px, [](float d, float theta) {
     constexpr float Reach = ConeReach, Half = ConeHalf;
-    float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (0.8f + 0.2f * Clamp01(1 - d / Reach));
+    float body = Clamp01((Reach - d) / 26) * Clamp01((Half - theta) / 0.055f) * (1 - 0.62f * d / Reach);
     float rim = Clamp01(1 - std::fabs(d - Reach) / 2.5f) * Clamp01(1 - theta / Half) * 0.95f;
     return std::max(body, rim);
   });
@@ -268,6 +284,36 @@ void PaintConeEdge(std::vector<plat::Rgba8>& px) {
     float side = Clamp01(1 - std::fabs(inside - 1.4f) / 1.4f) * Clamp01(d / 120) * 0.75f;
     float arc = Clamp01(1 - std::fabs(d - (ConeReach - 2)) / 2);
     return std::max(side, arc);
+  });
+}
+
+// The cone's cue while the chef is unsure: its sides and far arc in dashes, not lines.
+void PaintConeDashes(std::vector<plat::Rgba8>& px) {
+  PaintFan(px, [](float d, float theta) {
+    float inside = d * std::sin(ConeHalf - theta);
+    float side = Clamp01(1 - std::fabs(inside - 2.5f) / 2.5f) * Clamp01(d / 60);
+    float arc = Clamp01(1 - std::fabs(d - (ConeReach - 3)) / 3);
+    float along = std::fmod(d, 24.0f) < 14 ? 1.0f : 0.0f;                  // dashes down the sides
+    float round = std::fmod(theta * ConeReach, 24.0f) < 14 ? 1.0f : 0.0f;  // and round the arc
+    return std::max(side * along, arc * round);
+  });
+}
+
+// The cone's cue in a chase: chevron stripes across the whole fan.
+void PaintConeHatch(std::vector<plat::Rgba8>& px) {
+  PaintFan(px, [](float d, float theta) {
+    float u = d * std::cos(theta) + 1.2f * d * std::sin(theta);
+    float stripe = Clamp01(1 - std::fabs(std::fmod(u, 26.0f) - 6) / 4);
+    return stripe * Clamp01((ConeReach - d) / 6) * Clamp01((ConeHalf - theta) * d / 3);
+  });
+}
+
+// Diagonal stripes in a disc: the swat warning's cue.
+void PaintHatchDisc(std::vector<plat::Rgba8>& px) {
+  PaintAlpha(128, 128, px, [](float dx, float dy) {
+    float r = std::sqrt(dx * dx + dy * dy);
+    float u = std::fmod(dx + dy + 512.0f, 20.0f);
+    return Clamp01(1 - std::fabs(u - 5) / 3.5f) * Clamp01(63 - r);
   });
 }
 
@@ -305,7 +351,19 @@ void PaintSolid(std::vector<plat::Rgba8>& px) {
   PaintAlpha(8, 8, px, [](float, float) { return 1.0f; });
 }
 
-enum Kind : int { ConeKind, ConeEdgeKind, RingKind, GlowKind, DotKind, WhiteKind, RimKind, KindCount };
+enum Kind : int {
+  ConeKind,
+  ConeEdgeKind,
+  RingKind,
+  GlowKind,
+  DotKind,
+  WhiteKind,
+  RimKind,
+  ConeDashesKind,
+  ConeHatchKind,
+  HatchDiscKind,
+  KindCount
+};
 
 struct Recipe {
   const char* name;
@@ -321,6 +379,9 @@ constexpr Recipe Recipes[KindCount] = {
     {"disc", 32, plat::FilterMode::Bilinear, PaintDisc},
     {"solid", 8, plat::FilterMode::Point, PaintSolid},
     {"ui_rim", 256, plat::FilterMode::Bilinear, PaintRim},
+    {"vision_cone_dashes", ConeN, plat::FilterMode::Bilinear, PaintConeDashes},
+    {"vision_cone_hatch", ConeN, plat::FilterMode::Bilinear, PaintConeHatch},
+    {"hatch_disc", 128, plat::FilterMode::Bilinear, PaintHatchDisc},
 };
 
 struct Procedurals {
@@ -388,3 +449,6 @@ const SpritePtr& Art::Glow() { return Proc().sprites[GlowKind]; }
 const SpritePtr& Art::Dot() { return Proc().sprites[DotKind]; }
 const SpritePtr& Art::White() { return Proc().sprites[WhiteKind]; }
 const SpritePtr& Art::Rim() { return Proc().sprites[RimKind]; }
+const SpritePtr& Art::ConeDashes() { return Proc().sprites[ConeDashesKind]; }
+const SpritePtr& Art::ConeHatch() { return Proc().sprites[ConeHatchKind]; }
+const SpritePtr& Art::HatchDisc() { return Proc().sprites[HatchDiscKind]; }

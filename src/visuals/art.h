@@ -1,5 +1,5 @@
 // The one source of textures and sprites: painted images by name (cached, with a white stand-in)
-// and seven sprites painted in code.
+// and the sprites painted in code.
 #pragma once
 
 #include <map>
@@ -16,11 +16,13 @@ struct Art {
   static TexturePtr Tex(const std::string& name);    // "Art/" + name, cached
   static SpritePtr Single(const std::string& name);  // whole-image sprite, cached
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
-  static void BuildProcedural();  // makes the seven sprites below
+  // The digits 0..9 and "+" of score_glyphs, in that order.
+  static const std::vector<SpritePtr>& Glyphs();
+  static void BuildProcedural();  // makes the sprites below
   // Decodes every picture in Art/ on worker threads, at the detail an output this many pixels
   // high wants (0: not known yet, full detail).
   static void Prefetch(int outputHeight);
-  static void PaintAhead();  // paints the seven sprites on a worker thread
+  static void PaintAhead();  // paints the sprites below on a worker thread
 
   static const SpritePtr& Cone();      // vision cone fan, 680 x 680
   static const SpritePtr& ConeEdge();  // the fan's two sides and far arc as soft lines, 680 x 680
@@ -29,4 +31,9 @@ struct Art {
   static const SpritePtr& Dot();       // anti-aliased disc, 32 x 32
   static const SpritePtr& White();     // solid white square, 8 x 8
   static const SpritePtr& Rim();       // thin interface rim, 256 x 256
+  // Shape cues for players who cannot tell the states by colour: the cone's sides and arc dashed
+  // (unsure), chevrons across the cone (chasing), stripes across the swat warning. 680, 680, 128.
+  static const SpritePtr& ConeDashes();
+  static const SpritePtr& ConeHatch();
+  static const SpritePtr& HatchDisc();
 };
