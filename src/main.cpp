@@ -10,6 +10,7 @@
 #include "audio/sfx.h"
 #include "capture/capture_director.h"
 #include "data/game_config.h"
+#include "data/levels.h"
 #include "game/game_manager.h"
 #include "game/launch_options.h"
 #include "game/save_rules.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
   if (const char* only = std::getenv("MF_ASSETS_DIR")) plat::Resources::LookOnlyIn(plat::PathFromUtf8(only));
   if (plat::Resources::Root().empty())
     return Fatal(std::string("找不到游戏的资源文件夹（assets），没有它无法运行。\n") + Reinstall);
+  // The nights beyond the campaign, checked now so a broken file is in the log from the start.
+  Levels::LoadNights(plat::Resources::Root() / "Levels");
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   // The app first: the seed, the remembered window and everything else of this run live in its
   // services. It opens nothing until Init.
