@@ -2,8 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "actors/chef_henri.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "game/progress.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
@@ -382,4 +384,51 @@ TEST_F(GameTest, AWindowOutOfFocusOrSightHoldsTheBriefingAndPausesNewPlay) {
   push(SDL_APP_DIDENTERFOREGROUND);
   Frames(9, 0.3f);
   EXPECT_EQ(game->Status(), GameStatus::Playing);
+}
+
+// Any night starts by its key; "next" goes on through its chapter; a chapter's last night is a
+// victory, and the campaign's opens chapter two.
+TEST_F(GameTest, AnyNightStartsByKeyAndNextStaysInItsChapter) {
+  auto win = [&](const std::string& key) {
+    EXPECT_TRUE(game->StartNight(key)) << key;
+    game->BeginPlay();
+    game->SetFoodEaten(float(game->Def()->TargetFood));
+    game->Player->Pos = GameConfig::ExitPos;
+    game->TickGame(0.0f, {});  // unlocks the exit
+    game->TickGame(0.0f, {});  // and walks out
+  };
+  EXPECT_FALSE(game->StartNight("no-such-night"));
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+
+  ASSERT_TRUE(game->StartNight("2-3"));
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(game->NightKey(), "2-3");
+  EXPECT_EQ(game->LevelNumber(), 6);
+  EXPECT_EQ(game->Score(), 2000);  // two nights of the chapter before it
+  EXPECT_EQ(game->Foods.size(), Levels::Find("2-3")->Foods.size());
+  EXPECT_EQ(game->Chef->Patrol().size(), Levels::Find("2-3")->Routes[0].size());  // the night's own route
+  game->NextLevel();
+  EXPECT_EQ(game->NightKey(), "2-4");
+  game->RestartLevel();
+  EXPECT_EQ(game->NightKey(), "2-4");
+
+  win("2-1");
+  EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
+  game->NextLevel();
+  EXPECT_EQ(game->NightKey(), "2-2");
+  win("2-6");
+  EXPECT_EQ(game->Status(), GameStatus::Victory);
+  EXPECT_GT(GameManager::BestScore(), 0);
+  EXPECT_EQ(GameManager::UnlockedLevel(), 1) << "chapter two unlocks nothing in the campaign";
+  EXPECT_FALSE(Progress::Chapter2Unlocked());
+
+  win("2");
+  EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
+  EXPECT_FALSE(Progress::Chapter2Unlocked());
+  win("3");
+  EXPECT_EQ(game->Status(), GameStatus::Victory);
+  EXPECT_TRUE(Progress::Chapter2Unlocked());
+  plat::Prefs::Reload();  // saved at once
+  EXPECT_TRUE(Progress::Chapter2Unlocked());
+  EXPECT_EQ(GameManager::UnlockedLevel(), 3);
 }

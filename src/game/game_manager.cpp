@@ -157,14 +157,32 @@ void GameManager::SetStatus(GameStatus s) {
 
 void GameManager::StartNewGame() {
   Progress::StartNewGame();
+  // A first run learns the moves before level 1; without the night's file it goes straight on.
+  if (Progress::FirstRun() && StartNight(Progress::TutorialKey)) return;
   StartLevel(1);
 }
 
 void GameManager::ContinueFromSave() { StartLevel(UnlockedLevel()); }
 
-void GameManager::NextLevel() { StartLevel(LevelNumber() < Levels::Count() ? LevelNumber() + 1 : 1); }
+void GameManager::NextLevel() {
+  const LevelDef* def = Def();
+  if (!def) {
+    StartLevel(1);
+    return;
+  }
+  std::string next = Levels::NextKey(def->Key);
+  // After a chapter's last night, round to its first, as the campaign always has; the teaching
+  // night leads into the campaign.
+  if (next.empty()) {
+    const auto chapter = Levels::Chapter(def->Chapter);
+    next = def->Chapter >= 1 && !chapter.empty() ? chapter.front()->Key : std::string("1");
+  }
+  StartNight(next);
+}
 
-void GameManager::RestartLevel() { StartLevel(LevelNumber()); }
+void GameManager::RestartLevel() {
+  if (!Def() || !StartNight(Def()->Key)) StartLevel(LevelNumber());
+}
 
 void GameManager::AdvanceFromResult() {
   if (_status == GameStatus::Victory)
@@ -172,7 +190,7 @@ void GameManager::AdvanceFromResult() {
   else if (_status == GameStatus::LevelComplete)
     NextLevel();
   else
-    StartLevel(LevelNumber());
+    RestartLevel();
 }
 
 void GameManager::BeginPlay() {

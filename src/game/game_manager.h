@@ -56,6 +56,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   float TimeLeft() const { return _rules.State().TimeLeft; }
   int Score() const { return _rules.State().Score; }
   int LevelNumber() const { return _rules.State().LevelNumber; }
+  const std::string& NightKey() const { return _rules.State().Def->Key; }  // once a night is laid out
   int Detections() const { return _rules.State().Detections; }
   bool EscapeUnlocked() const { return _rules.State().EscapeUnlocked; }
   int Stars() const { return _rules.State().Stars; }
@@ -64,7 +65,11 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   // Level flow, called by the interface's buttons, the frame loop and the capture director.
   void StartNewGame() override;
   void ContinueFromSave() override;
-  void StartLevel(int number);
+  void StartLevel(int number);  // a campaign level by number, clamped
+  // Any night by its key ("1".."3", "2-1".."2-6", "tutorial"), into its briefing; "next" then goes
+  // on through that night's chapter. The level select and the capture tool call this. False, and
+  // nothing changes, when no night has the key.
+  bool StartNight(const std::string& key);
   void BeginPlay() override;
   void NextLevel() override;
   void RestartLevel() override;
@@ -136,6 +141,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void SetStatus(GameStatus s);
 
   // Stage and level set-up.
+  void LayOut(std::shared_ptr<LevelDef> def);
   void BuildStage();
   void MakeTrim(float x, float y, float w, float h, Color color);
   void MakeBleed(const std::string& artName);

@@ -23,7 +23,7 @@ void GameManager::StepSwat(float dt) {
 void GameManager::OnPlayEvent(const PlayEvent& event) {
   if (_recording) _runEvents.push_back(event);
   if (const auto* won = std::get_if<play::Won>(&event)) {
-    if (!Progress::StoreWin(won->Total, LevelNumber()) && !_toldUnsaved) {
+    if (!Progress::StoreNightWin(won->Total, *Def()) && !_toldUnsaved) {
       _toldUnsaved = true;  // the log says where; the player hears it once
       _hud->ShowToast("进度无法保存：存档文件夹不可写。");
     }

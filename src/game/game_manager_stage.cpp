@@ -5,6 +5,7 @@
 #include "actors/cover_item.h"
 #include "actors/food_item.h"
 #include "game/game_manager.h"
+#include "platform/log.h"
 #include "ui/hud.h"
 #include "visuals/viz.h"
 
@@ -74,9 +75,21 @@ void GameManager::BuildTelegraph() {
   _stage.SwatRoot = root;
 }
 
-void GameManager::StartLevel(int number) {
+void GameManager::StartLevel(int number) { LayOut(Levels::Get(std::clamp(number, 1, Levels::Count()))); }
+
+bool GameManager::StartNight(const std::string& key) {
+  auto def = Levels::Find(key);
+  if (!def) {
+    plat::Log::Warn("[Game] No night with key '" + key + "'");
+    return false;
+  }
+  LayOut(std::move(def));
+  return true;
+}
+
+void GameManager::LayOut(std::shared_ptr<LevelDef> night) {
   _presenter.HideSwat();
-  _rules.StartLevel(number, _entityRoot);
+  _rules.StartNight(std::move(night), _entityRoot);
   _presenter.ResetExit();
 
   const LevelDef& def = *Def();

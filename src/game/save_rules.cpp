@@ -11,6 +11,10 @@ void RegisterSaveRules() {
   // Progress and records only grow: a run that saw less must not take them back.
   plat::Prefs::SetRule("sh_unlocked", {PrefsMerge::Larger, 1, Levels::Count()});
   plat::Prefs::SetRule("sh_best", {PrefsMerge::Larger, 0, INT_MAX});
+  // Chapter two, opened by winning the campaign's last level, and the teaching night once
+  // offered: both stay so once set.
+  plat::Prefs::SetRule("sh_ch2", {PrefsMerge::Larger, 0, 1});
+  plat::Prefs::SetRule("sh_tutorial", {PrefsMerge::Larger, 0, 1});
   // Settings: whoever changed them last.
   plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actors/burner_light.h"
 #include "actors/chef_henri.h"
 #include "actors/cover_item.h"
 #include "actors/decoy_roach.h"
@@ -44,18 +45,24 @@ void PlayRules::Emit(const PlayEvent& event) {
 // ---------------------------------------------------------------- laying out a level
 
 void PlayRules::StartLevel(int number, plat::Node* root) {
+  StartNight(Levels::Get(std::clamp(number, 1, Levels::Count())), root);
+}
+
+void PlayRules::StartNight(std::shared_ptr<LevelDef> def, plat::Node* root) {
   _root = root;
   LevelState& s = _state;
-  number = std::clamp(number, 1, Levels::Count());
-  s.LevelNumber = number;
-  s.Def = Levels::Get(number);
+  s.LevelNumber = def->Number;
+  s.Def = std::move(def);
+  // The score carries a thousand for each night before this one in its chapter.
+  const auto chapter = Levels::Chapter(s.Def->Chapter);
+  const auto at = std::find_if(chapter.begin(), chapter.end(), [&](const auto& d) { return d->Key == s.Def->Key; });
+  s.Score = at == chapter.end() ? 0 : static_cast<int>(at - chapter.begin()) * 1000;
   s.FoodEaten = 0;
   s.FoodBase = 0;
   s.Detections = 0;
   s.Stars = 0;
   s.EscapeUnlocked = false;
   s.Over = false;
-  s.Score = number * 1000 - 1000;
   s.TimeLeft = s.Def->TimeLimit;
   s.GulpTimer = 0;
   s.SweepTimer = NextSweepDelay();
@@ -72,6 +79,11 @@ void PlayRules::StartLevel(int number, plat::Node* root) {
     auto* cover = _root->CreateChild("Cover")->AddComponent<CoverItem>();
     cover->Setup(spec, _root, this);
     s.Covers.push_back(cover);
+  }
+  for (const auto& spec : s.Def->Burners) {
+    auto* burner = _root->CreateChild("Burner")->AddComponent<BurnerLight>();
+    burner->Setup(spec, _root);
+    s.Burners.push_back(burner);
   }
 
   if (!s.Player) {
@@ -95,6 +107,7 @@ void PlayRules::ClearLevel() {
   s.Foods.clear();
   s.Covers.clear();
   s.Decoys.clear();
+  s.Burners.clear();
   if (!_root) return;
   plat::Node* roachNode = s.Player ? s.Player->GetNode() : nullptr;
   plat::Node* chefNode = s.Chef ? s.Chef->GetNode() : nullptr;
@@ -103,7 +116,9 @@ void PlayRules::ClearLevel() {
   for (size_t i = _root->ChildCount(); i-- > 0;) {
     plat::Node* c = _root->Child(i);
     if (!c || c == roachNode || c == chefNode) continue;
-    if (c->GetComponent<FoodItem>() || c->GetComponent<CoverItem>() || c->GetComponent<DecoyRoach>()) c->Destroy();
+    if (c->GetComponent<FoodItem>() || c->GetComponent<CoverItem>() || c->GetComponent<DecoyRoach>() ||
+        c->GetComponent<BurnerLight>())
+      c->Destroy();
   }
   if (roachNode) roachNode->SetActive(true);
   if (chefNode) chefNode->SetActive(true);
@@ -221,6 +236,7 @@ void PlayRules::TickPlay(float dt, Vec2 move) {
   }
   if (s.Chef) s.Chef->Tick(dt);
   for (auto* f : s.Foods) f->Tick(dt);
+  for (auto* b : s.Burners) b->Tick(dt);
 }
 
 // Summed afresh rather than bite by bite: whole numbers then add up exactly.
@@ -376,7 +392,9 @@ void PlayRules::Win() {
   const int earned = static_cast<int>(std::floor(reward));
   s.Score += earned;
   s.Over = true;
-  Emit(play::Won{s.Stars, earned, s.Score, s.LevelNumber >= Levels::Count()});
+  // The last night of a chapter ends it; the teaching night leads on into the campaign.
+  const bool final = s.Def->Chapter >= 1 && Levels::NextKey(s.Def->Key).empty();
+  Emit(play::Won{s.Stars, earned, s.Score, final});
 }
 
 void PlayRules::Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint) {

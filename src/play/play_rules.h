@@ -15,6 +15,7 @@
 #include "play/play_event.h"
 #include "play/player_command.h"
 
+class BurnerLight;
 class ChefHenri;
 class CoverItem;
 class DecoyRoach;
@@ -46,11 +47,12 @@ struct LevelState {
   float SweepTimer = 0;  // until the chef's next counter sweep
   SwatState Swat;
 
-  PlayerRoach* Player = nullptr;    // made at the first level, reused after
-  ChefHenri* Chef = nullptr;        // likewise
-  std::vector<DecoyRoach*> Decoys;  // live ghost decoys
-  std::vector<CoverItem*> Covers;   // the level's covers
-  std::vector<FoodItem*> Foods;     // the level's food, eaten ones included
+  PlayerRoach* Player = nullptr;      // made at the first level, reused after
+  ChefHenri* Chef = nullptr;          // likewise
+  std::vector<DecoyRoach*> Decoys;    // live ghost decoys
+  std::vector<CoverItem*> Covers;     // the level's covers
+  std::vector<FoodItem*> Foods;       // the level's food, eaten ones included
+  std::vector<BurnerLight*> Burners;  // the pools of light its burners cast
 };
 
 class PlayRules final : public PlayWorld {
@@ -66,9 +68,11 @@ class PlayRules final : public PlayWorld {
   // Who hears the events as they happen and where the actors' sounds and particles go; either may
   // be null (a rules test), and both stay bound across levels.
   void Attach(PlayListener* listener, PlayFx* fx);
-  // Lays out level `number` (clamped) under root: new food and covers; the roach and the chef are
-  // made once and reused.
+  // Lays out campaign level `number` (clamped) under root, as StartNight does.
   void StartLevel(int number, plat::Node* root);
+  // Lays out this night (a world-space copy, as Levels::Find gives) under root: new food and
+  // covers; the roach and the chef are made once and reused.
+  void StartNight(std::shared_ptr<LevelDef> def, plat::Node* root);
   // Takes the food, covers and decoys off the counter and the swat with them (back to the menu).
   void ClearLevel();
 
