@@ -6,7 +6,8 @@
 #include "visuals/viz.h"
 
 namespace {
-constexpr Color PoolColour{1, 0.62f, 0.22f, 0.3f};
+constexpr Color PoolColour{1, 0.62f, 0.22f, 0.5f};
+constexpr Color RimColour{1, 0.7f, 0.3f, 0.22f};
 constexpr Color FlameColour{0.45f, 0.7f, 1, 0.85f};
 }  // namespace
 
@@ -19,6 +20,9 @@ void BurnerLight::Setup(const BurnerSpec& spec, plat::Node* parent) {
   // Under the food and covers, over the counter; the glow fades out at its rim, as the rule does.
   _pool = Viz::Make(self, Art::Glow(), Vec2{2, 2} * (spec.Radius * 1.15f), 13, PoolColour, "burner_pool");
   _pool->clip = GameConfig::Counter;
+  // Where the light, and the chef's longer sight, ends.
+  _rim = Viz::Make(self, Art::Ring(), Vec2{2, 2} * spec.Radius, 13, RimColour, "burner_rim");
+  _rim->clip = GameConfig::Counter;
   _flame = Viz::Make(self, Art::Ring(), {34, 34}, 14, FlameColour, "burner_flame");
 }
 

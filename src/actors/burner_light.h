@@ -17,6 +17,7 @@ class BurnerLight : public plat::Behaviour {
 
  private:
   plat::SpriteRenderer* _pool = nullptr;   // the light on the counter
+  plat::SpriteRenderer* _rim = nullptr;    // the edge of the light
   plat::SpriteRenderer* _flame = nullptr;  // the ring of flame at its centre
   float _radius = 0;
   float _time = 0;

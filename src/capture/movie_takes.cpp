@@ -38,6 +38,8 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Finale();
   else if (take == "controls")
     co_await Controls();
+  else if (take == "chapter2")
+    co_await Chapter2();
   else
     co_await Title();
 }
@@ -154,4 +156,33 @@ plat::Routine MovieTakes::Chase() {
   co_await _rec.HoldUntil([this] { return _game.Chef->State != ChefState::Pursuit; }, 90);
   _rec.Note(std::string("off the hook -> ") + Staging::ChefStateName(_game.Chef->State));
   co_await _rec.Hold(16);
+}
+
+// ---------------------------------------------------------------- chapter two
+
+// The burner's night: a bite of greens, then the roach stands in the light 400 from Henri, past
+// the reach of his cone anywhere else, and he sees it; it runs for the wok.
+plat::Routine MovieTakes::Chapter2() {
+  if (!_game.StartNight("2-2") || _game.Def()->Burners.empty()) co_return;
+  _game.BeginPlay();
+  co_await _rec.MoveTo(_game.FoodById("f_greens")->Pos(), 60, 22);
+  co_await _rec.Nibble(_game.FoodById("f_greens"), 30);
+  const BurnerSpec burner = _game.Def()->Burners.front();
+  _rec.SetMove({});
+  // Inside the light, right of its centre, clear of the wok; Henri up and to the left, a clear
+  // line between.
+  const Vec2 spot = burner.Pos + Vec2{80, -60};
+  _game.Player->Pos = spot;
+  _game.Chef->Pos = spot + Vec2{-300, 195};
+  _game.Chef->Velocity = {};
+  _game.Chef->FaceTowards(spot);
+  char gap[64];
+  std::snprintf(gap, sizeof gap, "%.0f off, %s", plat::Distance(spot, _game.Chef->Pos),
+                _game.IsBlockedByCover(_game.Chef->Pos, spot) ? "walled" : "clear");
+  _rec.Note(std::string(_game.Chef->InLight(spot) ? "in the light, " : "in the dark, ") + gap);
+  co_await _rec.HoldUntil([this] { return _game.Chef->State != ChefState::Unaware; }, 40);
+  _rec.Note(std::string("seen -> ") + Staging::ChefStateName(_game.Chef->State));
+  co_await _rec.Hold(12);
+  co_await _rec.MoveTo(Staging::HideSpot(_game, _game.CoverById("c_wok")), 50, 14);
+  co_await _rec.Hold(20);
 }

@@ -22,6 +22,7 @@ class MovieTakes {
   plat::Routine Finale();
   plat::Routine Controls();
   plat::Routine Chase();
+  plat::Routine Chapter2();
   plat::Routine StepIntoView();  // puts the roach in the chef's clear view
 
   GameManager& _game;
