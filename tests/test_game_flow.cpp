@@ -5,6 +5,7 @@
 #include "actors/chef_henri.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "data/text.h"
 #include "game/progress.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
@@ -431,4 +432,36 @@ TEST_F(GameTest, AnyNightStartsByKeyAndNextStaysInItsChapter) {
   plat::Prefs::Reload();  // saved at once
   EXPECT_TRUE(Progress::Chapter2Unlocked());
   EXPECT_EQ(GameManager::UnlockedLevel(), 3);
+}
+
+// A first run teaches before level 1, with the lesson's prompt over play; later runs start at
+// level 1, and the teaching night leads on into the campaign.
+TEST_F(GameTest, AFirstRunTeachesFirstAndThenGoesOnToLevelOne) {
+  game->StartNewGame();
+  ASSERT_EQ(game->NightKey(), "tutorial");
+  game->BeginPlay();
+  Frames(2);
+  EXPECT_EQ(game->GetHud()->PromptText(), Text::Get("tutorial.eat"));
+  Tap(Key::Escape);  // paused: the prompt steps aside with the rest of play's notes
+  EXPECT_EQ(game->GetHud()->PromptText(), "");
+  Tap(Key::Escape);
+  Frames(1);
+  EXPECT_EQ(game->GetHud()->PromptText(), Text::Get("tutorial.eat"));
+  // The target is met, but the crack waits for the last lesson.
+  game->SetFoodEaten(10);
+  game->Player->Pos = GameConfig::ExitPos;
+  game->TickGame(0.0f, {});
+  game->TickGame(0.0f, {});
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  EXPECT_FALSE(game->EscapeUnlocked());
+  game->GoToMenu();
+  EXPECT_EQ(game->GetHud()->PromptText(), "");
+
+  game->StartNewGame();
+  EXPECT_EQ(game->NightKey(), "1") << "offered once";
+  game->StartTutorial();
+  EXPECT_EQ(game->NightKey(), "tutorial");
+  game->NextLevel();
+  EXPECT_EQ(game->NightKey(), "1");
+  EXPECT_EQ(game->Score(), 0);
 }

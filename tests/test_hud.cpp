@@ -436,8 +436,9 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  EXPECT_EQ(buttons.size(),
-            16u);  // menu, start x3 (continue hidden), briefing, pause x5, level complete x2, victory x2, game over x2
+  // menu, start x3 (continue hidden), briefing x2 (go, the how-to's tutorial), pause x5, level
+  // complete x2, victory x2, game over x2
+  EXPECT_EQ(buttons.size(), 17u);
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -810,6 +811,7 @@ struct FakeGame : MenuActions {
   void RestartLevel() override { calls.push_back("RestartLevel"); }
   void GoToMenu() override { calls.push_back("GoToMenu"); }
   void TogglePause() override { calls.push_back("TogglePause"); }
+  void StartTutorial() override { calls.push_back("StartTutorial"); }
   int StoredUnlockedLevel() const override { return unlocked; }
   int StoredBestScore() const override { return best; }
 };
@@ -877,6 +879,16 @@ TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
   EXPECT_TRUE(fake.calls.empty());
   EXPECT_FALSE(hud->BriefingIsHowTo());
   EXPECT_TRUE(Find(canvas, "StartScreen")->ActiveSelf());
+  // Its side button starts the teaching night; a level's briefing has no such button.
+  hud->ShowHowTo();
+  plat::Node* tutorial = Find(canvas, "btn_教学");
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(tutorial->ActiveInHierarchy());
+  tutorial->GetComponent<plat::Button>()->Click();
+  EXPECT_EQ(fake.calls, std::vector<std::string>{"StartTutorial"});
+  hud->ShowBriefing(*Levels::Get(1));
+  hud->SetStatus(GameStatus::Briefing);
+  EXPECT_FALSE(tutorial->ActiveInHierarchy());
 }
 
 // Shown once there is any progress, naming the stored level, with the lines below moved up into

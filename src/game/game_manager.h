@@ -20,6 +20,7 @@
 #include "game/command_reader.h"
 #include "game/launch_options.h"
 #include "game/play_presenter.h"
+#include "game/progress.h"
 #include "platform/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/routine.h"
@@ -75,6 +76,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void RestartLevel() override;
   void GoToMenu() override;
   void TogglePause() override;
+  void StartTutorial() override { StartNight(Progress::TutorialKey); }
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   int StoredUnlockedLevel() const override { return UnlockedLevel(); }

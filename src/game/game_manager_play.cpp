@@ -1,6 +1,7 @@
 // Play's public operations, a frame's step, and the events the controller takes itself (the
 // status, the result card's guard, progress) before presentation shows them.
 #include "actors/player_roach.h"
+#include "data/text.h"
 #include "game/game_manager.h"
 #include "game/progress.h"
 #include "platform/log.h"
@@ -10,6 +11,10 @@ void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (_status != GameStatus::Playing || !Player) return;
   _rules.Step(dt, command);
   if (!_rules.State().Over) _presenter.AfterTick(dt);
+  if (const TutorialCoach* coach = _rules.Coach()) {
+    const std::string_view id = coach->PromptId();
+    _hud->ShowPrompt(id.empty() || _status != GameStatus::Playing ? std::string_view() : Text::Get(id));
+  }
 }
 
 void GameManager::TickGame(float dt, Vec2 move) { PlayFrame(dt, PlayerCommand{.Move = move}); }

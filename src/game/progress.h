@@ -2,17 +2,21 @@
 // the teaching night.
 #pragma once
 
+#include <string>
+
+#include "play/tutorial_coach.h"
+
 struct LevelDef;
 
 struct Progress {
-  static constexpr const char* TutorialKey = "tutorial";
+  static inline const std::string TutorialKey{TutorialCoach::Key};
 
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   static void StartNewGame();                  // a first run unlocks level 1
   static bool StoreWin(int score, int level);  // a better best, the next level unlocked; false when not saved
-  // Any night's win: the campaign's as StoreWin, its last level opening chapter two; other nights
-  // keep only a better best score. False when not saved.
+  // Any night's win: the campaign's as StoreWin, its last level opening chapter two; later
+  // chapters keep only a better best score, the teaching night nothing. False when not saved.
   static bool StoreNightWin(int score, const LevelDef& night);
   static bool Chapter2Unlocked();
   // Nothing won yet and the teaching night never offered; asking marks it offered.

@@ -53,6 +53,8 @@ void PlayRules::StartNight(std::shared_ptr<LevelDef> def, plat::Node* root) {
   LevelState& s = _state;
   s.LevelNumber = def->Number;
   s.Def = std::move(def);
+  _coaching = s.Def->Key == TutorialCoach::Key;
+  _coach.Reset();
   // The score carries a thousand for each night before this one in its chapter.
   const auto chapter = Levels::Chapter(s.Def->Chapter);
   const auto at = std::find_if(chapter.begin(), chapter.end(), [&](const auto& d) { return d->Key == s.Def->Key; });
@@ -131,12 +133,14 @@ const PlayEvents& PlayRules::Step(float dt, const PlayerCommand& command) {
   if (command.Dash) Dash();
   if (command.Decoy) ThrowDecoys();
   TickPlay(dt, command.Move);
+  if (_coaching) _coach.Observe(_state, _events, dt);
   return _events;
 }
 
 const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
   _events.clear();
   TickPlay(dt, move);
+  if (_coaching) _coach.Observe(_state, _events, dt);
   return _events;
 }
 
@@ -208,7 +212,7 @@ void PlayRules::TickPlay(float dt, Vec2 move) {
 
   // 6. The exit opens once the target is met.
   const float progress = plat::Clamp01(s.FoodEaten / float(std::max(s.Def->TargetFood, 1)));
-  if (progress >= 1 && !s.EscapeUnlocked) {
+  if (progress >= 1 && !s.EscapeUnlocked && !(_coaching && _coach.ExitHeld())) {
     s.EscapeUnlocked = true;
     Emit(play::ExitOpened{roach});
   }
@@ -321,7 +325,7 @@ const PlayEvents& PlayRules::StepSwat(float dt) {
   t.Active = false;
   // Only distance counts: covers do not protect from a strike.
   const bool underIt = s.Player && plat::Distance(s.Player->Pos, t.Pos) <= t.Radius;
-  const bool lost = underIt && !s.Over && !_invulnerable;
+  const bool lost = underIt && !s.Over && !_invulnerable && !(_coaching && _coach.Protected());
   int decoysHit = 0;
   if (!lost)
     for (const DecoyRoach* d : s.Decoys)
@@ -346,6 +350,7 @@ float PlayRules::NextSweepDelay() {
 }
 
 void PlayRules::TickCounterSweep(float dt) {
+  if (_coaching) return;  // the food a lesson needs stays put
   _state.SweepTimer -= dt;
   if (_state.SweepTimer > 0) return;
   _state.SweepTimer = NextSweepDelay();

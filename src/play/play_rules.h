@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "play/play_event.h"
 #include "play/player_command.h"
+#include "play/tutorial_coach.h"
 
 class BurnerLight;
 class ChefHenri;
@@ -93,6 +94,8 @@ class PlayRules final : public PlayWorld {
   void SetInvulnerable(bool on) { _invulnerable = on; }  // a landed swat does not end the level
 
   const LevelState& State() const { return _state; }
+  // The teaching night's lessons while it is the night in play; null on any other.
+  const TutorialCoach* Coach() const { return _coaching ? &_coach : nullptr; }
   LevelState& MutableState() { return _state; }  // tests and scripted takes adjust the level
 
   // PlayWorld, for the actors.
@@ -118,6 +121,8 @@ class PlayRules final : public PlayWorld {
   PlayListener* _listener = nullptr;
   PlayFx* _fx = nullptr;
   bool _invulnerable = false;
+  bool _coaching = false;  // the teaching night: its coach holds the exit and the first swats
+  TutorialCoach _coach;
   PlayEvents _events;
   std::vector<FoodItem*> _sweepCandidates;  // built in place: a sweep allocates nothing once grown
 };

@@ -5,6 +5,7 @@
 
 #include "audio/sfx.h"
 #include "data/game_config.h"
+#include "data/text.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/text/font_library.h"
@@ -47,6 +48,7 @@ void Hud::Build(MenuActions* game) {
   _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
   _start.Build(kit, canvasNode, game, [this] { ShowHowTo(); });
   _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
+  _briefing.BuildSideButton(kit, std::string(Text::Get("tutorial.button")), [this] { _game->StartTutorial(); });
   _pause.Build(
       kit, canvasNode, game, [this] { ToggleMusic(); }, [this] { ToggleSfx(); });
   RefreshMuteLabels();

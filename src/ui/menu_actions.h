@@ -11,6 +11,7 @@ class MenuActions {
   virtual void RestartLevel() = 0;
   virtual void GoToMenu() = 0;
   virtual void TogglePause() = 0;
+  virtual void StartTutorial() = 0;             // the how-to card's teaching-night button
   virtual int StoredUnlockedLevel() const = 0;  // the level the continue button names, 1 or more
   virtual int StoredBestScore() const = 0;
 

@@ -27,10 +27,22 @@ void PlayNotices::Build(WidgetKit& kit, plat::Node* canvas) {
   _toastText->ReserveText(256);  // toasts in play then never allocate
   _toast = toast->GetNode();
   _toast->SetActive(false);
+
+  plat::RectTransform* prompt = kit.Node(canvas, "Prompt", {300, 164, 680, 44});
+  WidgetKit::Box(prompt, {0.05f, 0.12f, 0.22f, 0.94f});
+  _promptText = kit.Label(prompt->GetNode(), {.text = "",
+                                              .size = 17,
+                                              .color = {0.75f, 0.9f, 1, 1},
+                                              .rect = {0, 0, 680, 44},
+                                              .align = plat::TextAlign::MiddleCenter,
+                                              .bold = true});
+  _promptText->ReserveText(256);
+  _prompt = prompt->GetNode();
+  _prompt->SetActive(false);
 }
 
 void PlayNotices::Dock(float left, float top) {
-  for (plat::Node* n : {_hint, _toast}) {
+  for (plat::Node* n : {_hint, _toast, _prompt}) {
     auto* rt = n ? n->GetComponent<plat::RectTransform>() : nullptr;
     if (rt) rt->SetAnchors({left, top}, {left, top});
   }
@@ -45,6 +57,12 @@ void PlayNotices::ShowToast(std::string_view message) {
   _toastTimer = ToastSeconds;
 }
 
+void PlayNotices::ShowPrompt(std::string_view text) {
+  if (!_prompt) return;
+  if (WidgetKit::TextOf(_promptText) != text) _promptText->SetText(text);
+  WidgetKit::SetActive(_prompt, !text.empty());
+}
+
 void PlayNotices::Tick() {
   if (!_toast || !_toast->ActiveSelf()) return;
   _toastTimer -= plat::Time::UnscaledDeltaTime();
@@ -54,6 +72,12 @@ void PlayNotices::Tick() {
 void PlayNotices::Hide() {
   WidgetKit::SetActive(_hint, false);
   WidgetKit::SetActive(_toast, false);
+  WidgetKit::SetActive(_prompt, false);
 }
 
 const std::string& PlayNotices::ToastText() const { return WidgetKit::TextOf(_toastText); }
+
+const std::string& PlayNotices::PromptText() const {
+  static const std::string none;
+  return _prompt && _prompt->ActiveSelf() ? WidgetKit::TextOf(_promptText) : none;
+}

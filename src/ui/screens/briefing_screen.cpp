@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/text.h"
 #include "platform/ui/ui.h"
 #include "ui/screens/menu_colors.h"
 #include "ui/widget_kit.h"
@@ -41,7 +42,22 @@ void BriefingScreen::Build(WidgetKit& kit, plat::Node* canvas, std::function<voi
   _goLabel = WidgetKit::LabelOn(_goButton);
 }
 
+void BriefingScreen::BuildSideButton(WidgetKit& kit, std::string text, std::function<void()> onClick) {
+  _sideButton = kit.MakeButton(_card->GetNode(), {.text = std::move(text),
+                                                  .size = 15,
+                                                  .rect = {566, 18, 116, 36},
+                                                  .bg = MenuColors::PrimaryBg,
+                                                  .fg = MenuColors::PrimaryFg,
+                                                  .onClick = std::move(onClick)});
+  _sideButton->GetNode()->SetActive(false);
+}
+
 void BriefingScreen::ShowLevel(const LevelDef& def) {
+  // The teaching night has no clock to speak of and its exit waits for the lessons.
+  if (def.Chapter == 0) {
+    Fill({.heading = Text::Get("tutorial.heading"), .name = def.Name, .body = def.Description, .button = GoText});
+    return;
+  }
   // Whole seconds, halves to the even neighbour.
   const long seconds = std::lrint(def.TimeLimit);
   const std::string target = std::to_string(def.TargetFood);
@@ -53,6 +69,7 @@ void BriefingScreen::ShowLevel(const LevelDef& def) {
 }
 
 void BriefingScreen::Fill(const Texts& t) {
+  if (_sideButton) WidgetKit::SetActive(_sideButton->GetNode(), t.side);
   _goLabel->SetText(t.button);
   _heading->SetText(t.heading);
   _name->SetText(t.name);

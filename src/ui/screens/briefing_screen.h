@@ -20,15 +20,21 @@ class BriefingScreen : public Screen {
     std::string_view heading, name, body;
     float bodySize = BodySize;
     std::string_view button;
+    bool side = false;  // the side button shows too
   };
 
   void Build(WidgetKit& kit, plat::Node* canvas, std::function<void()> onGo);
+  // A small second button in the card's top corner, for a view that borrows the card; hidden
+  // until a Fill asks for it.
+  void BuildSideButton(WidgetKit& kit, std::string text, std::function<void()> onClick);
   void ShowLevel(const LevelDef& def);
   void Fill(const Texts& texts);  // for a view that borrows the card
   void ResetButton();             // the go button says "出发！" again
   plat::Button* GoButton() const { return _goButton; }
+  plat::Button* SideButton() const { return _sideButton; }
 
  private:
   plat::Label *_heading = nullptr, *_name = nullptr, *_body = nullptr, *_goLabel = nullptr;
   plat::Button* _goButton = nullptr;
+  plat::Button* _sideButton = nullptr;
 };

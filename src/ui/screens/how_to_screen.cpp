@@ -15,7 +15,12 @@ const char* const HowToText =
 }  // namespace
 
 void HowToScreen::Show() {
-  _card.Fill({.heading = "厨房简报", .name = "玩法说明", .body = HowToText, .bodySize = TextSize, .button = "返回"});
+  _card.Fill({.heading = "厨房简报",
+              .name = "玩法说明",
+              .body = HowToText,
+              .bodySize = TextSize,
+              .button = "返回",
+              .side = true});
   _shown = true;
 }
 
