@@ -41,6 +41,7 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -take NAME       the take for -movie (default: title): title, brief, eat, chase, sweep,\n"
                "                   escape, finale, controls\n"
                "                   chapter2: a night of chapter two, its burner lit\n"
+               "                   tutorial: the teaching night, its prompts up\n"
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
                "                   without it play draws a fresh seed and capture runs use a fixed one\n"
                "  -size WxH        open the window at this size for this run (captures too: 844x390 is a phone)\n"

@@ -448,7 +448,7 @@ TEST_F(GameTest, AFirstRunTeachesFirstAndThenGoesOnToLevelOne) {
   Frames(1);
   EXPECT_EQ(game->GetHud()->PromptText(), Text::Get("tutorial.eat"));
   // The target is met, but the crack waits for the last lesson.
-  game->SetFoodEaten(10);
+  game->SetFoodEaten(float(game->Def()->TargetFood));
   game->Player->Pos = GameConfig::ExitPos;
   game->TickGame(0.0f, {});
   game->TickGame(0.0f, {});

@@ -432,7 +432,6 @@ TEST_F(RulesTest, TheTeachingNightsPromptsWaitForThePlayer) {
   s.Player->Pos = tofu->Pos();
   for (int i = 0; i < 600 && lesson() == Lesson::Eat; ++i) frames(1);
   ASSERT_EQ(lesson(), Lesson::Hide);
-  EXPECT_GE(s.FoodEaten, TutorialCoach::EatEnough);
   EXPECT_GE(s.FoodEaten, float(s.Def->TargetFood));
   EXPECT_FALSE(s.EscapeUnlocked);
 

@@ -40,6 +40,8 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Controls();
   else if (take == "chapter2")
     co_await Chapter2();
+  else if (take == "tutorial")
+    co_await Tutorial();
   else
     co_await Title();
 }
@@ -185,4 +187,25 @@ plat::Routine MovieTakes::Chapter2() {
   co_await _rec.Hold(12);
   co_await _rec.MoveTo(Staging::HideSpot(_game, _game.CoverById("c_wok")), 50, 14);
   co_await _rec.Hold(20);
+}
+
+// ---------------------------------------------------------------- the teaching night
+
+// The first lessons with their prompts up: a bite of tofu, then under the bowl until the halo has
+// shown, and the next prompt comes up.
+plat::Routine MovieTakes::Tutorial() {
+  if (!_game.StartNight("tutorial") || !_game.Rules().Coach()) co_return;
+  _game.BeginPlay();
+  const TutorialCoach& coach = *_game.Rules().Coach();
+  auto note = [&] { _rec.Note(std::string("prompt ") + std::string(coach.PromptId())); };
+  co_await _rec.Hold(20);
+  note();
+  co_await _rec.MoveTo(_game.FoodById("f_tofu")->Pos(), 50, 22);
+  co_await _rec.HoldUntil([&] { return coach.Current() != Lesson::Eat; }, 60);
+  note();
+  co_await _rec.Hold(20);
+  co_await _rec.MoveTo(_game.CoverById("c_rice")->Pos(), 50, 6);
+  co_await _rec.HoldUntil([&] { return coach.Current() != Lesson::Hide; }, 60);
+  note();
+  co_await _rec.Hold(40);
 }

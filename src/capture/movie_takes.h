@@ -23,6 +23,7 @@ class MovieTakes {
   plat::Routine Controls();
   plat::Routine Chase();
   plat::Routine Chapter2();
+  plat::Routine Tutorial();
   plat::Routine StepIntoView();  // puts the roach in the chef's clear view
 
   GameManager& _game;

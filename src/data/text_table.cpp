@@ -64,7 +64,8 @@ constexpr TextEntry Table[] = {
     // tutorial: the teaching night's prompts
     {"tutorial.button", "教学", "Tutorial"},
     {"tutorial.heading", "教学关   ·   不限时   ·   跟着提示走", "Tutorial   ·   no rush   ·   follow the prompts"},
-    {"tutorial.eat", "爬到发光的食物旁边停下，就能大口开吃。", "Scuttle up to the glowing food and stop to tuck in."},
+    {"tutorial.eat", "爬到发光的食物旁边停下开吃，把饱食条吃满。",
+     "Stop by the glowing food and munch till the bar's full."},
     {"tutorial.hide", "钻到碗底下，等身边亮起蓝色光圈。", "Duck under the bowl and wait for the blue ring."},
     {"tutorial.cone", "悄悄溜到亨利附近，别踏进他的视线。", "Sneak up close to Henri. Stay out of his line of sight."},
     {"tutorial.dash", "闪现一下！空格、J 或闪现按钮。", "Dash! Space, J or the dash button."},

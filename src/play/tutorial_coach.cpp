@@ -1,5 +1,6 @@
 #include "play/tutorial_coach.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "actors/chef_henri.h"
@@ -19,7 +20,8 @@ void TutorialCoach::Observe(const LevelState& s, const PlayEvents& events, float
   if (!s.Player) return;
   bool learnt = false;
   switch (_lesson) {
-    case Lesson::Eat: learnt = s.FoodEaten >= EatEnough; break;
+    // The bar full: the player knows how food works and why the crack will open.
+    case Lesson::Eat: learnt = s.Def && s.FoodEaten >= float(std::max(s.Def->TargetFood, 1)); break;
     case Lesson::Hide:
       _held = s.Player->IsHiding ? _held + dt : 0;
       learnt = _held >= HideHold;

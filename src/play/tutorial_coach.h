@@ -15,7 +15,6 @@ enum class Lesson : int32_t { Eat, Hide, Cone, Dash, Ghosts, Crack, Done };
 class TutorialCoach {
  public:
   static constexpr std::string_view Key = "tutorial";  // the night it coaches
-  static constexpr float EatEnough = 10;               // points eaten: the player knows how food works
   static constexpr float HideHold = 0.6f;              // hidden this long: the halo has been on for a while
   static constexpr float ConeHold = 3;                 // this long close to the chef, in the open, unseen
   static constexpr float ConeNear = 340;               // "close": within his cone's reach

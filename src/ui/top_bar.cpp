@@ -228,7 +228,11 @@ void TopBar::PlaceOver(plat::Node* pausePanel, bool over) {
 
 void TopBar::Show(const BarReadout& r) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "第 %d 关  %.*s", r.level, int(r.levelName.size()), r.levelName.data());
+  // The teaching night has no number: its name alone.
+  if (r.level <= 0)
+    std::snprintf(buf, sizeof buf, "%.*s", int(r.levelName.size()), r.levelName.data());
+  else
+    std::snprintf(buf, sizeof buf, "第 %d 关  %.*s", r.level, int(r.levelName.size()), r.levelName.data());
   _levelText->SetText(buf);
   int s = std::max(0, int(std::ceil(r.timeLeft)));
   std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
