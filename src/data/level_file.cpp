@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "data/text.h"
@@ -205,34 +206,43 @@ class Reader {
     if (!_ids.insert(std::string(id)).second) throw Fault{field, "id used twice: \"" + std::string(id) + "\""};
   }
 
+  // What every item line starts with: id kind x y, then `extra` numbers of its own, then an
+  // optional width and height.
+  struct Placed {
+    std::string field;
+    int32_t type = 0;
+    Vec2 pos, size;
+  };
+  Placed Item(std::string_view what, const std::vector<std::string_view>& w, std::span<const Named> names,
+              std::span<const Vec2> sizes, size_t extra, float minSide, std::string_view usage) {
+    Placed p;
+    p.field = w.empty() ? std::string(what) : std::string(what) + " " + std::string(w[0]);
+    const size_t at = 4 + extra;  // where the size would start
+    if (w.size() != at && w.size() != at + 2) throw Fault{p.field, "wants " + std::string(usage)};
+    TakeId(w[0], p.field);
+    p.type = TypeOf(names, w[1], p.field);
+    p.pos = Point(w[2], w[3], p.field);
+    p.size = w.size() == at + 2 ? Vec2{Number(w[at], p.field, minSide, 400), Number(w[at + 1], p.field, minSide, 400)}
+                                : sizes[static_cast<size_t>(p.type)];
+    CheckClear(p.pos, p.size, p.field);
+    return p;
+  }
+
   void Cover(LevelDef& d, const std::vector<std::string_view>& w) {
-    const std::string field = w.empty() ? "cover" : "cover " + std::string(w[0]);
-    if (w.size() != 4 && w.size() != 6) throw Fault{field, "wants id kind x y [width height]"};
-    TakeId(w[0], field);
-    const auto type = TypeOf(CoverNames, w[1], field);
-    const Vec2 pos = Point(w[2], w[3], field);
-    const Vec2 size = w.size() == 6 ? Vec2{Number(w[4], field, 20, 400), Number(w[5], field, 20, 400)}
-                                    : CoverSizes[static_cast<size_t>(type)];
-    CheckClear(pos, size, field);
-    d.Covers.push_back(std::make_shared<CoverSpec>(CoverSpec{std::string(w[0]), CoverType(type), pos, size}));
+    const Placed p = Item("cover", w, CoverNames, CoverSizes, 0, 20, "id kind x y [width height]");
+    d.Covers.push_back(std::make_shared<CoverSpec>(CoverSpec{std::string(w[0]), CoverType(p.type), p.pos, p.size}));
   }
 
   void Food(LevelDef& d, const std::vector<std::string_view>& w) {
-    const std::string field = w.empty() ? "food" : "food " + std::string(w[0]);
-    if (w.size() != 5 && w.size() != 7) throw Fault{field, "wants id kind x y points [width height]"};
-    TakeId(w[0], field);
-    const auto type = TypeOf(FoodNames, w[1], field);
-    const Vec2 pos = Point(w[2], w[3], field);
-    const int32_t points = Whole(w[4], field, 1, 500);
-    const Vec2 size = w.size() == 7 ? Vec2{Number(w[5], field, 10, 400), Number(w[6], field, 10, 400)}
-                                    : FoodSizes[static_cast<size_t>(type)];
-    CheckClear(pos, size, field);
+    const Placed p = Item("food", w, FoodNames, FoodSizes, 1, 10, "id kind x y points [width height]");
+    const int32_t points = Whole(w[4], p.field, 1, 500);
     // The roach walks the arena less 20 each side; it must get within eating range.
-    if (plat::Distance(GameConfig::ClampToArena(World(pos), 20), World(pos)) >= GameConfig::EatRange)
-      throw Fault{field, "out of the roach's reach"};
-    if (plat::Distance(World(pos), GameConfig::PlayerStart) < GameConfig::EatRange)
-      throw Fault{field, "eaten before the roach moves"};
-    d.Foods.push_back(std::make_shared<FoodSpec>(FoodSpec{std::string(w[0]), FoodType(type), pos, size, points}));
+    const Vec2 at = World(p.pos);
+    if (plat::Distance(GameConfig::ClampToArena(at, 20), at) >= GameConfig::EatRange)
+      throw Fault{p.field, "out of the roach's reach"};
+    if (plat::Distance(at, GameConfig::PlayerStart) < GameConfig::EatRange)
+      throw Fault{p.field, "eaten before the roach moves"};
+    d.Foods.push_back(std::make_shared<FoodSpec>(FoodSpec{std::string(w[0]), FoodType(p.type), p.pos, p.size, points}));
   }
 
   void Finish(LevelDef& d) const {

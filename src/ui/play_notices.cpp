@@ -4,41 +4,33 @@
 #include "platform/ui/ui.h"
 #include "ui/widget_kit.h"
 
+namespace {
+// A boxed line over the playfield, hidden until shown; its label is returned, its node set.
+plat::Label* Banner(WidgetKit& kit, plat::Node* canvas, const char* name, UiRect rect, Color box, float size, Color ink,
+                    std::string_view text, plat::Node*& node) {
+  plat::RectTransform* rt = kit.Node(canvas, name, rect);
+  WidgetKit::Box(rt, box);
+  plat::Label* label = kit.Label(rt->GetNode(), {.text = text,
+                                                 .size = size,
+                                                 .color = ink,
+                                                 .rect = {0, 0, rect.w, rect.h},
+                                                 .align = plat::TextAlign::MiddleCenter,
+                                                 .bold = true});
+  node = rt->GetNode();
+  node->SetActive(false);
+  return label;
+}
+}  // namespace
+
 void PlayNotices::Build(WidgetKit& kit, plat::Node* canvas) {
-  plat::RectTransform* hint = kit.Node(canvas, "Hint", {340, 74, 600, 38});
-  WidgetKit::Box(hint, {0.03f, 0.19f, 0.13f, 0.94f});
-  kit.Label(hint->GetNode(), {.text = "饱食已满！右下角裂开了个出口，快钻进去！",
-                              .size = 15,
-                              .color = {0.62f, 0.95f, 0.77f, 1},
-                              .rect = {0, 0, 600, 38},
-                              .align = plat::TextAlign::MiddleCenter,
-                              .bold = true});
-  _hint = hint->GetNode();
-  _hint->SetActive(false);
-
-  plat::RectTransform* toast = kit.Node(canvas, "Toast", {380, 120, 520, 40});
-  WidgetKit::Box(toast, {0.35f, 0.14f, 0.03f, 0.94f});
-  _toastText = kit.Label(toast->GetNode(), {.text = "",
-                                            .size = 15,
-                                            .color = {1, 0.86f, 0.55f, 1},
-                                            .rect = {0, 0, 520, 40},
-                                            .align = plat::TextAlign::MiddleCenter,
-                                            .bold = true});
+  Banner(kit, canvas, "Hint", {340, 74, 600, 38}, {0.03f, 0.19f, 0.13f, 0.94f}, 15, {0.62f, 0.95f, 0.77f, 1},
+         "饱食已满！右下角裂开了个出口，快钻进去！", _hint);
+  _toastText = Banner(kit, canvas, "Toast", {380, 120, 520, 40}, {0.35f, 0.14f, 0.03f, 0.94f}, 15, {1, 0.86f, 0.55f, 1},
+                      "", _toast);
   _toastText->ReserveText(256);  // toasts in play then never allocate
-  _toast = toast->GetNode();
-  _toast->SetActive(false);
-
-  plat::RectTransform* prompt = kit.Node(canvas, "Prompt", {300, 164, 680, 44});
-  WidgetKit::Box(prompt, {0.05f, 0.12f, 0.22f, 0.94f});
-  _promptText = kit.Label(prompt->GetNode(), {.text = "",
-                                              .size = 17,
-                                              .color = {0.75f, 0.9f, 1, 1},
-                                              .rect = {0, 0, 680, 44},
-                                              .align = plat::TextAlign::MiddleCenter,
-                                              .bold = true});
+  _promptText = Banner(kit, canvas, "Prompt", {300, 164, 680, 44}, {0.05f, 0.12f, 0.22f, 0.94f}, 17,
+                       {0.75f, 0.9f, 1, 1}, "", _prompt);
   _promptText->ReserveText(256);
-  _prompt = prompt->GetNode();
-  _prompt->SetActive(false);
 }
 
 void PlayNotices::Dock(float left, float top) {
