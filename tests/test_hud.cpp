@@ -492,6 +492,10 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
   EXPECT_TRUE(hud()->BriefingIsHowTo());
   EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
   EXPECT_EQ(Focused(), "btn_出发！");
+  Tap(Key::Up);  // the teaching night's button, up in the card's corner
+  EXPECT_EQ(Focused(), "btn_教学");
+  Tap(Key::Down);
+  EXPECT_EQ(Focused(), "btn_出发！");
   Tap(Key::Enter);
   EXPECT_TRUE(Shown(Node("StartScreen")));
   EXPECT_EQ(Focused(), "btn_开始游戏");
