@@ -494,6 +494,7 @@ TEST_F(RulesTest, TheTeachingNightsPromptsWaitForThePlayer) {
   ASSERT_TRUE(s.Over);
   EXPECT_FALSE(std::get<play::Won>(rules.Events().back()).Final) << "the campaign follows";
   EXPECT_TRUE(rules.Coach()->PromptId().empty());
+  EXPECT_EQ(s.TimeLeft, s.Def->TimeLimit) << "its clock stood still throughout";
 
   // Any other night has no coach.
   rules.StartLevel(1, root);

@@ -22,7 +22,7 @@ bool Progress::StoreNightWin(int score, const LevelDef& night) {
     if (night.Number >= Levels::Count()) plat::Prefs::SetInt("sh_ch2", 1);
     return StoreWin(score, night.Number);
   }
-  // The teaching night's long clock would make any score of its a record.
+  // The teaching night is practice: its score is no record.
   if (night.Chapter == 0) return true;
   if (score > BestScore()) plat::Prefs::SetInt("sh_best", score);
   return plat::Prefs::Save();

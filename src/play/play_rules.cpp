@@ -147,8 +147,8 @@ const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
 void PlayRules::TickPlay(float dt, Vec2 move) {
   LevelState& s = _state;
   if (s.Over || !s.Player) return;
-  // 1. The clock.
-  s.TimeLeft -= dt;
+  // 1. The clock; the teaching night's stands still, its lessons take what they take.
+  if (!_coaching) s.TimeLeft -= dt;
   if (s.TimeLeft <= 0) {
     s.TimeLeft = 0;
     char secs[24];

@@ -1,6 +1,6 @@
 // The teaching night's lessons. Each prompt waits until the player has done its thing, and the
-// night keeps the chef from ending it before the player has learnt to get away: no swat lands
-// until hiding is learnt, and the crack stays shut until the last lesson.
+// night keeps the chef from ending it before the player has learnt to get away: its clock stands
+// still, no swat lands until hiding is learnt, and the crack stays shut until the last lesson.
 #pragma once
 
 #include <cstdint>
