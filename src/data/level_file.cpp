@@ -1,7 +1,6 @@
 #include "data/level_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -65,12 +64,36 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
-// A whole number or a decimal in [lo, hi]; no locale, so every build reads a file alike.
+// Digits, an optional leading '-' and one optional '.'. Read by hand: no locale, and the browser
+// build's library has no from_chars for floats, so every build reads a file alike.
+bool Decimal(std::string_view word, float& out) {
+  static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  size_t i = word.starts_with('-') ? 1 : 0;
+  int64_t digits = 0;
+  int places = -1;  // digits after the point; -1 before it
+  bool any = false;
+  for (; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c == '.' && places < 0) {
+      places = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || digits > 100000000000LL || places >= 9) return false;
+    digits = digits * 10 + (c - '0');
+    any = true;
+    if (places >= 0) ++places;
+  }
+  if (!any) return false;
+  // One exact division, rounded once: the same on every system.
+  const double v = double(digits) / Tens[std::max(places, 0)];
+  out = float(word.starts_with('-') ? -v : v);
+  return true;
+}
+
+// A whole number or a decimal in [lo, hi].
 float Number(std::string_view word, const std::string& field, float lo, float hi) {
   float v = 0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
-    throw Fault{field, "not a number: \"" + std::string(word) + "\""};
+  if (!Decimal(word, v)) throw Fault{field, "not a number: \"" + std::string(word) + "\""};
   if (v < lo || v > hi) {
     std::ostringstream out;
     out << std::string(word) << " is outside " << lo << ".." << hi;
