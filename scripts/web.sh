@@ -29,7 +29,7 @@ bash scripts/font_subset.sh "$OUT/fonts"
 # What the game loads, as the browser's /assets: the pictures, the music, the icon and the font.
 STAGE="$OUT/stage/assets"
 rm -rf "$STAGE" && mkdir -p "$STAGE/Fonts"
-cp -a assets/Art assets/Audio assets/Icon "$STAGE/"
+cp -a assets/Art assets/Audio assets/Icon assets/Levels "$STAGE/"
 # A page fills the browser's window, rarely under 720 pixels high on the screens it runs on; the
 # small copies would only lengthen the download.
 rm -rf "$STAGE/Art/1x"

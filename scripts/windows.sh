@@ -32,7 +32,7 @@ rm -rf "$build/dist"
 mkdir -p "$stage/assets/Fonts"
 x86_64-w64-mingw32-strip -o "$stage/$name.exe" "$build/$name.exe"
 x86_64-w64-mingw32-strip -o "$stage/$name.com" "$build/$name.com"
-cp -r assets/Art assets/Audio assets/Icon "$stage/assets/"
+cp -r assets/Art assets/Audio assets/Icon assets/Levels "$stage/assets/"
 cp "$build"/fonts/NotoSansSC-{Regular,Bold}.otf "$stage/assets/Fonts/"
 version="$(sed -n 's/^project(midnight_forage VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 # Notepad reads UTF-8 with a byte-order mark and Windows line ends.

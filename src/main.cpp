@@ -13,6 +13,7 @@
 #include "capture/capture_director.h"
 #include "checker/daily_kitchen.h"
 #include "data/game_config.h"
+#include "data/levels.h"
 #include "data/text.h"
 #include "game/game_manager.h"
 #include "game/language.h"
@@ -45,7 +46,7 @@ void PrintHelp(std::FILE* to = stdout) {
                "  -shots DIR       developer: take the screenshot tour into DIR, then quit\n"
                "  -movie DIR       developer: record a scripted movie take into DIR, then quit\n"
                "  -take NAME       the take for -movie (default: title): title brief eat chase sweep escape\n"
-               "                   finale controls select replay daily settings\n"
+               "                   finale controls select replay daily settings chapter2 tutorial\n"
                "  -replay FILE     play back a kept run (a .mfr file from the data folder's replays);\n"
                "                   with -movie DIR, render it to frames instead\n"
                "  -seed N          replay the chance of a run: N is the seed its log shows (0 to 4294967295);\n"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
   if (const char* only = std::getenv("MF_ASSETS_DIR")) plat::Resources::LookOnlyIn(plat::PathFromUtf8(only));
   if (plat::Resources::Root().empty())
     return Fatal(std::string(Text::Get("system.no_assets")) + std::string(Reinstall()));
+  // The nights beyond the campaign, checked now so a broken file is in the log from the start.
+  Levels::LoadNights(plat::Resources::Root() / "Levels");
   // Every launch plays a new game; capture runs repeat, and -seed replays a run from its log line.
   // The app first: the seed, the remembered window and everything else of this run live in its
   // services. It opens nothing until Init.

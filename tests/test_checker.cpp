@@ -165,7 +165,7 @@ TEST_F(PlannerTest, GoesAroundTheConeRatherThanThroughIt) {
   night->Covers.clear();
   night->Foods.resize(1);
   night->Foods[0]->Pos = {1000, 220};
-  rules.StartLevel(night, root);
+  rules.StartNight(night, root);
   s().SweepTimer = 1000;
   s().Player->ResetTo({300, 220});
   ChefHenri& chef = *s().Chef;

@@ -703,3 +703,63 @@ TEST_F(ChefLookTest, WithColourCuesTheConeStatesDifferInGrey) {
   // The cue is what is drawn: unsure and chasing look different with it than without.
   for (int i : {1, 2}) EXPECT_GT(differing(cued[i], grey(states[i], false)), area / 50) << i;
 }
+
+// ---------------------------------------------------------------- nights' own rules
+
+// In a burner's light the cone reaches 1.3 times as far and opens 1.5 times as wide; elsewhere on
+// the same night it is the plain cone.
+TEST_F(ChefTest, ABurnersLightWidensAndLengthensTheCone) {
+  struct Case {
+    const char* what;
+    float dist, off;
+    bool lit, seen;
+  };
+  const Case cases[] = {
+      {"300 at 0.9, in the dark", 300, 0.9f, false, false},
+      {"300 at 0.9, in the light", 300, 0.9f, true, true},
+      {"300 at 1.08, past even the lit edge", 300, 1.08f, true, false},
+      {"420 ahead, in the dark", 420, 0, false, false},
+      {"420 ahead, in the light", 420, 0, true, true},
+      {"450 ahead, past the lit reach", 450, 0, true, false},
+  };
+  const Vec2 from{300, 230};
+  for (const auto& c : cases) {
+    const Vec2 p = from + Vec2{std::cos(c.off), std::sin(c.off)} * c.dist;
+    level->Burners = {{c.lit ? p : Vec2{1100, 400}, 60}};
+    Place(from, 0);
+    PutRoach(p);
+    EXPECT_EQ(chef->InLight(p), c.lit) << c.what;
+    Tick();
+    EXPECT_EQ(chef->State, c.seen ? ChefState::Suspicious : ChefState::Unaware) << c.what;
+  }
+  // Hiding still hides, lit or not.
+  const Vec2 p = from + Vec2{200, 0};
+  level->Burners = {{p, 80}};
+  Place(from, 0);
+  PutRoach(p, true);
+  Tick();
+  EXPECT_EQ(chef->State, ChefState::Unaware);
+}
+
+// A night's own routes replace the one from the food, and he walks a lap of each in turn.
+TEST_F(ChefTest, ANightsRoutesAreWalkedALapEachInTurn) {
+  const std::vector<Vec2> wall{{300, 330}, {500, 330}}, front{{500, 120}, {300, 120}, {400, 60}};
+  level->Routes = {wall, front};
+  chef->ResetFor(level, wall[0]);
+  PutRoach({1200, 60}, true);
+  EXPECT_EQ(chef->Patrol(), wall);
+  // Points are kept 50 inside the arena, like the food's route: (400, 60) becomes (400, 90).
+  std::vector<int32_t> routes;
+  for (int i = 0; i < 60 * 40 && routes.size() < 3; ++i) {
+    const int32_t before = chef->Route();
+    chef->Tick(1.0f / 60);
+    if (chef->Route() != before) routes.push_back(chef->Route());
+  }
+  EXPECT_EQ(routes, (std::vector<int32_t>{1, 0, 1}));
+  EXPECT_EQ(chef->Patrol(), (std::vector<Vec2>{{500, 120}, {300, 120}, {400, 90}}));
+  // One route alone is walked lap after lap.
+  level->Routes = {front};
+  chef->ResetFor(level, front[0]);
+  for (int i = 0; i < 60 * 20; ++i) chef->Tick(1.0f / 60);
+  EXPECT_EQ(chef->Route(), 0);
+}

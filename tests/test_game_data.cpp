@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "actors/cover_item.h"
 #include "data/game_config.h"
+#include "data/level_file.h"
 #include "data/levels.h"
 #include "data/text.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 
@@ -58,6 +63,20 @@ std::vector<std::shared_ptr<LevelDef>> Fetched() {
   return levels;
 }
 
+// The same for one chapter's nights, read from the shipped files (0 is the teaching night).
+std::vector<std::shared_ptr<LevelDef>> FetchedChapter(int chapter) {
+  std::vector<std::shared_ptr<LevelDef>> nights;
+  for (const auto& d : Levels::Chapter(chapter)) nights.push_back(Levels::Find(d->Key));
+  return nights;
+}
+
+// Every night there is: the campaign, the chapters after it and the teaching night.
+std::vector<std::shared_ptr<LevelDef>> EveryNight() {
+  auto nights = FetchedChapter(0);
+  for (const auto& d : Levels::Nights()) nights.push_back(Levels::Find(d->Key));
+  return nights;
+}
+
 bool Overlap(Vec2 a, Vec2 aSize, Vec2 b, Vec2 bSize) {
   return std::fabs(a.x - b.x) < (aSize.x + bSize.x) / 2 && std::fabs(a.y - b.y) < (aSize.y + bSize.y) / 2;
 }
@@ -100,7 +119,7 @@ TEST(Levels, WhatTheInterfaceReads) {
 // Nothing sits on the exit or on the roach at its start, and ids name one item each.
 TEST(Levels, ItemsAreUniqueAndLeaveTheStartAndTheExitFree) {
   const Vec2 roach{GameConfig::RoachWidth, GameConfig::RoachHeight};
-  for (const auto& d : Fetched()) {
+  for (const auto& d : EveryNight()) {
     SCOPED_TRACE(d->Name);
     EXPECT_FALSE(d->Foods.empty());
     EXPECT_FALSE(d->Covers.empty());
@@ -130,7 +149,7 @@ TEST(Levels, ItemsAreUniqueAndLeaveTheStartAndTheExitFree) {
 // margin of 20), and it does not lie under a cover's sight-blocking box.
 TEST(Levels, EveryFoodCanBeReachedAndSeen) {
   plat::Scene scene;
-  for (const auto& d : Fetched()) {
+  for (const auto& d : EveryNight()) {
     SCOPED_TRACE(d->Name);
     std::vector<CoverItem*> covers;
     for (const auto& c : d->Covers) {
@@ -150,9 +169,8 @@ TEST(Levels, EveryFoodCanBeReachedAndSeen) {
   }
 }
 
-// Each level can be won with room to spare, and the next is harder than the one before.
-TEST(Levels, EachLevelCanBeWonAndTheNextIsHarder) {
-  const auto levels = Fetched();
+namespace {
+void CheckWinnableAndHarder(const std::vector<std::shared_ptr<LevelDef>>& levels) {
   for (const auto& d : levels) {
     SCOPED_TRACE(d->Name);
     // A sweep takes a food only while what stays on the counter still covers what the roach needs
@@ -196,6 +214,16 @@ TEST(Levels, EachLevelCanBeWonAndTheNextIsHarder) {
     EXPECT_GT(harder.ChefChaseSpeed, easier.ChefChaseSpeed);
     EXPECT_LT(harder.SwatTelegraph, easier.SwatTelegraph) << "less warning before a swat";
     EXPECT_LE(TotalPoints(harder) - harder.TargetFood, TotalPoints(easier) - easier.TargetFood) << "a slimmer margin";
+  }
+}
+}  // namespace
+
+// Each level can be won with room to spare, and the next in its chapter is harder than the one before.
+TEST(Levels, EachLevelCanBeWonAndTheNextIsHarder) {
+  for (int chapter : {1, 2}) {
+    const auto levels = chapter == 1 ? Fetched() : FetchedChapter(chapter);
+    ASSERT_FALSE(levels.empty()) << chapter;
+    CheckWinnableAndHarder(levels);
   }
 }
 
@@ -304,4 +332,181 @@ TEST(Levels, FindByKeyGivesTheSameNightAsGet) {
     EXPECT_FALSE(byKey->Look.empty());
   }
   EXPECT_EQ(Levels::Find("no-such-night"), nullptr);
+}
+
+TEST(Levels, ChapterTwoIsSixNightsEachItsOwnCounter) {
+  ASSERT_EQ(Levels::Count(), 3) << "the campaign stays three levels";
+  const auto nights = FetchedChapter(2);
+  ASSERT_EQ(nights.size(), 6u);
+  EXPECT_EQ(Levels::Nights().size(), 9u);
+  // A layout: every item's kind and place, so a night that only renames things is the same counter.
+  auto layout = [](const LevelDef& d) {
+    std::set<std::tuple<int, int, float, float>> items;
+    for (const auto& c : d.Covers) items.insert({0, int(c->Type), c->Pos.x, c->Pos.y});
+    for (const auto& f : d.Foods) items.insert({1, int(f->Type), f->Pos.x, f->Pos.y});
+    return items;
+  };
+  std::set<std::set<std::tuple<int, int, float, float>>> layouts{layout(*Levels::Get(1))};
+  std::set<std::string> looks;
+  const std::set<std::string> known{"moon", "stove", "lamp", "fridge", "candle", "dawn"};
+  int twists = 0;
+  for (size_t i = 0; i < nights.size(); ++i) {
+    const LevelDef& d = *nights[i];
+    SCOPED_TRACE(d.Key);
+    EXPECT_EQ(d.Key, "2-" + std::to_string(i + 1));
+    EXPECT_EQ(d.Number, int(i) + 4);
+    EXPECT_EQ(d.Chapter, 2);
+    EXPECT_TRUE(layouts.insert(layout(d)).second) << "the same counter as another night";
+    EXPECT_TRUE(known.contains(d.Look)) << d.Look;
+    EXPECT_TRUE(looks.insert(d.Look).second) << d.Look << " twice";
+    if (!d.Burners.empty() || d.Routes.size() >= 2) ++twists;
+    // Names and briefings come from the table, in the language of the moment, with the file's numbers.
+    EXPECT_NE(d.Name, d.NameId);
+    EXPECT_NE(d.Description.find(std::to_string(std::lrint(d.TimeLimit)) + " 秒"), std::string::npos) << d.Description;
+    EXPECT_NE(d.Description.find(std::to_string(d.TargetFood) + " 分"), std::string::npos) << d.Description;
+  }
+  EXPECT_GE(twists, 2);
+  const auto tutorial = Levels::Find("tutorial");
+  ASSERT_TRUE(tutorial);
+  EXPECT_EQ(tutorial->Chapter, 0);
+}
+
+TEST(Levels, NextKeyStaysInTheChapter) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1", "2"}, {"3", ""}, {"2-1", "2-2"}, {"2-5", "2-6"}, {"2-6", ""}, {"tutorial", ""}, {"no-such", ""},
+  };
+  for (const auto& [key, next] : cases) EXPECT_EQ(Levels::NextKey(key), next) << key;
+}
+
+namespace {
+// A small night that loads; each broken case below changes one thing in it.
+constexpr std::string_view GoodNight =
+    "# a comment, then fields\n"
+    "key = t-1\n"
+    "number = 20\n"
+    "chapter = 3\n"
+    "look = dawn\n"
+    "name = levels.n2_1.name\n"
+    "description = levels.n2_1.brief\n"
+    "target = 50\n"
+    "time = 60\n"
+    "chef_speed = 100\n"
+    "chef_chase = 180\n"
+    "swat_telegraph = 0.5\n"
+    "cover = c_rice rice_bowl 640 420\n"
+    "food = f_tofu tofu 540 640 30\n"
+    "food = f_greens greens 1000 420 40 150 120\n"
+    "burner = 600 500 100\n"
+    "patrol = 300 380, 900 380\n";
+
+std::string Edited(std::string_view from, std::string_view to) {
+  std::string text(GoodNight);
+  if (from.empty()) return text + std::string(to) + "\n";
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+}  // namespace
+
+TEST(LevelFile, AGoodFileLoadsWithTheCampaignsSizes) {
+  LevelFileError error;
+  const auto d = LevelFile::Parse(GoodNight, "good.night", error);
+  ASSERT_TRUE(d) << error.Line();
+  EXPECT_EQ(d->Key, "t-1");
+  EXPECT_EQ(d->Number, 20);
+  EXPECT_EQ(d->Chapter, 3);
+  EXPECT_EQ(d->Look, "dawn");
+  EXPECT_EQ(d->TargetFood, 50);
+  EXPECT_FLOAT_EQ(d->SwatTelegraph, 0.5f);
+  ASSERT_EQ(d->Covers.size(), 1u);
+  ASSERT_EQ(d->Foods.size(), 2u);
+  // A kind without a size takes the campaign's, which its art is drawn for; a size given wins.
+  EXPECT_EQ(d->Covers[0]->Size, Levels::Get(1)->Covers[5]->Size);
+  EXPECT_EQ(d->Covers[0]->Type, CoverType::RiceBowl);
+  EXPECT_EQ(d->Foods[0]->Size, Levels::Get(1)->Foods[3]->Size);
+  EXPECT_EQ(d->Foods[1]->Size, (Vec2{150, 120}));
+  EXPECT_EQ(d->Foods[1]->Points, 40);
+  ASSERT_EQ(d->Burners.size(), 1u);
+  EXPECT_FLOAT_EQ(d->Burners[0].Radius, 100);
+  ASSERT_EQ(d->Routes.size(), 1u);
+  EXPECT_EQ(d->Routes[0], (std::vector<Vec2>{{300, 380}, {900, 380}}));
+}
+
+TEST(LevelFile, ABrokenFileNamesTheFieldAndTheReason) {
+  struct Case {
+    std::string_view from, to;  // from empty: `to` is added as a last line
+    std::string_view field, reason;
+  };
+  const Case cases[] = {
+      {"target = 50\n", "", "target", "missing"},
+      {"target = 50", "target = lots", "target", "not a number"},
+      {"target = 50", "target = 12.5", "target", "not a whole number"},
+      {"target = 50", "target = 80", "target", "more than the food's 70"},
+      {"time = 60", "time = 5", "time", "outside"},
+      {"time = 60", "time = 6.0.0", "time", "not a number"},
+      {"time = 60", "time = 60s", "time", "not a number"},
+      {"time = 60", "time = -", "time", "not a number"},
+      {"chef_speed = 100", "chef_speed = -100", "chef_speed", "outside"},
+      {"look = dawn", "look = disco", "look", "no such look"},
+      {"name = levels.n2_1.name", "name = levels.nope", "name", "no such text"},
+      {"key = t-1", "key = 2", "key", "taken by the campaign"},
+      {"key = t-1", "key = t 1", "key", "only letters"},
+      {"number = 20", "number = 2", "number", "taken by the campaign"},
+      {"chef_chase = 180", "chef_chase = 90", "chef_chase", "slower than chef_speed"},
+      {"", "colour = red", "colour", "no such field"},
+      {"", "target = 60", "target", "given twice"},
+      {"", "oops", "oops", "no '='"},
+      {"", "food = f_tofu egg 700 500 10", "food f_tofu", "id used twice"},
+      {"tofu 540 640 30", "pizza 540 640 30", "food f_tofu", "no such kind"},
+      {"tofu 540 640 30", "tofu 540 640", "food f_tofu", "wants id kind x y points"},
+      {"", "food = f_x egg 1144 632 10", "food f_x", "sits on the exit"},
+      {"", "food = f_x egg 200 610 10", "food f_x", "sits on the roach's start"},
+      {"", "food = f_x egg 640 100 10", "food f_x", "off the counter"},
+      {"", "food = f_x egg 640 420 10", "food f_x", "under cover c_rice"},
+      {"", "cover = c_x bowl 640 420", "cover c_x", "no such kind"},
+      {"cover = c_rice rice_bowl 640 420\n", "", "cover", "at least one"},
+      {"burner = 600 500 100", "burner = 600 500", "burner", "wants x y radius"},
+      {"burner = 600 500 100", "burner = 600 500 5", "burner", "outside"},
+      {"patrol = 300 380, 900 380", "patrol = 300 380", "patrol", "two points"},
+      {"patrol = 300 380, 900 380", "patrol = 300 380, 900", "patrol", "wants points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + std::string(c.to));
+    LevelFileError error;
+    EXPECT_EQ(LevelFile::Parse(Edited(c.from, c.to), "broken.night", error), nullptr);
+    EXPECT_EQ(error.File, "broken.night");
+    EXPECT_EQ(error.Field, c.field);
+    EXPECT_NE(error.Reason.find(c.reason), std::string::npos) << error.Reason;
+  }
+}
+
+TEST(LevelFile, AFolderKeepsItsGoodNightsAndLogsEachBrokenOneOnce) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("mf-nights-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; };
+  write("a.night", std::string(GoodNight));
+  write("b.night", Edited("look = dawn", "look = disco"));
+  write("c.night", Edited("number = 20", "number = 21"));                        // a's key again
+  write("d.night", Edited("key = t-1", "key = t-2"));                            // a's number again
+  write("e.night", Edited("key = t-1\nnumber = 20", "key = t-0\nnumber = 19"));  // loads, and sorts first
+  write("notes.txt", "not a night");
+  plat::LogCapture log;
+  std::vector<LevelFileError> errors;
+  const auto nights = LevelFile::LoadFolder(dir, &errors);
+  ASSERT_EQ(nights.size(), 2u);
+  EXPECT_EQ(nights[0]->Key, "t-0");
+  EXPECT_EQ(nights[1]->Key, "t-1");
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].Line(), "[Levels] b.night: look: no such look: \"disco\"");
+  EXPECT_EQ(errors[1].Line(), "[Levels] c.night: key: another night has it");
+  EXPECT_EQ(errors[2].Line(), "[Levels] d.night: number: another night has it");
+  EXPECT_EQ(log.Count("[Levels]"), 3);
+  for (const auto& e : errors) EXPECT_TRUE(log.Contains(e.Line()));
+  // A missing folder is no nights, said nowhere: a build without chapter two still plays.
+  EXPECT_TRUE(LevelFile::LoadFolder(dir / "none").empty());
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }

@@ -7,9 +7,11 @@
 #include "actors/food_item.h"
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "data/text.h"
 #include "game/language.h"
 #include "game/launch_options.h"
 #include "game/night_stage.h"
+#include "game/progress.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
 #include "support/frame_grab.h"
@@ -565,4 +567,83 @@ TEST_F(GameTest, EachNightIsLitByItsLook) {
     }
   game->Night()->Show("starlight");
   EXPECT_EQ(game->Night()->Look(), "moon");
+}
+
+// Any night starts by its key; "next" goes on through its chapter; a chapter's last night is a
+// victory, and the campaign's opens chapter two.
+TEST_F(GameTest, AnyNightStartsByKeyAndNextStaysInItsChapter) {
+  auto win = [&](const std::string& key) {
+    EXPECT_TRUE(game->StartNight(key)) << key;
+    game->BeginPlay();
+    game->SetFoodEaten(float(game->Def()->TargetFood));
+    game->Player->Pos = GameConfig::ExitPos;
+    game->TickGame(0.0f, {});  // unlocks the exit
+    game->TickGame(0.0f, {});  // and walks out
+  };
+  EXPECT_FALSE(game->StartNight("no-such-night"));
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+
+  ASSERT_TRUE(game->StartNight("2-3"));
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(game->NightKey(), "2-3");
+  EXPECT_EQ(game->LevelNumber(), 6);
+  EXPECT_EQ(game->Score(), 2000);  // two nights of the chapter before it
+  EXPECT_EQ(game->Foods.size(), Levels::Find("2-3")->Foods.size());
+  EXPECT_EQ(game->Chef->Patrol().size(), Levels::Find("2-3")->Routes[0].size());  // the night's own route
+  game->NextLevel();
+  EXPECT_EQ(game->NightKey(), "2-4");
+  game->RestartLevel();
+  EXPECT_EQ(game->NightKey(), "2-4");
+
+  win("2-1");
+  EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
+  game->NextLevel();
+  EXPECT_EQ(game->NightKey(), "2-2");
+  win("2-6");
+  EXPECT_EQ(game->Status(), GameStatus::Victory);
+  EXPECT_GT(GameManager::BestScore(), 0);
+  EXPECT_EQ(GameManager::UnlockedLevel(), 1) << "chapter two unlocks nothing in the campaign";
+  EXPECT_FALSE(Progress::Chapter2Unlocked());
+
+  win("2");
+  EXPECT_EQ(game->Status(), GameStatus::LevelComplete);
+  EXPECT_FALSE(Progress::Chapter2Unlocked());
+  win("3");
+  EXPECT_EQ(game->Status(), GameStatus::Victory);
+  EXPECT_TRUE(Progress::Chapter2Unlocked());
+  plat::Prefs::Reload();  // saved at once
+  EXPECT_TRUE(Progress::Chapter2Unlocked());
+  EXPECT_EQ(GameManager::UnlockedLevel(), 3);
+}
+
+// A first run teaches before level 1, with the lesson's prompt over play; later runs start at
+// level 1, and the teaching night leads on into the campaign.
+TEST_F(GameTest, AFirstRunTeachesFirstAndThenGoesOnToLevelOne) {
+  game->StartNewGame();
+  ASSERT_EQ(game->NightKey(), "tutorial");
+  game->BeginPlay();
+  Frames(2);
+  EXPECT_EQ(game->GetHud()->PromptText(), Text::Get("tutorial.eat"));
+  Tap(Key::Escape);  // paused: the prompt steps aside with the rest of play's notes
+  EXPECT_EQ(game->GetHud()->PromptText(), "");
+  Tap(Key::Escape);
+  Frames(1);
+  EXPECT_EQ(game->GetHud()->PromptText(), Text::Get("tutorial.eat"));
+  // The target is met, but the crack waits for the last lesson.
+  game->SetFoodEaten(float(game->Def()->TargetFood));
+  game->Player->Pos = GameConfig::ExitPos;
+  game->TickGame(0.0f, {});
+  game->TickGame(0.0f, {});
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
+  EXPECT_FALSE(game->EscapeUnlocked());
+  game->GoToMenu();
+  EXPECT_EQ(game->GetHud()->PromptText(), "");
+
+  game->StartNewGame();
+  EXPECT_EQ(game->NightKey(), "1") << "offered once";
+  game->StartTutorial();
+  EXPECT_EQ(game->NightKey(), "tutorial");
+  game->NextLevel();
+  EXPECT_EQ(game->NightKey(), "1");
+  EXPECT_EQ(game->Score(), 0);
 }

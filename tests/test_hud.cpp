@@ -229,7 +229,7 @@ TEST_F(HudTest, HowToViewAndItsWaysBack) {
                                       "亨利会一边巡逻一边把食材收走，隔一会儿就少一两样。", "4.",
                                       "别进入他的视锥，躲到碗、调料碟、菜板或锅后面。", "5.",
                                       "空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。", "6.",
-                                      "被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。", "返回"}));
+                                      "被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。", "返回", "教学"}));
   // Every line's text starts at the same x, whatever its number's width.
   Frames(1);
   float left = -1;
@@ -545,9 +545,10 @@ TEST_F(HudTest, EveryKitButtonClicksWithTheConfirmSound) {
     if (n->Name().rfind("btn_", 0) == 0) buttons.push_back(n->GetComponent<plat::Button>());
     for (size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
   }
-  // menu, start x5 (continue hidden), briefing, pause x7, level complete x2, victory x2, game over x2,
-  // the level select's back (its rows and the settings card's are built when they open)
-  EXPECT_EQ(buttons.size(), 21u);
+  // menu, start x5 (continue hidden), briefing x2 (go, the how-to's tutorial), pause x7, level complete
+  // x2, victory x2, game over x2, the level select's back (its rows and the settings card's are built
+  // when they open)
+  EXPECT_EQ(buttons.size(), 22u);
   for (plat::Button* b : buttons) {
     SCOPED_TRACE(b->GetNode()->Name());
     for (size_t i = 0; i < Canvas()->ChildCount(); ++i) Canvas()->Child(i)->SetActive(true);
@@ -604,6 +605,10 @@ TEST_F(HudTest, KeyboardAndGamepadMoveTheFocusOnMenus) {
   Tap(Key::Enter);
   EXPECT_TRUE(hud()->BriefingIsHowTo());
   EXPECT_EQ(SinceMark(), (std::vector<std::string>{"confirm"}));
+  EXPECT_EQ(Focused(), "btn_go");
+  Tap(Key::Up);  // the teaching night's button, up in the card's corner
+  EXPECT_EQ(Focused(), "btn_tutorial");
+  Tap(Key::Down);
   EXPECT_EQ(Focused(), "btn_go");
   Tap(Key::Enter);
   EXPECT_TRUE(Shown(Node("StartScreen")));
@@ -1095,6 +1100,7 @@ struct FakeGame : MenuActions {
     Text::SetLanguage(lang);
   }
   void ToggleFullscreen() override { calls.push_back("ToggleFullscreen"); }
+  void StartTutorial() override { calls.push_back("StartTutorial"); }
   int StoredUnlockedLevel() const override { return unlocked; }
   int StoredBestScore() const override { return best; }
   std::vector<NightInfo> Nights() const override { return {}; }
@@ -1167,6 +1173,16 @@ TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
   EXPECT_TRUE(fake.calls.empty());
   EXPECT_FALSE(hud->BriefingIsHowTo());
   EXPECT_TRUE(Find(canvas, "StartScreen")->ActiveSelf());
+  // Its side button starts the teaching night; a level's briefing has no such button.
+  hud->ShowHowTo();
+  plat::Node* tutorial = Find(canvas, "btn_tutorial");
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(tutorial->ActiveInHierarchy());
+  tutorial->GetComponent<plat::Button>()->Click();
+  EXPECT_EQ(fake.calls, std::vector<std::string>{"StartTutorial"});
+  hud->ShowBriefing(*Levels::Get(1));
+  hud->SetStatus(GameStatus::Briefing);
+  EXPECT_FALSE(tutorial->ActiveInHierarchy());
 }
 
 // Shown once there is any progress, naming the stored level, with the lines below moved up into

@@ -178,6 +178,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteAndRefusesTheRest) {
 namespace {
 class KeptRunTest : public GameTest {
  protected:
+  void BeforeGame() override { plat::Prefs::SetInt("sh_tutorial", 1); }  // straight to level 1
   // A click as a pointer gives it: with its sound, whose pitch draws on the chance.
   void Click(const char* button) {
     plat::Node* b = mf_test::Find(game->GetHud()->GetCanvas()->GetNode(), button);

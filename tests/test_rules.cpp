@@ -113,6 +113,11 @@ class RulesTest : public ::testing::Test {
 };
 }  // namespace
 
+void ClearDecoysOf(LevelState& s) {
+  for (auto* d : s.Decoys) d->GetNode()->Destroy();
+  s.Decoys.clear();
+}
+
 TEST_F(RulesTest, EachSituationReportsItsEvents) {
   struct Case {
     const char* name;
@@ -393,4 +398,105 @@ TEST_F(ReplayTest, ARecordedLevelReplaysToTheSameEnd) {
   const std::vector<float> endAgain = Snapshot(game->Rules().State());
   ASSERT_EQ(endAgain.size(), end.size());
   EXPECT_EQ(0, std::memcmp(endAgain.data(), end.data(), end.size() * sizeof(float)));
+}
+
+// The teaching night: each prompt waits for its own move, done in its turn; the exit stays shut
+// and no swat lands until the lessons allow it.
+TEST_F(RulesTest, TheTeachingNightsPromptsWaitForThePlayer) {
+  PlayRules rules;
+  auto night = Levels::Find("tutorial");
+  ASSERT_TRUE(night);
+  rules.StartNight(night, root);
+  LevelState& s = rules.MutableState();
+  ASSERT_NE(rules.Coach(), nullptr);
+  auto lesson = [&] { return rules.Coach()->Current(); };
+  auto frames = [&](int n, PlayerCommand c = {}) {
+    for (int i = 0; i < n && !s.Over; ++i) rules.Step(Dt, c);
+  };
+  // The chef stays far off unless a lesson brings him in.
+  auto park = [&] {
+    s.Chef->Pos = {1200, 400};
+    s.Chef->ConeAngle = plat::Pi / 2;
+  };
+  park();
+
+  // Idle, dashing or throwing ghosts out of turn teaches nothing.
+  frames(60);
+  frames(1, {.Move = {}, .Dash = true});
+  frames(1, {.Move = {}, .Dash = false, .Decoy = true});
+  EXPECT_EQ(lesson(), Lesson::Eat);
+  ClearDecoysOf(s);
+
+  // Eat: the target is met with the first lesson, yet the exit stays shut.
+  FoodItem* tofu = s.Foods.front();
+  s.Player->Pos = tofu->Pos();
+  for (int i = 0; i < 600 && lesson() == Lesson::Eat; ++i) frames(1);
+  ASSERT_EQ(lesson(), Lesson::Hide);
+  EXPECT_GE(s.FoodEaten, float(s.Def->TargetFood));
+  EXPECT_FALSE(s.EscapeUnlocked);
+
+  // A swat on the roach lands harmlessly before hiding is learnt.
+  rules.StartSwat(s.Player->Pos, 0.1f);
+  for (int i = 0; i < 12; ++i) rules.StepSwat(Dt);
+  EXPECT_FALSE(s.Over);
+
+  // Hide: a moment under the bowl is not enough; the hold starts over when the roach leaves.
+  const Vec2 bowl = s.Covers.front()->Pos();
+  s.Player->Pos = bowl;
+  frames(20);
+  EXPECT_EQ(lesson(), Lesson::Hide);
+  s.Player->Pos = {700, 120};
+  frames(1);
+  s.Player->Pos = bowl;
+  frames(20);
+  EXPECT_EQ(lesson(), Lesson::Hide);
+  frames(20);
+  ASSERT_EQ(lesson(), Lesson::Cone);
+
+  // Cone: far from the chef nothing counts; close behind him, unseen, it does; being noticed
+  // starts it over.
+  park();
+  s.Player->Pos = {300, 120};
+  frames(240);
+  EXPECT_EQ(lesson(), Lesson::Cone);
+  auto behindHim = [&](int n) {
+    for (int i = 0; i < n && lesson() == Lesson::Cone; ++i) {
+      const Vec2 back{-std::cos(s.Chef->ConeAngle), -std::sin(s.Chef->ConeAngle)};
+      s.Player->Pos = GameConfig::ClampToArena(s.Chef->Pos + back * 150, 30);
+      frames(1);
+    }
+  };
+  behindHim(120);
+  s.Chef->State = ChefState::Suspicious;
+  frames(1);
+  EXPECT_EQ(lesson(), Lesson::Cone);
+  for (int i = 0; i < 600 && s.Chef->State != ChefState::Unaware; ++i) frames(1);
+  behindHim(120);
+  EXPECT_EQ(lesson(), Lesson::Cone) << "the two spells do not add up";
+  behindHim(240);
+  ASSERT_EQ(lesson(), Lesson::Dash);
+
+  // Dash, then ghosts, each in its turn; then the crack opens.
+  park();
+  s.Player->Pos = {600, 120};
+  frames(1, {.Move = {}, .Dash = false, .Decoy = true});
+  EXPECT_EQ(lesson(), Lesson::Dash);
+  s.Player->DecoyCooldown = 0;
+  frames(1, {.Move = {1, 0}, .Dash = true, .Decoy = false});
+  ASSERT_EQ(lesson(), Lesson::Ghosts);
+  frames(1, {.Move = {}, .Dash = false, .Decoy = true});
+  ASSERT_EQ(lesson(), Lesson::Crack);
+  frames(1);
+  EXPECT_TRUE(s.EscapeUnlocked);
+  s.Player->Pos = GameConfig::ExitPos;
+  rules.Step(Dt, {});
+  EXPECT_EQ(lesson(), Lesson::Done);
+  ASSERT_TRUE(s.Over);
+  EXPECT_FALSE(std::get<play::Won>(rules.Events().back()).Final) << "the campaign follows";
+  EXPECT_TRUE(rules.Coach()->PromptId().empty());
+  EXPECT_EQ(s.TimeLeft, s.Def->TimeLimit) << "its clock stood still throughout";
+
+  // Any other night has no coach.
+  rules.StartLevel(1, root);
+  EXPECT_EQ(rules.Coach(), nullptr);
 }

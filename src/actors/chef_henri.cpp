@@ -81,10 +81,8 @@ void ChefHenri::ResetFor(std::shared_ptr<LevelDef> level, Vec2 pos) {
   _bobTime = 0;
   _faceDir = {1, 0};
   _lookAt = pos;
-  if (_level)
-    BuildPatrol(_level->Foods);
-  else
-    BuildPatrol({});
+  _route = 0;
+  BuildRoute();
   Calm();
 }
 
@@ -111,6 +109,29 @@ void ChefHenri::BuildPatrol(const std::vector<std::shared_ptr<FoodSpec>>& foods)
   if (_patrol.empty()) _patrol = {{360, 300}, {640, 260}, {920, 320}, {640, 380}};
 }
 
+void ChefHenri::BuildRoute() {
+  if (!_level || _level->Routes.empty()) {
+    BuildPatrol(_level ? _level->Foods : std::vector<std::shared_ptr<FoodSpec>>{});
+    return;
+  }
+  _patrol.clear();
+  for (Vec2 p : _level->Routes[static_cast<size_t>(_route) % _level->Routes.size()])
+    _patrol.push_back(GameConfig::ClampToArena(p, RouteMargin));
+}
+
+bool ChefHenri::InLight(Vec2 p) const {
+  if (!_level) return false;
+  return std::any_of(_level->Burners.begin(), _level->Burners.end(),
+                     [&](const BurnerSpec& b) { return plat::Distance(b.Pos, p) <= b.Radius; });
+}
+
+bool ChefHenri::InCone(Vec2 p) const {
+  const bool lit = InLight(p);
+  const float half = GameConfig::ConeFov * 0.5f * (lit ? GameConfig::BurnerConeWiden : 1.0f);
+  const float reach = GameConfig::ConeRange * (lit ? GameConfig::BurnerReach : 1.0f);
+  return std::fabs(AngleDelta(ConeAngle, Bearing(Pos, p))) <= half && plat::Distance(p, Pos) <= reach;
+}
+
 void ChefHenri::Tick(float dt) {
   const PlayerRoach* roach = _world ? _world->Roach() : nullptr;
   if (!roach) return;
@@ -133,8 +154,7 @@ void ChefHenri::Tick(float dt) {
   // 3-6. Sight: inside the cone (bounds inclusive) and not blocked. Decoys are seen through covers.
   const float dist = plat::Distance(target, Pos);
   const float bearing = Bearing(Pos, target);
-  const float delta = AngleDelta(ConeAngle, bearing);
-  const bool inCone = std::fabs(delta) <= GameConfig::ConeFov * 0.5f && dist <= GameConfig::ConeRange;
+  const bool inCone = InCone(target);
   bool blocked = false;
   if (!decoy) blocked = roach->IsHiding || _world->BlocksSight(Pos, target);
   const bool visible = inCone && !blocked;
@@ -194,12 +214,7 @@ void ChefHenri::Tick(float dt) {
 }
 
 std::string_view ChefHenri::TickPatrol(float dt, float baseSpeed) {
-  if (_patrol.empty()) {
-    if (_level)
-      BuildPatrol(_level->Foods);
-    else
-      BuildPatrol({});
-  }
+  if (_patrol.empty()) BuildRoute();
 
   // The pause: stand and sweep the cone about the target angle.
   if (_pauseTimer > 0) {
@@ -237,6 +252,11 @@ std::string_view ChefHenri::TickPatrol(float dt, float baseSpeed) {
   _inspectAngle = 0;
   _stuckTimer = 0;
   _patrolIndex = (_patrolIndex + 1) % count;
+  // A lap done: the next of the level's own routes, if it has more than one.
+  if (_patrolIndex == 0 && _level && _level->Routes.size() > 1) {
+    _route = (_route + 1) % static_cast<int32_t>(_level->Routes.size());
+    BuildRoute();
+  }
   Velocity = {};
   if (_level) {
     const FoodSpec* nearest = nullptr;

@@ -35,10 +35,15 @@ class ChefHenri : public plat::Behaviour {
   void FaceTowards(Vec2 target);
   // A swat warning is on the counter; false without a level around him.
   bool SwatPending() const;
+  // The level's burners light this point: he sees it from farther and wider.
+  bool InLight(Vec2 p) const;
+  // Inside his cone as it stands, lit or not (covers aside).
+  bool InCone(Vec2 p) const;
 
   // Read-only views for tests and the capture tool.
   const std::vector<Vec2>& Patrol() const { return _patrol; }
   int32_t PatrolIndex() const { return _patrolIndex; }
+  int32_t Route() const { return _route; }  // which of the level's own routes he walks
   float PauseTimer() const { return _pauseTimer; }
   float SearchTimer() const { return _searchTimer; }
   float SwatCooldown() const { return _swatCooldown; }
@@ -68,6 +73,7 @@ class ChefHenri : public plat::Behaviour {
   std::string_view TickSearch(float dt, float baseSpeed);
   std::string_view TickPursuit(float dt, float chaseSpeed, Vec2 target, float distToTarget, bool visible);
   void BuildPatrol(const std::vector<std::shared_ptr<FoodSpec>>& foods);
+  void BuildRoute();  // the level's route in turn, else one from its food
   void TurnTowards(float targetAngle, float speed);
   void BuildEyes();
   void BuildMarker();
@@ -125,6 +131,7 @@ class ChefHenri : public plat::Behaviour {
   std::shared_ptr<LevelDef> _level;             // speeds, swat warning time, food placements
   std::vector<Vec2> _patrol;                    // the patrol route
   int32_t _patrolIndex = 0;                     // next route point, modulo the route length
+  int32_t _route = 0;                           // the level's route being walked, when it has its own
   float _pauseTimer = 0;                        // remaining look-around pause
   float _inspectAngle = 0;                      // phase of the look-around sweep
   float _searchTimer = 0;                       // remaining search time

@@ -10,8 +10,6 @@
 
 using plat::Random;
 
-const Vec2 CoverItem::MinHideBox{52, 44};
-
 namespace {
 // The share of a step `s` a box may go before it runs into another: `d` is the other box's centre
 // less this one's, `reach` their half sizes added. Boxes that already overlap (laid out that way)
@@ -49,11 +47,7 @@ void CoverItem::Setup(std::shared_ptr<CoverSpec> spec, plat::Node* parent, PlayW
   _art = Viz::MakeArt(self, Levels::ArtFor(Spec->Type), {w, h}, 50);
 }
 
-bool CoverItem::Contains(Vec2 point) const {
-  Vec2 p = Pos();
-  float bw = std::max(Size.x * HideFactor, MinHideBox.x), bh = std::max(Size.y * HideFactor, MinHideBox.y);
-  return std::fabs(point.x - p.x) <= bw / 2 && std::fabs(point.y - p.y) <= bh / 2;
-}
+bool CoverItem::Contains(Vec2 point) const { return CoverSpec::Hides(Pos(), Size, point); }
 
 void CoverItem::PushFrom(Vec2 chefPos, Vec2 chefVel) {
   if (PushCooldown > 0) return;

@@ -11,9 +11,6 @@ class PlayWorld;
 
 class CoverItem : public plat::Behaviour {
  public:
-  static constexpr float HideFactor = 0.74f;  // share of the size that blocks sight
-  static const Vec2 MinHideBox;               // smallest blocking box
-
   std::shared_ptr<CoverSpec> Spec;
   Vec2 Size;               // drawing size and base of the hiding box
   Vec2 Velocity;           // sliding speed

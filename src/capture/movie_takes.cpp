@@ -54,6 +54,10 @@ plat::Routine MovieTakes::Play(std::string take) {
     co_await Replay();
   else if (take == "settings")
     co_await SettingsCard();
+  else if (take == "chapter2")
+    co_await Chapter2();
+  else if (take == "tutorial")
+    co_await Tutorial();
   else
     co_await Title();
 }
@@ -251,4 +255,54 @@ plat::Routine MovieTakes::Replay() {
   }
   co_await _rec.HoldUntil([this] { return !_game.Watching(); }, int(run->Frames.size()) + 2);
   co_await _rec.Hold(45);
+}
+
+// ---------------------------------------------------------------- chapter two
+
+// The burner's night: a bite of greens, then the roach stands in the light 400 from Henri, past
+// the reach of his cone anywhere else, and he sees it; it runs for the wok.
+plat::Routine MovieTakes::Chapter2() {
+  if (!_game.StartNight("2-2") || _game.Def()->Burners.empty()) co_return;
+  _game.BeginPlay();
+  co_await _rec.MoveTo(_game.FoodById("f_greens")->Pos(), 60, 22);
+  co_await _rec.Nibble(_game.FoodById("f_greens"), 30);
+  const BurnerSpec burner = _game.Def()->Burners.front();
+  _rec.SetMove({});
+  // Inside the light, right of its centre, clear of the wok; Henri up and to the left, a clear
+  // line between.
+  const Vec2 spot = burner.Pos + Vec2{80, -60};
+  _game.Player->Pos = spot;
+  _game.Chef->Pos = spot + Vec2{-300, 195};
+  _game.Chef->Velocity = {};
+  _game.Chef->FaceTowards(spot);
+  char gap[64];
+  std::snprintf(gap, sizeof gap, "%.0f off, %s", plat::Distance(spot, _game.Chef->Pos),
+                _game.IsBlockedByCover(_game.Chef->Pos, spot) ? "walled" : "clear");
+  _rec.Note(std::string(_game.Chef->InLight(spot) ? "in the light, " : "in the dark, ") + gap);
+  co_await _rec.HoldUntil([this] { return _game.Chef->State != ChefState::Unaware; }, 40);
+  _rec.Note(std::string("seen -> ") + Staging::ChefStateName(_game.Chef->State));
+  co_await _rec.Hold(12);
+  co_await _rec.MoveTo(Staging::HideSpot(_game, _game.CoverById("c_wok")), 50, 14);
+  co_await _rec.Hold(20);
+}
+
+// ---------------------------------------------------------------- the teaching night
+
+// The first lessons with their prompts up: a bite of tofu, then under the bowl until the halo has
+// shown, and the next prompt comes up.
+plat::Routine MovieTakes::Tutorial() {
+  if (!_game.StartNight("tutorial") || !_game.Rules().Coach()) co_return;
+  _game.BeginPlay();
+  const TutorialCoach& coach = *_game.Rules().Coach();
+  auto note = [&] { _rec.Note(std::string("prompt ") + std::string(coach.PromptId())); };
+  co_await _rec.Hold(20);
+  note();
+  co_await _rec.MoveTo(_game.FoodById("f_tofu")->Pos(), 50, 22);
+  co_await _rec.HoldUntil([&] { return coach.Current() != Lesson::Eat; }, 60);
+  note();
+  co_await _rec.Hold(20);
+  co_await _rec.MoveTo(_game.CoverById("c_rice")->Pos(), 50, 6);
+  co_await _rec.HoldUntil([&] { return coach.Current() != Lesson::Hide; }, 60);
+  note();
+  co_await _rec.Hold(40);
 }

@@ -24,6 +24,8 @@ class MovieTakes {
   plat::Routine SettingsCard();
   plat::Routine Chase();
   plat::Routine Daily();
+  plat::Routine Chapter2();
+  plat::Routine Tutorial();
   plat::Routine StepIntoView();  // puts the roach in the chef's clear view
   plat::Routine Select();
   plat::Routine Replay();

@@ -46,7 +46,7 @@ void LevelChecker::Fresh(const LevelDef& night, uint32_t seed) {
   _root = _scene->AddRoot(std::make_unique<plat::Node>("Checker"));
   _run = std::make_unique<Run>();
   plat::Random::Seed(seed);
-  _run->Rules.StartLevel(night.Copy(), _root);
+  _run->Rules.StartNight(night.Copy(), _root);
 }
 
 Trial LevelChecker::Play(const LevelDef& night, uint32_t seed) {

@@ -37,6 +37,9 @@ struct GameConfig {
   static constexpr float EatSnap = 1e-3f;  // a finished food's bites within this of a whole number count that number
   static constexpr float ConeRange = 340;  // reach of the vision cone
   static constexpr float ConeFov = 1.4137167f;  // full cone angle (81 degrees)
+  // A roach in a burner's light shows from farther and wider off the chef's line of sight.
+  static constexpr float BurnerConeWiden = 1.5f;  // the cone's angle, times this
+  static constexpr float BurnerReach = 1.3f;      // its reach, times this
   static constexpr float RoachWidth = 48;
   static constexpr float RoachHeight = 35;
   static constexpr float ExitRadius = 60;         // reaching the open exit wins below this

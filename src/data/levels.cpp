@@ -1,6 +1,12 @@
 #include "data/levels.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "data/level_file.h"
 #include "data/text.h"
+#include "platform/log.h"
+#include "platform/resources.h"
 
 std::shared_ptr<LevelDef> LevelDef::Copy() const {
   auto d = std::make_shared<LevelDef>();
@@ -21,7 +27,14 @@ std::shared_ptr<LevelDef> LevelDef::Copy() const {
   for (const auto& c : Covers) d->Covers.push_back(std::make_shared<CoverSpec>(*c));
   d->Foods.reserve(Foods.size());
   for (const auto& f : Foods) d->Foods.push_back(std::make_shared<FoodSpec>(*f));
+  d->Burners = Burners;
+  d->Routes = Routes;
   return d;
+}
+
+bool CoverSpec::Hides(Vec2 centre, Vec2 size, Vec2 point) {
+  const float bw = std::max(size.x * HideFactor, MinHideBox.x), bh = std::max(size.y * HideFactor, MinHideBox.y);
+  return std::fabs(point.x - centre.x) <= bw / 2 && std::fabs(point.y - centre.y) <= bh / 2;
 }
 
 std::shared_ptr<CoverSpec> Levels::Cover(std::string id, CoverType type, float x, float y, Vec2 size) {
@@ -59,8 +72,10 @@ std::vector<std::shared_ptr<CoverSpec>> Levels::AllCovers() {
 
 std::string_view LevelDef::ShownName() const { return NameId.empty() ? std::string_view(Name) : Text::Get(NameId); }
 
-std::string_view LevelDef::ShownDescription() const {
-  return DescriptionId.empty() ? std::string_view(Description) : Text::Get(DescriptionId);
+std::string LevelDef::ShownDescription() const {
+  // The briefing's numbers come from the record, so the text cannot drift from the rules.
+  if (DescriptionId.empty()) return Description;
+  return Text::Format(DescriptionId, {std::to_string(std::lrint(TimeLimit)), std::to_string(TargetFood)});
 }
 
 std::vector<std::shared_ptr<FoodSpec>> Levels::AllFoods() {
@@ -111,6 +126,64 @@ const std::vector<std::shared_ptr<LevelDef>>& Levels::All() {
 void Levels::MirrorToWorldSpace(LevelDef& def) {
   for (auto& f : def.Foods) f->Pos.y = GameConfig::CanvasHeight - f->Pos.y;
   for (auto& c : def.Covers) c->Pos.y = GameConfig::CanvasHeight - c->Pos.y;
+  for (auto& b : def.Burners) b.Pos.y = GameConfig::CanvasHeight - b.Pos.y;
+  for (auto& route : def.Routes)
+    for (auto& p : route) p.y = GameConfig::CanvasHeight - p.y;
+}
+
+std::shared_ptr<LevelDef> Levels::Fetch(const LevelDef& source) {
+  auto copy = source.Copy();
+  MirrorToWorldSpace(*copy);
+  if (!copy->NameId.empty()) copy->Name = Text::Get(copy->NameId);
+  // The briefing's numbers come from the record, so the text cannot drift from the rules.
+  if (!copy->DescriptionId.empty())
+    copy->Description = Text::Format(copy->DescriptionId,
+                                     {std::to_string(std::lrint(copy->TimeLimit)), std::to_string(copy->TargetFood)});
+  return copy;
+}
+
+namespace {
+std::vector<std::shared_ptr<LevelDef>> g_nights;
+bool g_nightsRead = false;
+}  // namespace
+
+// Read on first use when start-up did not (tests, tools).
+std::vector<std::shared_ptr<LevelDef>>& Levels::Loaded() {
+  if (!g_nightsRead) {
+    const auto& root = plat::Resources::Root();
+    if (!root.empty()) LoadNights(root / "Levels");
+    g_nightsRead = true;
+  }
+  return g_nights;
+}
+
+void Levels::LoadNights(const std::filesystem::path& folder) {
+  g_nights = LevelFile::LoadFolder(folder);
+  g_nightsRead = true;
+}
+
+std::vector<std::shared_ptr<LevelDef>> Levels::Nights() {
+  std::vector<std::shared_ptr<LevelDef>> nights = All();
+  for (const auto& d : Loaded())
+    if (d->Chapter >= 1) nights.push_back(d);
+  return nights;
+}
+
+std::vector<std::shared_ptr<LevelDef>> Levels::Chapter(int32_t chapter) {
+  if (chapter == 1) return All();
+  std::vector<std::shared_ptr<LevelDef>> nights;
+  for (const auto& d : Loaded())
+    if (d->Chapter == chapter) nights.push_back(d);
+  return nights;
+}
+
+std::string Levels::NextKey(std::string_view key) {
+  const auto def = Find(key);
+  if (!def) return {};
+  const auto nights = Chapter(def->Chapter);
+  for (size_t i = 0; i + 1 < nights.size(); ++i)
+    if (nights[i]->Key == key) return nights[i + 1]->Key;
+  return {};
 }
 
 std::shared_ptr<LevelDef> Levels::Get(int32_t number) {
@@ -121,18 +194,14 @@ std::shared_ptr<LevelDef> Levels::Get(int32_t number) {
       source = d;
       break;
     }
-  auto copy = source->Copy();
-  MirrorToWorldSpace(*copy);
-  return copy;
+  return Fetch(*source);
 }
 
 std::shared_ptr<LevelDef> Levels::Find(std::string_view key) {
   for (const auto& d : All())
-    if (d->Key == key) {
-      auto copy = d->Copy();
-      MirrorToWorldSpace(*copy);
-      return copy;
-    }
+    if (d->Key == key) return Fetch(*d);
+  for (const auto& d : Loaded())
+    if (d->Key == key) return Fetch(*d);
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,10 +31,22 @@ struct FoodSpec {
 };
 
 struct CoverSpec {
+  static constexpr float HideFactor = 0.74f;  // share of the size that blocks sight
+  static constexpr Vec2 MinHideBox{52, 44};   // smallest blocking box
+
   std::string Id;  // the node is "Cover_" + Id
   CoverType Type{};
   Vec2 Pos;
   Vec2 Size;
+
+  // A cover of this size at centre blocks sight at point.
+  static bool Hides(Vec2 centre, Vec2 size, Vec2 point);
+};
+
+// A lit patch of the counter (a burner left on): the chef sees farther and wider into it.
+struct BurnerSpec {
+  Vec2 Pos;
+  float Radius = 0;
 };
 
 struct LevelDef {
@@ -51,10 +64,13 @@ struct LevelDef {
   float SwatTelegraph = 0;
   std::vector<std::shared_ptr<CoverSpec>> Covers;
   std::vector<std::shared_ptr<FoodSpec>> Foods;
+  std::vector<BurnerSpec> Burners;
+  // The chef's patrol routes, walked in turn, a lap each; none: a route built from the food.
+  std::vector<std::vector<Vec2>> Routes;
 
   // The name and description in this run's language.
   std::string_view ShownName() const;
-  std::string_view ShownDescription() const;
+  std::string ShownDescription() const;
   // Deep copy: new lists and new spec records.
   std::shared_ptr<LevelDef> Copy() const;
 };
@@ -62,6 +78,16 @@ struct LevelDef {
 struct Levels {
   static const std::vector<std::shared_ptr<LevelDef>>& All();
   static int Count() { return static_cast<int>(All().size()); }  // the campaign's length
+  // The campaign, then the nights read from assets/Levels, by chapter and number; the teaching
+  // night (chapter 0) is not among them. Authored space, as All().
+  static std::vector<std::shared_ptr<LevelDef>> Nights();
+  // The nights of one chapter in playing order: 1 is the campaign, 0 the teaching night.
+  static std::vector<std::shared_ptr<LevelDef>> Chapter(int32_t chapter);
+  // The key of the night after this one in its chapter; empty after the last (or for no night).
+  static std::string NextKey(std::string_view key);
+  // Reads every night file in folder in place of those read before; a broken file is left out
+  // with one log line. Called once at start-up (from assets/Levels) and by tests.
+  static void LoadNights(const std::filesystem::path& folder);
   // A world-space deep copy of the level with this number; level 1 when none matches.
   static std::shared_ptr<LevelDef> Get(int32_t number);
   // A world-space deep copy of the night with this key; null when there is none.
@@ -90,5 +116,7 @@ struct Levels {
   static std::vector<std::shared_ptr<CoverSpec>> AllCovers();
   static std::vector<std::shared_ptr<FoodSpec>> AllFoods();
   static void MirrorToWorldSpace(LevelDef& def);
+  static std::shared_ptr<LevelDef> Fetch(const LevelDef& source);
+  static std::vector<std::shared_ptr<LevelDef>>& Loaded();
   static std::vector<std::shared_ptr<LevelDef>> Build();
 };

@@ -193,6 +193,8 @@ void GameManager::ShowState() const {
 
 void GameManager::StartNewGame() {
   Progress::StartNewGame();
+  // A first run learns the moves before level 1; without the night's file it goes straight on.
+  if (Progress::FirstRun() && StartNight(Progress::TutorialKey)) return;
   StartLevel(1);
 }
 
@@ -200,16 +202,29 @@ void GameManager::ContinueFromSave() { StartLevel(UnlockedLevel()); }
 
 void GameManager::NextLevel() {
   // The daily kitchen leads nowhere: after it, the menu.
-  if (_dailyOn)
+  if (_dailyOn) {
     GoToMenu();
-  else
-    StartLevel(LevelNumber() < Levels::Count() ? LevelNumber() + 1 : 1);
+    return;
+  }
+  const LevelDef* def = Def();
+  if (!def) {
+    StartLevel(1);
+    return;
+  }
+  std::string next = Levels::NextKey(def->Key);
+  // After a chapter's last night, round to its first, as the campaign always has; the teaching
+  // night leads into the campaign.
+  if (next.empty()) {
+    const auto chapter = Levels::Chapter(def->Chapter);
+    next = def->Chapter >= 1 && !chapter.empty() ? chapter.front()->Key : std::string("1");
+  }
+  StartNight(next);
 }
 
 void GameManager::RestartLevel() {
   if (_dailyOn)
     StartDaily(_dailyDate);
-  else
+  else if (!Def() || !StartNight(Def()->Key))
     StartLevel(LevelNumber());
 }
 

@@ -21,6 +21,7 @@
 #include "game/command_reader.h"
 #include "game/launch_options.h"
 #include "game/play_presenter.h"
+#include "game/progress.h"
 #include "platform/camera.h"
 #include "platform/random.h"
 #include "platform/render/sprite_renderer.h"
@@ -59,6 +60,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   float TimeLeft() const { return _rules.State().TimeLeft; }
   int Score() const { return _rules.State().Score; }
   int LevelNumber() const { return _rules.State().LevelNumber; }
+  const std::string& NightKey() const { return _rules.State().Def->Key; }  // once a night is laid out
   int Detections() const { return _rules.State().Detections; }
   bool EscapeUnlocked() const { return _rules.State().EscapeUnlocked; }
   int Stars() const { return _rules.State().Stars; }
@@ -67,7 +69,11 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   // Level flow, called by the interface's buttons, the frame loop and the capture director.
   void StartNewGame() override;
   void ContinueFromSave() override;
-  void StartLevel(int number);
+  void StartLevel(int number);  // a campaign level by number, clamped
+  // Any night by its key ("1".."3", "2-1".."2-6", "tutorial"), into its briefing; "next" then goes
+  // on through that night's chapter. The level select and the capture tool call this. False, and
+  // nothing changes, when no night has the key.
+  bool StartNight(const std::string& key);
   // Today's daily kitchen (the local date), from its briefing; or that of a given day.
   bool DailyOffered() const override { return true; }
   void StartDaily() override;  // today's, by the local date
@@ -83,6 +89,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void ChangeSettings(const Settings& next) override;
   void ChooseLanguage(Lang lang) override;
   void ToggleFullscreen() override;
+  void StartTutorial() override { StartNight(Progress::TutorialKey); }
   static int UnlockedLevel();  // stored, clamped to 1..number of levels
   static int BestScore();
   int StoredUnlockedLevel() const override { return UnlockedLevel(); }
@@ -162,9 +169,9 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void AdvanceFromResult();
   void SetStatus(GameStatus s);
   void ShowState() const;  // tells the host (a page acts on play and pause)
-  void ShowLaidOut();      // the briefing of the night just laid out
 
   // Stage and level set-up.
+  void LayOut(std::shared_ptr<LevelDef> def, bool daily = false);  // then its briefing
   void BuildStage();
   void MakeTrim(float x, float y, float w, float h, Color color);
   struct Edges {

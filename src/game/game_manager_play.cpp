@@ -15,6 +15,10 @@ void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (_status != GameStatus::Playing || !Player) return;
   _rules.Step(dt, command);
   if (!_rules.State().Over) _presenter.AfterTick(dt);
+  if (const TutorialCoach* coach = _rules.Coach()) {
+    const std::string_view id = coach->PromptId();
+    _hud->ShowPrompt(id.empty() || _status != GameStatus::Playing ? std::string_view() : Text::Get(id));
+  }
 }
 
 void GameManager::TickGame(float dt, Vec2 move) { PlayFrame(dt, PlayerCommand{.Move = move}); }
@@ -62,12 +66,17 @@ void GameManager::KeepWin(const play::Won& won) {
     _hud->ShowRecordLines(_lastMiss, _lastNews);
     return;
   }
+  // The teaching night is practice: no records, no replay.
+  if (Def()->Chapter == 0) {
+    if (!Progress::StoreNightWin(won.Total, *Def())) TellUnsaved();
+    return;
+  }
   const WinResult result{won.Earned, Def()->TimeLimit - TimeLeft(), won.Stars, Detections()};
   const RecordNews news = Records::Store(Def()->Key, speed, result);
   _lastMiss = Records::MissedStars(won.Stars, Detections());
   _lastNews = Records::NewsLine(news, result);
   _hud->ShowRecordLines(_lastMiss, _lastNews);
-  if (!Progress::StoreWin(won.Total, LevelNumber())) TellUnsaved();
+  if (!Progress::StoreNightWin(won.Total, *Def())) TellUnsaved();
   // The best run is the best score's; the first win is the best so far.
   if (!news.First && !news.Score) return;
   const std::filesystem::path file = ReplayFile::PathFor(Def()->Key, speed);

@@ -6,6 +6,7 @@
 #include "actors/food_item.h"
 #include "game/game_manager.h"
 #include "game/night_stage.h"
+#include "platform/log.h"
 #include "ui/hud.h"
 #include "visuals/viz.h"
 
@@ -102,13 +103,16 @@ void GameManager::BuildTelegraph() {
   _stage.CountRoot = count;
 }
 
-void GameManager::StartLevel(int number) {
-  _dailyOn = false;
-  _recording = false;
-  _layoutChance = plat::Random::Save();  // what a kept run starts from again
-  _presenter.HideSwat();
-  _rules.StartLevel(number, _entityRoot);
-  ShowLaidOut();
+void GameManager::StartLevel(int number) { LayOut(Levels::Get(std::clamp(number, 1, Levels::Count()))); }
+
+bool GameManager::StartNight(const std::string& key) {
+  auto def = Levels::Find(key);
+  if (!def) {
+    plat::Log::Warn("[Game] No night with key '" + key + "'");
+    return false;
+  }
+  LayOut(std::move(def));
+  return true;
 }
 
 void GameManager::StartDaily() { StartDaily(DailyDate::Today()); }
@@ -118,15 +122,15 @@ void GameManager::StartDaily(const DailyDate& date) {
     _daily = DailyKitchen::For(date);
     _dailyDate = date;
   }
-  _dailyOn = true;
-  _recording = false;
-  _layoutChance = plat::Random::Save();
-  _presenter.HideSwat();
-  _rules.StartLevel(_daily->Copy(), _entityRoot);
-  ShowLaidOut();
+  LayOut(_daily->Copy(), true);
 }
 
-void GameManager::ShowLaidOut() {
+void GameManager::LayOut(std::shared_ptr<LevelDef> night, bool daily) {
+  _dailyOn = daily;
+  _recording = false;
+  _layoutChance = plat::Random::Save();  // what a kept run starts from again
+  _presenter.HideSwat();
+  _rules.StartNight(std::move(night), _entityRoot);
   _presenter.ResetExit();
 
   const LevelDef& def = *Def();

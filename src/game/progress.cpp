@@ -30,3 +30,26 @@ bool Progress::StoreDailyTime(int stamp, float seconds) {
   plat::Prefs::SetInt("sh_daily_best", ms);
   return plat::Prefs::Save();
 }
+
+bool Progress::StoreNightWin(int score, const LevelDef& night) {
+  if (night.Chapter == 1) {
+    if (night.Number >= Levels::Count()) plat::Prefs::SetInt("sh_ch2", 1);
+    return StoreWin(score, night.Number);
+  }
+  // The teaching night is practice: its score is no record.
+  if (night.Chapter == 0) return true;
+  if (score > BestScore()) plat::Prefs::SetInt("sh_best", score);
+  return plat::Prefs::Save();
+}
+
+bool Progress::Chapter2Unlocked() { return plat::Prefs::GetInt("sh_ch2", 0) == 1; }
+
+bool Progress::FirstRun() {
+  const bool first =
+      plat::Prefs::GetInt("sh_tutorial", 0) == 0 && BestScore() == 0 && plat::Prefs::GetInt("sh_unlocked", 1) <= 1;
+  if (first) {
+    plat::Prefs::SetInt("sh_tutorial", 1);
+    plat::Prefs::Save();
+  }
+  return first;
+}

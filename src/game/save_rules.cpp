@@ -18,6 +18,10 @@ void RegisterSaveRules() {
   plat::Prefs::SetRule("sh_daily_best", {PrefsMerge::Latest, 0, 3600000});
   // Each night's records (game/records.h): the best of every run stays, a best time the smaller.
   Records::RegisterRules();
+  // Chapter two, opened by winning the campaign's last level, and the teaching night once
+  // offered: both stay so once set.
+  plat::Prefs::SetRule("sh_ch2", {PrefsMerge::Larger, 0, 1});
+  plat::Prefs::SetRule("sh_tutorial", {PrefsMerge::Larger, 0, 1});
   // Settings: whoever changed them last.
   plat::Prefs::SetRule("sh_music", {PrefsMerge::Latest, 0, 1});
   plat::Prefs::SetRule("sh_sfx", {PrefsMerge::Latest, 0, 1});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actors/burner_light.h"
 #include "actors/chef_henri.h"
 #include "actors/cover_item.h"
 #include "actors/decoy_roach.h"
@@ -45,24 +46,26 @@ void PlayRules::Emit(const PlayEvent& event) {
 // ---------------------------------------------------------------- laying out a level
 
 void PlayRules::StartLevel(int number, plat::Node* root) {
-  number = std::clamp(number, 1, Levels::Count());
-  StartLevel(Levels::Get(number), root);
+  StartNight(Levels::Get(std::clamp(number, 1, Levels::Count())), root);
 }
 
-void PlayRules::StartLevel(std::shared_ptr<LevelDef> def, plat::Node* root) {
+void PlayRules::StartNight(std::shared_ptr<LevelDef> def, plat::Node* root) {
   _root = root;
   LevelState& s = _state;
-  const int number = def->Number;
-  s.LevelNumber = number;
+  s.LevelNumber = def->Number;
   s.Def = std::move(def);
+  _coaching = s.Def->Key == TutorialCoach::Key;
+  _coach.Reset();
+  // The score carries a thousand for each night before this one in its chapter.
+  const auto chapter = Levels::Chapter(s.Def->Chapter);
+  const auto at = std::find_if(chapter.begin(), chapter.end(), [&](const auto& d) { return d->Key == s.Def->Key; });
+  s.Score = at == chapter.end() ? 0 : static_cast<int>(at - chapter.begin()) * 1000;
   s.FoodEaten = 0;
   s.FoodBase = 0;
   s.Detections = 0;
   s.Stars = 0;
   s.EscapeUnlocked = false;
   s.Over = false;
-  // The campaign carries its score from level to level; a night of its own starts from nothing.
-  s.Score = number >= 1 && number <= Levels::Count() ? number * 1000 - 1000 : 0;
   s.TimeLeft = s.Def->TimeLimit;
   s.GulpTimer = 0;
   s.SweepTimer = NextSweepDelay();
@@ -79,6 +82,11 @@ void PlayRules::StartLevel(std::shared_ptr<LevelDef> def, plat::Node* root) {
     auto* cover = _root->CreateChild("Cover")->AddComponent<CoverItem>();
     cover->Setup(spec, _root, this);
     s.Covers.push_back(cover);
+  }
+  for (const auto& spec : s.Def->Burners) {
+    auto* burner = _root->CreateChild("Burner")->AddComponent<BurnerLight>();
+    burner->Setup(spec, _root);
+    s.Burners.push_back(burner);
   }
 
   if (!s.Player) {
@@ -102,6 +110,7 @@ void PlayRules::ClearLevel() {
   s.Foods.clear();
   s.Covers.clear();
   s.Decoys.clear();
+  s.Burners.clear();
   if (!_root) return;
   plat::Node* roachNode = s.Player ? s.Player->GetNode() : nullptr;
   plat::Node* chefNode = s.Chef ? s.Chef->GetNode() : nullptr;
@@ -110,7 +119,9 @@ void PlayRules::ClearLevel() {
   for (size_t i = _root->ChildCount(); i-- > 0;) {
     plat::Node* c = _root->Child(i);
     if (!c || c == roachNode || c == chefNode) continue;
-    if (c->GetComponent<FoodItem>() || c->GetComponent<CoverItem>() || c->GetComponent<DecoyRoach>()) c->Destroy();
+    if (c->GetComponent<FoodItem>() || c->GetComponent<CoverItem>() || c->GetComponent<DecoyRoach>() ||
+        c->GetComponent<BurnerLight>())
+      c->Destroy();
   }
   if (roachNode) roachNode->SetActive(true);
   if (chefNode) chefNode->SetActive(true);
@@ -123,20 +134,22 @@ const PlayEvents& PlayRules::Step(float dt, const PlayerCommand& command) {
   if (command.Dash) Dash();
   if (command.Decoy) ThrowDecoys();
   TickPlay(dt, command.Move);
+  if (_coaching) _coach.Observe(_state, _events, dt);
   return _events;
 }
 
 const PlayEvents& PlayRules::Tick(float dt, Vec2 move) {
   _events.clear();
   TickPlay(dt, move);
+  if (_coaching) _coach.Observe(_state, _events, dt);
   return _events;
 }
 
 void PlayRules::TickPlay(float dt, Vec2 move) {
   LevelState& s = _state;
   if (s.Over || !s.Player) return;
-  // 1. The clock.
-  s.TimeLeft -= dt;
+  // 1. The clock; the teaching night's stands still, its lessons take what they take.
+  if (!_coaching) s.TimeLeft -= dt;
   if (s.TimeLeft <= 0) {
     s.TimeLeft = 0;
     const std::string secs = std::to_string(long(RoundHalfEven(s.Def->TimeLimit)));
@@ -197,7 +210,7 @@ void PlayRules::TickPlay(float dt, Vec2 move) {
 
   // 6. The exit opens once the target is met.
   const float progress = plat::Clamp01(s.FoodEaten / float(std::max(s.Def->TargetFood, 1)));
-  if (progress >= 1 && !s.EscapeUnlocked) {
+  if (progress >= 1 && !s.EscapeUnlocked && !(_coaching && _coach.ExitHeld())) {
     s.EscapeUnlocked = true;
     Emit(play::ExitOpened{roach});
   }
@@ -225,6 +238,7 @@ void PlayRules::TickPlay(float dt, Vec2 move) {
   }
   if (s.Chef) s.Chef->Tick(dt);
   for (auto* f : s.Foods) f->Tick(dt);
+  for (auto* b : s.Burners) b->Tick(dt);
 }
 
 // Summed afresh rather than bite by bite: whole numbers then add up exactly.
@@ -309,7 +323,7 @@ const PlayEvents& PlayRules::StepSwat(float dt) {
   t.Active = false;
   // Only distance counts: covers do not protect from a strike.
   const bool underIt = s.Player && plat::Distance(s.Player->Pos, t.Pos) <= t.Radius;
-  const bool lost = underIt && !s.Over && !_invulnerable;
+  const bool lost = underIt && !s.Over && !_invulnerable && !(_coaching && _coach.Protected());
   int decoysHit = 0;
   if (!lost)
     for (const DecoyRoach* d : s.Decoys)
@@ -334,6 +348,7 @@ float PlayRules::NextSweepDelay() {
 }
 
 void PlayRules::TickCounterSweep(float dt) {
+  if (_coaching) return;  // the food a lesson needs stays put
   _state.SweepTimer -= dt;
   if (_state.SweepTimer > 0) return;
   _state.SweepTimer = NextSweepDelay();
@@ -380,7 +395,9 @@ void PlayRules::Win() {
   const int earned = static_cast<int>(std::floor(reward));
   s.Score += earned;
   s.Over = true;
-  Emit(play::Won{s.Stars, earned, s.Score, s.LevelNumber >= Levels::Count()});
+  // The last night of a chapter ends it; the teaching night leads on into the campaign.
+  const bool final = s.Def->Chapter >= 1 && Levels::NextKey(s.Def->Key).empty();
+  Emit(play::Won{s.Stars, earned, s.Score, final});
 }
 
 void PlayRules::Lose(std::string_view reason, std::string_view title, std::string_view sub, std::string_view hint) {

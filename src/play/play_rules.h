@@ -14,7 +14,9 @@
 #include "platform/scene.h"
 #include "play/play_event.h"
 #include "play/player_command.h"
+#include "play/tutorial_coach.h"
 
+class BurnerLight;
 class ChefHenri;
 class CoverItem;
 class DecoyRoach;
@@ -46,11 +48,12 @@ struct LevelState {
   float SweepTimer = 0;  // until the chef's next counter sweep
   SwatState Swat;
 
-  PlayerRoach* Player = nullptr;    // made at the first level, reused after
-  ChefHenri* Chef = nullptr;        // likewise
-  std::vector<DecoyRoach*> Decoys;  // live ghost decoys
-  std::vector<CoverItem*> Covers;   // the level's covers
-  std::vector<FoodItem*> Foods;     // the level's food, eaten ones included
+  PlayerRoach* Player = nullptr;      // made at the first level, reused after
+  ChefHenri* Chef = nullptr;          // likewise
+  std::vector<DecoyRoach*> Decoys;    // live ghost decoys
+  std::vector<CoverItem*> Covers;     // the level's covers
+  std::vector<FoodItem*> Foods;       // the level's food, eaten ones included
+  std::vector<BurnerLight*> Burners;  // the pools of light its burners cast
 };
 
 class PlayRules final : public PlayWorld {
@@ -60,11 +63,11 @@ class PlayRules final : public PlayWorld {
   // Who hears the events as they happen and where the actors' sounds and particles go; either may
   // be null (a rules test), and both stay bound across levels.
   void Attach(PlayListener* listener, PlayFx* fx);
-  // Lays out level `number` (clamped) under root: new food and covers; the roach and the chef are
-  // made once and reused.
+  // Lays out campaign level `number` (clamped) under root, as StartNight does.
   void StartLevel(int number, plat::Node* root);
-  // Lays out any night, a world-space level from the catalogue or made elsewhere (the daily one).
-  void StartLevel(std::shared_ptr<LevelDef> def, plat::Node* root);
+  // Lays out this night (a world-space copy, as Levels::Find gives) under root: new food and
+  // covers; the roach and the chef are made once and reused.
+  void StartNight(std::shared_ptr<LevelDef> def, plat::Node* root);
   // Takes the food, covers and decoys off the counter and the swat with them (back to the menu).
   void ClearLevel();
 
@@ -85,6 +88,8 @@ class PlayRules final : public PlayWorld {
   void SetInvulnerable(bool on) { _invulnerable = on; }  // a landed swat does not end the level
 
   const LevelState& State() const { return _state; }
+  // The teaching night's lessons while it is the night in play; null on any other.
+  const TutorialCoach* Coach() const { return _coaching ? &_coach : nullptr; }
   LevelState& MutableState() { return _state; }  // tests and scripted takes adjust the level
 
   // PlayWorld, for the actors.
@@ -110,6 +115,8 @@ class PlayRules final : public PlayWorld {
   PlayListener* _listener = nullptr;
   PlayFx* _fx = nullptr;
   bool _invulnerable = false;
+  bool _coaching = false;  // the teaching night: its coach holds the exit and the first swats
+  TutorialCoach _coach;
   PlayEvents _events;
   std::vector<FoodItem*> _sweepCandidates;  // built in place: a sweep allocates nothing once grown
 };

@@ -50,6 +50,7 @@ void Hud::Build(MenuActions* game) {
   _start.Build(
       kit, canvasNode, game, [this] { ShowHowTo(); }, [this] { ShowSelect(); }, [this] { ShowSettings(); });
   _briefing.Build(kit, canvasNode, [this] { OnGoButton(); });
+  _briefing.BuildSideButton(kit, std::string(Text::Get("tutorial.button")), [this] { _game->StartTutorial(); });
   _pause.Build(kit, canvasNode, game,
                {.music = [this] { ToggleMusic(); },
                 .sfx = [this] { ToggleSfx(); },

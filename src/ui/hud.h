@@ -83,6 +83,8 @@ class Hud : public plat::Behaviour {
   bool DecoyPressed() const { return _touch.DecoyPressed(); }
   bool TouchControlsVisible() const { return _touch.Visible(); }
   void ShowToast(std::string_view message) { _notices.ShowToast(message); }
+  void ShowPrompt(std::string_view text) { _notices.ShowPrompt(text); }  // the teaching night's
+  const std::string& PromptText() const { return _notices.PromptText(); }
   void ToggleMusic();
   void ToggleSfx();
   void RefreshMuteLabels();

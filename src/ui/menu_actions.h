@@ -36,6 +36,7 @@ class MenuActions {
   virtual void ChangeSettings(const Settings& next) = 0;  // stored and in effect at once
   virtual void ChooseLanguage(Lang lang) = 0;             // likewise, and remembered for the next start
   virtual void ToggleFullscreen() = 0;
+  virtual void StartTutorial() = 0;             // the how-to card's teaching-night button
   virtual int StoredUnlockedLevel() const = 0;  // the level the continue button names, 1 or more
   virtual int StoredBestScore() const = 0;
   // The level select.

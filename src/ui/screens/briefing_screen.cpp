@@ -97,7 +97,26 @@ void BriefingScreen::Build(WidgetKit& kit, plat::Node* canvas, std::function<voi
   _goLabel = WidgetKit::LabelOn(_goButton);
 }
 
+void BriefingScreen::BuildSideButton(WidgetKit& kit, std::string text, std::function<void()> onClick) {
+  _sideButton = kit.MakeButton(_card->GetNode(), {.name = "tutorial",
+                                                  .text = std::move(text),
+                                                  .size = 15,
+                                                  .rect = {566, 18, 116, 36},
+                                                  .bg = MenuColors::SecondaryBg,
+                                                  .fg = MenuColors::SecondaryFg,
+                                                  .onClick = std::move(onClick)});
+  _sideButton->GetNode()->SetActive(false);
+}
+
 void BriefingScreen::ShowLevel(const LevelDef& def) {
+  // The teaching night has no clock to speak of and its exit waits for the lessons.
+  if (def.Key == "tutorial") {
+    Fill({.heading = Text::Get("tutorial.heading"),
+          .name = def.ShownName(),
+          .body = def.ShownDescription(),
+          .button = Text::Get("briefing.go")});
+    return;
+  }
   // Whole seconds, halves to the even neighbour.
   const long seconds = std::lrint(def.TimeLimit);
   const std::string target = std::to_string(def.TargetFood);
@@ -115,6 +134,7 @@ void BriefingScreen::ShowLevel(const LevelDef& def) {
 }
 
 void BriefingScreen::Fill(const Texts& t) {
+  if (_sideButton) WidgetKit::SetActive(_sideButton->GetNode(), t.side);
   _goLabel->SetText(t.button);
   _heading->SetText(t.heading);
   _name->SetText(t.name);

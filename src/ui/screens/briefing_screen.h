@@ -26,9 +26,13 @@ class BriefingScreen : public Screen {
     std::string_view heading, name, body;
     float bodySize = BodySize;
     std::string_view button;
+    bool side = false;  // the side button shows too
   };
 
   void Build(WidgetKit& kit, plat::Node* canvas, std::function<void()> onGo);
+  // A small second button in the card's top corner, for a view that borrows the card; hidden
+  // until a Fill asks for it.
+  void BuildSideButton(WidgetKit& kit, std::string text, std::function<void()> onClick);
   void ShowLevel(const LevelDef& def);
   // For a view that borrows the card. A body of "1. ..." paragraphs shows as a list whose numbers
   // hang left of their lines; any other body as one centred text.
@@ -36,6 +40,7 @@ class BriefingScreen : public Screen {
   void ResetButton();  // the go button says go again
   plat::Button* GoButton() const { return _goButton; }
   int StepsShown() const;  // rows of the numbered list in view; 0 when the body is one text
+  plat::Button* SideButton() const { return _sideButton; }
 
  private:
   struct FoodSlot {
@@ -54,4 +59,5 @@ class BriefingScreen : public Screen {
   plat::Button* _goButton = nullptr;
   FoodSlot _foods[MaxFoods];
   Step _steps[MaxSteps];
+  plat::Button* _sideButton = nullptr;
 };

@@ -15,7 +15,8 @@ void HowToScreen::Show() {
               .name = Text::Get("how_to.name"),
               .body = _text,
               .bodySize = TextSize,
-              .button = Text::Get("how_to.back")});
+              .button = Text::Get("how_to.back"),
+              .side = true});
   _shown = true;
 }
 
