@@ -503,7 +503,9 @@ TEST_F(HudTouchTest, TouchScreensNameNoKeys) {
     texts += seen();
     hud()->FitScreen(ScreenMetrics{1280, 720, 1, 0, false}, game->Cam()->viewport);
     for (const char* word : keyWords) EXPECT_EQ(texts.find(word) != std::string::npos, !touch) << word;
-    if (touch) EXPECT_NE(texts.find("就绪"), std::string::npos);
+    if (touch) {
+      EXPECT_NE(texts.find("就绪"), std::string::npos);
+    }
   }
 }
 

@@ -171,11 +171,18 @@ void Hud::RefreshTouchWords() {
   _start.SetTouch(touch);
   // The bar names the keys as bound now.
   const KeyBindings& keys = Settings::Current().keys;
+  // Appended, not "[" + ...: g++ 12 warns falsely on that.
+  auto bracketed = [](const std::string& name) {
+    std::string s = "[";
+    s += name;
+    s += ']';
+    return s;
+  };
   if (touch)
     _topBar.SetReadyWords(std::string(Text::Get("touch.ready")), std::string(Text::Get("touch.ready")));
   else
-    _topBar.SetReadyWords("[" + SettingsScreen::KeyName(keys.KeyOf(Action::Dash)) + "]",
-                          "[" + SettingsScreen::KeyName(keys.KeyOf(Action::Decoy)) + "]");
+    _topBar.SetReadyWords(bracketed(SettingsScreen::KeyName(keys.KeyOf(Action::Dash))),
+                          bracketed(SettingsScreen::KeyName(keys.KeyOf(Action::Decoy))));
   _howTo.SetTouch(touch);
   _turn.SetTouch(touch);
 }
