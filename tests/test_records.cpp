@@ -305,3 +305,26 @@ TEST_F(KeptRunTest, TheSelectIsReachedAndLeftByKeysAndGamepad) {
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
   EXPECT_EQ(game->LevelNumber(), 2);
 }
+
+// Chapter two joins the select once the campaign is won: its first night open, each next one
+// after the one before it is won, and a night started from the select by its key.
+TEST_F(GameTest, TheSelectOpensChapterTwoNightByNight) {
+  auto keys = [this] {
+    std::vector<std::string> open, shut;
+    for (const NightInfo& n : game->Nights()) (n.Unlocked ? open : shut).push_back(n.Key);
+    return std::pair{open, shut};
+  };
+  EXPECT_EQ(keys().first, (std::vector<std::string>{"1"}));
+  EXPECT_EQ(keys().second.size(), 2u) << "chapter two is one line until it opens";
+  EXPECT_FALSE(game->PlayNight("2-1"));
+
+  plat::Prefs::SetInt("sh_unlocked", 3);
+  plat::Prefs::SetInt("sh_ch2", 1);
+  EXPECT_EQ(keys().first, (std::vector<std::string>{"1", "2", "3", "2-1"}));
+  EXPECT_FALSE(game->PlayNight("2-2"));
+  Records::Store("2-1", 75, {.Score = 900, .Seconds = 30, .Stars = 1, .Detections = 2});  // beaten, slowly
+  EXPECT_EQ(keys().first.back(), "2-2");
+  ASSERT_TRUE(game->PlayNight("2-2"));
+  EXPECT_EQ(game->NightKey(), "2-2");
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+}

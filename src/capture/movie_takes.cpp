@@ -204,11 +204,14 @@ plat::Routine MovieTakes::Chase() {
 
 // ---------------------------------------------------------------- the level select and a replay
 
-// Records staged in the prefs (a capture keeps them in memory): two nights won, the third open.
+// Records staged in the prefs (a capture keeps them in memory): two nights won, the third open,
+// and chapter two begun.
 plat::Routine MovieTakes::Select() {
   plat::Prefs::SetInt("sh_unlocked", 3);
   Records::Store("1", 100, {.Score = 2480, .Seconds = 8.43f, .Stars = 3, .Detections = 0});
   Records::Store("2", 100, {.Score = 1825, .Seconds = 17.1f, .Stars = 2, .Detections = 2});
+  plat::Prefs::SetInt("sh_ch2", 1);  // and chapter two open, its first night won
+  Records::Store("2-1", 100, {.Score = 1210, .Seconds = 21.4f, .Stars = 3, .Detections = 0});
   _game.GetHud()->ShowSelect();
   co_await _rec.Hold(40);
   PlayerCommand down;

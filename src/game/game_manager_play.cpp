@@ -91,19 +91,31 @@ std::vector<NightInfo> GameManager::Nights() const {
   std::vector<NightInfo> nights;
   const int unlocked = UnlockedLevel();
   const int speed = Settings::Current().speedPercent;
-  // The campaign's nights; the second chapter's join this list when they exist.
-  for (const auto& def : Levels::All()) {
-    NightInfo n;
-    n.Key = def->Key, n.Number = def->Number, n.Chapter = def->Chapter, n.Name = def->Name;
-    n.Unlocked = def->Number <= unlocked;
-    if (!n.Unlocked) n.Locked = Text::Format("select.locked", {std::to_string(def->Number - 1)});
-    const NightRecord r = Records::Read(def->Key, speed);
-    n.Won = r.Won();
-    n.BestScore = r.Score, n.BestTimeCs = r.TimeCs, n.Stars = r.Stars, n.Unseen = r.Unseen;
-    const std::filesystem::path file = ReplayFile::PathFor(def->Key, speed);
-    std::error_code ec;
-    n.HasReplay = n.Won && !file.empty() && std::filesystem::is_regular_file(file, ec);
-    nights.push_back(std::move(n));
+  const bool chapter2 = Progress::Chapter2Unlocked();
+  // Won at either speed: a night once beaten stays beaten.
+  auto won = [](const std::string& key) { return Records::Read(key, 100).Won() || Records::Read(key, 75).Won(); };
+  for (int chapter : {1, 2}) {
+    if (chapter == 2 && !chapter2) continue;  // the select says once what opens the chapter
+    std::string previous;                     // within a chapter, a night opens when the one before it is won
+    for (const auto& def : Levels::Chapter(chapter)) {
+      NightInfo n;
+      n.Key = def->Key, n.Number = def->Number, n.Chapter = def->Chapter, n.Name = std::string(def->ShownName());
+      if (chapter == 1) {
+        n.Unlocked = def->Number <= unlocked;
+        if (!n.Unlocked) n.Locked = Text::Format("select.locked", {std::to_string(def->Number - 1)});
+      } else {
+        n.Unlocked = chapter2 && (previous.empty() || won(previous));
+        if (!n.Unlocked) n.Locked = Text::Format("select.locked", {std::to_string(def->Number - 1)});
+      }
+      previous = def->Key;
+      const NightRecord r = Records::Read(def->Key, speed);
+      n.Won = r.Won();
+      n.BestScore = r.Score, n.BestTimeCs = r.TimeCs, n.Stars = r.Stars, n.Unseen = r.Unseen;
+      const std::filesystem::path file = ReplayFile::PathFor(def->Key, speed);
+      std::error_code ec;
+      n.HasReplay = n.Won && !file.empty() && std::filesystem::is_regular_file(file, ec);
+      nights.push_back(std::move(n));
+    }
   }
   return nights;
 }
@@ -112,10 +124,7 @@ bool GameManager::PlayNight(const std::string& key) {
   for (const NightInfo& n : Nights()) {
     if (n.Key != key) continue;
     if (!n.Unlocked) return false;
-    // The campaign's nights start by number; the second chapter's are started by key.
-    if (n.Chapter != 1) return false;
-    StartLevel(n.Number);
-    return true;
+    return StartNight(n.Key);
   }
   return false;
 }
@@ -132,10 +141,9 @@ bool GameManager::WatchReplay(const std::string& key) {
 
 bool GameManager::Watch(const RunRecord& run) {
   const auto def = Levels::Find(run.Night);
-  // Only a campaign night is laid out by its number today.
-  if (!def || def->Number != run.Level || def->Chapter != 1 || run.Frames.empty()) return false;
+  if (!def || def->Number != run.Level || run.Frames.empty()) return false;
   plat::Random::Restore(run.Layout);
-  StartLevel(run.Level);
+  StartNight(run.Night);
   BeginPlay();
   _watch = Watched{run, 0};
   _hud->ShowToast(Text::Get("select.watching"));

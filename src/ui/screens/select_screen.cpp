@@ -25,7 +25,6 @@ void SelectScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, 
   _game = game;
   BuildPanel(kit, canvas, "SelectScreen", {0.03f, 0.02f, 0.02f, 0.86f}, {CardW, 400}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
-  WidgetKit::Box(kit.Node(c, "border_top", {0, 0, CardW, 3}), {0.85f, 0.5f, 0.05f, 0.9f});
   kit.Label(c, {.text = Text::Get("select.title"),
                 .size = 32,
                 .color = {0.99f, 0.8f, 0.18f, 1},

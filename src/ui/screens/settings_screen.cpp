@@ -81,7 +81,6 @@ void SettingsScreen::Build(WidgetKit& kit, plat::Node* canvas, Actions actions, 
   _game = game;
   BuildPanel(kit, canvas, "Settings", {0.03f, 0.02f, 0.02f, 0.85f}, {CardW, CardH}, {0.165f, 0.102f, 0.067f, 0.99f});
   plat::Node* c = _card->GetNode();
-  WidgetKit::Box(kit.Node(c, "border_top", {0, 0, CardW, 3}), {0.85f, 0.5f, 0.05f, 0.9f});
   auto word = [&](plat::Node* parent, const char* id, LabelSpec spec) {
     spec.text = Text::Get(id);
     _words.emplace_back(kit.Label(parent, spec), id);
