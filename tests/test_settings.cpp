@@ -3,6 +3,10 @@
 // play and kept across a restart, a taken key refused, and the slower speed on the play clock.
 #include <gtest/gtest.h>
 
+#include "ui/widget_kit.h"
+
+#include "data/text.h"
+
 #include <fstream>
 #include <string>
 
@@ -111,6 +115,40 @@ TEST_F(SettingsTest, KeyboardAloneOpensStepsAndLeavesTheCard) {
   EXPECT_FALSE(hud()->SettingsShown());
   EXPECT_TRUE(mf_test::Find(hud()->GetCanvas()->GetNode(), "StartScreen")->ActiveSelf());
   EXPECT_EQ(game->Status(), GameStatus::Start);
+}
+
+// A new language shows at once on every card, not only on the settings card, from the start card
+// and from a paused night alike.
+TEST_F(SettingsTest, ALanguageChosenShowsAtOnceEverywhere) {
+  auto text = [this](const char* node) {
+    plat::Node* n = mf_test::Find(hud()->GetCanvas()->GetNode(), node);
+    return n ? WidgetKit::TextOf(WidgetKit::LabelOn(n->GetComponent<plat::Button>())) : std::string("<none>");
+  };
+  EXPECT_EQ(text("btn_play"), "开始游戏");
+  TabTo("btn_settings");
+  Key1(Key::Enter);
+  TabTo("set_lang");
+  Key1(Key::Enter);
+  EXPECT_EQ(Text::Language(), Lang::En);
+  EXPECT_EQ(plat::Prefs::GetInt("sh_lang", -1), 1);
+  ASSERT_TRUE(hud()->SettingsShown()) << "still where the player was";
+  Key1(Key::Escape);
+  EXPECT_EQ(text("btn_play"), "Play");
+
+  game->SetInvulnerable(true);
+  StartPlaying();
+  Key1(Key::Escape);
+  ASSERT_EQ(game->Status(), GameStatus::Paused);
+  TabTo("btn_settings");
+  Key1(Key::Enter);
+  TabTo("set_lang");
+  Key1(Key::Enter);
+  EXPECT_EQ(Text::Language(), Lang::Zh);
+  Key1(Key::Escape);
+  EXPECT_EQ(game->Status(), GameStatus::Paused);
+  EXPECT_EQ(text("btn_resume"), "继续游戏");
+  Key1(Key::Escape);
+  EXPECT_EQ(game->Status(), GameStatus::Playing);
 }
 
 TEST_F(SettingsTest, GamepadAloneFromThePauseCardAndBack) {

@@ -277,6 +277,27 @@ void GameManager::ChangeSettings(const Settings& next) {
 void GameManager::ChooseLanguage(Lang lang) {
   ::ChooseLanguage(lang);
   plat::Prefs::Save();
+  RebuildHud();
+}
+
+// Every card reads its words as it is built: a new language is a new interface, shown where the
+// player was (the settings card, over the start or the pause card).
+void GameManager::RebuildHud() {
+  plat::Node* old = _hud->GetNode();
+  old->SetActive(false);
+  old->Destroy();  // at the frame's end: the click that asked is still running in it
+  _hud = GetNode()->CreateChild("Hud")->AddComponent<Hud>();
+  _hud->Build(this);
+  _presenter.Bind(&_rules, Effects, _hud, _stage, &_chance);
+  _hud->SetBestScore(BestScore());
+  _hud->RefreshTouchWords();
+  _hud->FitScreen(_playView);
+  _hud->SetStatus(_status);
+  if (const LevelDef* def = Def(); def && _status == GameStatus::Paused)
+    _hud->UpdateHud(_rules.State().FoodEaten, float(def->TargetFood), LevelNumber(), TimeLeft(), Score(),
+                    Player ? Player->DashCooldown * 0.25f : 0, Player ? Player->DecoyCooldown / 10 : 0,
+                    EscapeUnlocked(), def->ShownName(), Player && Player->IsHiding);
+  _hud->ShowSettings();
 }
 
 void GameManager::ToggleFullscreen() {

@@ -187,6 +187,7 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   void StepSwat(float dt);
   void OnPlayEvent(const PlayEvent& event) override;
   void KeepWin(const play::Won& won);  // progress, records, the best run's replay
+  void RebuildHud();                   // after a change of language
   void TellUnsaved();                  // once a run: progress could not be written
   // Recording and watching, around a frame's command.
   const RunFrame* NextWatched(const PlayerCommand& devices);
