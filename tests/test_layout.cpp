@@ -161,10 +161,11 @@ TEST_F(LayoutTest, EveryShapeDocksEachPieceInsideTheWindow) {
     const Rect pv = game->PlayView();
     const Rect view{pv.x * s.w, (1 - pv.y - pv.h) * s.h, pv.w * s.w, pv.h * s.h};
     for (Rect r : {bar, pad, skills, menu}) EXPECT_TRUE(Inside(r, window)) << Str(r);
-    // The bar spans the playfield's view along its top edge; its chips sit inside it, apart.
+    // The bar spans the playfield's width at the screen's real top, whatever shows above the
+    // playfield; its chips sit inside it, apart.
     EXPECT_NEAR(bar.x, view.x, 1);
     EXPECT_NEAR(bar.w, view.w, 1);
-    EXPECT_NEAR(bar.y, view.y, 1);
+    EXPECT_NEAR(bar.y, 0, 1);
     std::vector<Rect> chips;
     for (const char* chip : {"LevelChip", "TimerChip", "FeastBox", "DashBadge", "GhostBadge", "ScoreBox", "btn_菜单",
                              "MuteMusic", "MuteSfx"}) {

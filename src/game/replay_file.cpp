@@ -1,9 +1,9 @@
 #include "game/replay_file.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +14,14 @@
 #include "build_id.h"
 
 namespace {
+// The same bits as another type of their size: the browser build's library has no std::bit_cast.
+template <typename To, typename From>
+To BitsAs(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 constexpr std::string_view Header = "midnight-forage replay 1";
 
@@ -86,8 +94,8 @@ bool Frame(Lines& in, RunFrame& f) {
   if (in.Word() != "f" || !Bits(in.Word(), dt) || !Bits(in.Word(), mx) || !Bits(in.Word(), my)) return false;
   if (!Number(in.Word(), flags, 16) || flags > 31 || !Number(in.Word(), focus) || focus > uint32_t(FocusMove::Previous))
     return false;
-  f.Dt = std::bit_cast<float>(dt);
-  f.Command.Move = {std::bit_cast<float>(mx), std::bit_cast<float>(my)};
+  f.Dt = BitsAs<float>(dt);
+  f.Command.Move = {BitsAs<float>(mx), BitsAs<float>(my)};
   // What play could have been fed: a step within the cap, a move within the unit square.
   if (!(f.Dt >= 0 && f.Dt <= 1.0f / 30)) return false;
   if (!(std::fabs(f.Command.Move.x) <= 1 && std::fabs(f.Command.Move.y) <= 1)) return false;
@@ -117,9 +125,9 @@ std::string ReplayFile::Write(const RunRecord& run, std::string_view build) {
   out.append("\nframes ").append(std::to_string(run.Frames.size())).append("\n");
   for (const RunFrame& f : run.Frames) {
     out += "f";
-    Hex(out, std::bit_cast<uint32_t>(f.Dt));
-    Hex(out, std::bit_cast<uint32_t>(f.Command.Move.x));
-    Hex(out, std::bit_cast<uint32_t>(f.Command.Move.y));
+    Hex(out, BitsAs<uint32_t>(f.Dt));
+    Hex(out, BitsAs<uint32_t>(f.Command.Move.x));
+    Hex(out, BitsAs<uint32_t>(f.Command.Move.y));
     char buf[24];
     std::snprintf(buf, sizeof buf, " %x %d", Flags(f), int(f.Command.Focus));
     out += buf;

@@ -287,7 +287,9 @@ void Hud::ApplyFit() {
   const Vec2 canvas{float(f.OutW) / f.Scale, float(f.OutH) / f.Scale};
   const float left = f.View.x / canvas.x, right = (f.View.x + f.View.w) / canvas.x;
   const float top = (f.View.y + f.View.h) / canvas.y;
-  _topBar.Dock(left, right, top);
+  // The bar sits at the screen's real top, over the wall where a taller screen shows more of it,
+  // so the whole counter stays in sight; the notes hang from the playfield's own top.
+  _topBar.Dock(left, right, 1);
   _notices.Dock(left, top);
   _topBar.Layout(f, _font);
   DockTouch();
