@@ -26,8 +26,9 @@ const PREFS_KEY = '/libsdl/midnight-forage/prefs';
 // The start screen's card, where the best score and the continue button show.
 const CARD = { x: 0.25, y: 0.15, w: 0.5, h: 0.75 };
 // The music switch in the top bar during play, on a 16:9 page.
-const MUSIC_SWITCH = { x: 1221 / 1280, y: 30 / 720 };
-const MUSIC_SWITCH_AREA = { x: 1204 / 1280, y: 10 / 720, w: 34 / 1280, h: 40 / 720 };
+// The bar's music switch on a 16:9 page in English (the test browsers speak it).
+const MUSIC_SWITCH = { x: 1197 / 1280, y: 27 / 720 };
+const MUSIC_SWITCH_AREA = { x: 1180 / 1280, y: 10 / 720, w: 36 / 1280, h: 36 / 720 };
 // The phone page's roach start and touch controls (docked to the bottom corners), in fractions
 // of the page.
 const PHONE_CONTROLS = {
@@ -128,12 +129,12 @@ function warnings(log) {
 }
 
 // The centre of the bright orange button in the middle of the screen (the start screen's, the
-// briefing's), in page pixels; null when there is none. A button is rows of long orange runs,
+// briefing's, low on the card), in page pixels; null when there is none. A button is rows of long orange runs,
 // which orange food and a suspicious cone never make.
 function orangeButton(img, view) {
   const isOrange = (o) => img.data[o] > 190 && img.data[o + 1] > 95 && img.data[o + 1] < 175 && img.data[o + 2] < 70;
   let rows = 0, sx = 0, sy = 0;
-  for (let y = Math.floor(img.height * 0.25); y < img.height * 0.9; y++) {
+  for (let y = Math.floor(img.height * 0.25); y < img.height * 0.97; y++) {
     let run = 0, best = 0, end = 0;
     for (let x = Math.floor(img.width * 0.2); x < img.width * 0.8; x++) {
       run = isOrange((y * img.width + x) * 4) ? run + 1 : 0;
