@@ -128,7 +128,8 @@ for installed in "msyh.ttc simhei.ttf:msyh.ttc" "simhei.ttf:simhei.ttf"; do
 done
 rm -f "$fonts/msyh.ttc" "$fonts/simhei.ttf"
 rc=0
-MF_MESSAGE_BOX_FILE="$(winpath "$work/font-box.txt")" wine "$exe" 2>"$work/font.log" || rc=$?
+# The messages are checked in Chinese whatever language the machine speaks.
+MF_MESSAGE_BOX_FILE="$(winpath "$work/font-box.txt")" wine "$exe" -lang zh 2>"$work/font.log" || rc=$?
 (( rc == 1 )) || fail "with no Chinese font: exit $rc"
 grep -q "找不到能显示中文的字体" "$work/font-box.txt" || fail "with no Chinese font: $(cat "$work/font-box.txt" 2>&1)"
 
@@ -136,7 +137,7 @@ grep -q "找不到能显示中文的字体" "$work/font-box.txt" || fail "with n
 mkdir "$work/temp"
 cp "$exe" "$work/temp/"
 rc=0
-MF_MESSAGE_BOX_FILE="$(winpath "$work/box.txt")" wine "$work/temp/midnight-forage.exe" 2>"$work/alone.log" || rc=$?
+MF_MESSAGE_BOX_FILE="$(winpath "$work/box.txt")" wine "$work/temp/midnight-forage.exe" -lang zh 2>"$work/alone.log" || rc=$?
 (( rc == 1 )) || fail "the .exe alone exited $rc"
 grep -q "请把下载的压缩包整个解压" "$work/box.txt" || fail "the .exe alone: $(cat "$work/box.txt" 2>&1)"
 grep -q "AppData.Roaming.midnight-forage.log.txt" "$work/box.txt" || fail "the message names no log: $(cat "$work/box.txt")"
@@ -145,7 +146,7 @@ grep -q "^\[fatal\] 找不到游戏的资源文件夹" "$appdata/log.txt" || fai
 for row in "throw|uncaught exception: a test of the crash report" "segv|unhandled exception"; do
   IFS='|' read -r how reason <<<"$row"
   rm -f "$work/crash.txt"
-  MF_TEST_CRASH=$how MF_MESSAGE_BOX_FILE="$(winpath "$work/crash.txt")" wine "$exe" 2>/dev/null && fail "$how: exit 0"
+  MF_TEST_CRASH=$how MF_MESSAGE_BOX_FILE="$(winpath "$work/crash.txt")" wine "$exe" -lang zh 2>/dev/null && fail "$how: exit 0"
   grep -q "原因：$reason" "$work/crash.txt" || fail "$how: $(cat "$work/crash.txt" 2>&1)"
   grep -q "^\[fatal\] 游戏出错.*$reason" "$appdata/log.txt" || fail "$how: log: $(cat "$appdata/log.txt")"
 done
