@@ -301,7 +301,8 @@ TEST(Text, BothLanguagesTakeTheSameArguments) {
 // Level names and descriptions are read in the run's language; the catalogue keeps the Chinese.
 TEST(Text, LevelsSpeakTheRunsLanguage) {
   plat::Services run;
-  const LevelDef& first = *Levels::Get(1);
+  const auto level = Levels::Get(1);  // a fresh copy: kept for the test's length
+  const LevelDef& first = *level;
   EXPECT_EQ(first.ShownName(), "台面早餐");
   Text::SetLanguage(Lang::En);
   EXPECT_EQ(first.ShownName(), "Countertop Breakfast");
