@@ -147,9 +147,10 @@ function orangeButton(img, view) {
   return { x: (sx / rows / img.width) * view.width, y: (sy / rows / img.height) * view.height };
 }
 
-// Presses on (the start button, the briefing) until the game says a level plays.
+// Presses on (the start button, the briefing) until the game says a level plays. A press may
+// find nothing to press while one card fades out and the next fades in; it is simply tried again.
 async function waitForPlay(page, press) {
-  for (let i = 0; i < 6; i++) {
+  for (let i = 0; i < 10; i++) {
     if ((await page.evaluate(() => mf.state)) === 'playing') {
       await frames(page, 60);  // the card fades out, the level settles
       return;
@@ -157,7 +158,7 @@ async function waitForPlay(page, press) {
     await press(await shot(page));
     await frames(page, 40);
   }
-  assert.fail('play never began');
+  assert.fail(`play never began (the game is at ${await page.evaluate(() => mf.state)})`);
 }
 
 // The box around the roach's start on this page, in fractions of the page.
@@ -318,8 +319,7 @@ test('a phone plays with touch: a tap starts, the pad moves the roach while a se
   assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
   await waitForPlay(page, async (img) => {
     const b = orangeButton(img, PHONE);
-    assert.ok(b, 'a button to tap');
-    await page.touchscreen.tap(b.x, b.y);
+    if (b) await page.touchscreen.tap(b.x, b.y);
   });
   const client = await page.createCDPSession();
   // touchStart and touchMove list the fingers down; touchEnd lists the ones that lift (none: all).
