@@ -122,7 +122,19 @@ TEST_F(HudTest, EachStateShowsExactlyItsScreens) {
       SCOPED_TRACE(std::to_string(int(r.status)) + (forced ? " forced" : ""));
       Update(80, 80, 30, 0, 0, true);  // shows the hint
       hud()->ShowToast("亨利收走了一样食材！");
+      const bool barWasShown = Shown(Node("HudRoot"));
       hud()->SetStatus(r.status);
+      const bool won = r.status == GameStatus::LevelComplete || r.status == GameStatus::Victory;
+      if (won && barWasShown) {
+        // A win's bar fades out under its card instead of vanishing.
+        auto* fade = Node("HudRoot")->GetComponent<plat::CanvasGroup>();
+        EXPECT_TRUE(Shown(Node("HudRoot")));
+        Frames(10);
+        EXPECT_GT(fade->alpha, 0.0f);
+        EXPECT_LT(fade->alpha, 1.0f);
+        Frames(15);
+        EXPECT_FLOAT_EQ(fade->alpha, 1.0f);  // ready for the next level
+      }
       EXPECT_EQ(Shown(Node("HudRoot")), r.bar);
       for (const char* p : panels) EXPECT_EQ(Shown(Node(p)), r.panel && std::string(p) == r.panel) << p;
       EXPECT_EQ(hud()->TouchControlsVisible(), r.touch && forced);
@@ -925,9 +937,10 @@ class CardLookTest : public HudTest {
         game->Player->Pos = GameConfig::ExitPos;
         game->TickGame(0, {});
         game->TickGame(0, {});
+        Frames(int(PlayPresenter::EscapeHold * 60));  // the roach goes into the crack first
         break;
     }
-    Frames(40);  // faded in, stars popped
+    Frames(40);  // faded in, bounced, stars popped
   }
   // True when the ring's cream shows just outside the button's left edge, at mid-height (the side
   // no other button sits close to).
@@ -1065,10 +1078,14 @@ TEST_F(HudTest, ResultCardComesInAndCountsUp) {
   ASSERT_NE(group, nullptr);
   EXPECT_FLOAT_EQ(group->alpha, 0);
   EXPECT_EQ(Text("LevelComplete"), "过关！");
+  plat::Node* card = Find(panel, "Card");
+  const float first = card->LocalScale().x;
   Frames(9);  // 0.15 s
   EXPECT_GT(group->alpha, 0.5f);
   EXPECT_LT(group->alpha, 1);
   EXPECT_TRUE(SinceMark().empty());
+  Frames(9);
+  const float past = card->LocalScale().x;
   Frames(36);  // 0.75 s: counting, the stars popped
   EXPECT_FLOAT_EQ(group->alpha, 1);
   EXPECT_EQ(SinceMark(), (std::vector<std::string>{"coin", "coin"}));
@@ -1078,6 +1095,10 @@ TEST_F(HudTest, ResultCardComesInAndCountsUp) {
   Frames(20);
   EXPECT_EQ(score->Text(), "得分 +1450");
   EXPECT_FALSE(hud()->Animating());
+  // It bounced in: from small, past its size, back to rest.
+  const float rest = card->LocalScale().x;
+  EXPECT_LT(first, rest * 0.7f);
+  EXPECT_GT(past, rest * 1.02f);
 }
 }  // namespace
 

@@ -92,6 +92,11 @@ class LayoutTest : public mf_test::GameTest {
   }
   void Show(GameStatus status, const Shape& s) {
     hud()->SetStatus(status);
+    // A won level's card bounces in from small: its texts are judged once it stands.
+    if (status == GameStatus::LevelComplete || status == GameStatus::Victory) {
+      Frames(40);
+      Fit(s);  // the frames fitted the interface to the test window again
+    }
     canvas()->Refresh(s.w, s.h);
   }
   // Every label on screen (under root) is at least the smallest text, and those of the top bar fit

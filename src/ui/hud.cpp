@@ -45,6 +45,7 @@ void Hud::Build(MenuActions* game) {
   _topBar.Build(
       kit, canvasNode,
       {.menu = [this] { _game->AskPause(); }, .music = [this] { ToggleMusic(); }, .sfx = [this] { ToggleSfx(); }});
+  _barGroup = _topBar.Root()->AddComponent<plat::CanvasGroup>();
   _notices.Build(kit, canvasNode);
   _touch.Build(kit, canvasNode, Input::IsMobilePlatform() || ForceTouch);
   _start.Build(
@@ -91,8 +92,16 @@ void Hud::SetStatus(GameStatus status) {
   ShowScreen(_settings, false);
   RefreshTouchWords();
   if (status == GameStatus::Start) _start.Refresh();
-  WidgetKit::SetActive(_topBar.Root(),
-                       status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing);
+  const bool bar = status == GameStatus::Briefing || status == GameStatus::Paused || status == GameStatus::Playing;
+  const bool won = status == GameStatus::LevelComplete || status == GameStatus::Victory;
+  // A won level's bar fades out while its card bounces in; every other change is at once.
+  if (won && _topBar.Root()->ActiveSelf()) {
+    if (_barFade < 0) _barFade = 0;
+  } else {
+    _barFade = -1;
+    _barGroup->alpha = 1;
+    WidgetKit::SetActive(_topBar.Root(), bar);
+  }
   ShowScreen(_start, status == GameStatus::Start);
   if (status != GameStatus::Briefing) _howTo.Hide();
   ShowScreen(_briefing, status == GameStatus::Briefing);
@@ -314,12 +323,21 @@ float Hud::CardFitScale(const plat::RectTransform* card) const {
 bool Hud::Animating() const {
   for (const Screen* s : Screens())
     if (s->Animating()) return true;
-  return false;
+  return _barFade >= 0;
 }
 
 void Hud::TickMotion(float dt) {
   for (Screen* s : Screens()) s->Tick(dt, CardFitScale(s->Card()));
   _start.TickLife(dt);
+  if (_barFade >= 0) {
+    _barFade += dt;
+    _barGroup->alpha = 1 - plat::Clamp01(_barFade / BarFadeSeconds);
+    if (_barFade >= BarFadeSeconds) {
+      WidgetKit::SetActive(_topBar.Root(), false);
+      _barGroup->alpha = 1;
+      _barFade = -1;
+    }
+  }
 }
 
 // ---- focus -----------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ class MenuActions;
 namespace plat {
 class Button;
 class Canvas;
+class CanvasGroup;
 class Font;
 class RectTransform;
 }  // namespace plat
@@ -160,6 +161,10 @@ class Hud : public plat::Behaviour {
   SettingsScreen _settings;
   MenuFocus _focus;
   TurnCard _turn;
+
+  static constexpr float BarFadeSeconds = 0.35f;
+  plat::CanvasGroup* _barGroup = nullptr;  // the top bar's fade
+  float _barFade = -1;                     // seconds into the bar's fade after a win; -1 when none
 
   PlayerCommand _command;  // this frame's, from the controller
   ScreenFit _fit;

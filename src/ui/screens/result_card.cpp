@@ -18,6 +18,7 @@ constexpr float PopGap = 0.2f;    // then one every this long
 constexpr float PopLength = 0.3f;
 constexpr float CountFrom = 0.3f, CountTo = 1.0f;  // the score counts up between these times
 constexpr float MotionEnd = 1.0f;                  // by then the card stands still
+constexpr float BounceLength = 0.45f;              // the card grows past its size and settles
 const Color StarColor{1, 0.85f, 0.2f, 1};
 
 // Grows past full size and settles back.
@@ -189,6 +190,12 @@ const std::string& ResultCard::MissedText() const { return WidgetKit::TextOf(_mi
 const std::string& ResultCard::NewsText() const { return WidgetKit::TextOf(_news); }
 
 float ResultCard::MotionSeconds() const { return MotionEnd; }
+
+// A won level's card bounces in from small; with reduced motion it only fades, like the others.
+float ResultCard::IntroScale(float t) const {
+  if (Settings::Current().reducedMotion) return Screen::IntroScale(t);
+  return 0.55f + 0.45f * EaseOutBack(t / BounceLength);
+}
 
 void ResultCard::TickContent(float before, float now) {
   TickFinale(now);

@@ -44,6 +44,7 @@ class ResultCard : public Screen {
 
  protected:
   float MotionSeconds() const override;
+  float IntroScale(float t) const override;
   void TickContent(float before, float now) override;
 
  private:

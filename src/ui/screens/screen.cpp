@@ -33,10 +33,11 @@ void Screen::Tick(float dt, float cardScale) {
   if (_t < 0 || !_panel->ActiveSelf()) return;
   const float before = _t;
   _t += dt;
-  const float k = EaseOut(_t / IntroSeconds);
-  _group->alpha = k;
-  Scale(_card, cardScale * (0.9f + 0.1f * k));
+  _group->alpha = EaseOut(_t / IntroSeconds);
+  Scale(_card, cardScale * IntroScale(_t));
   TickContent(before, _t);
 }
+
+float Screen::IntroScale(float t) const { return 0.9f + 0.1f * EaseOut(t / IntroSeconds); }
 
 bool Screen::Animating() const { return _t >= 0 && _t < MotionSeconds(); }

@@ -38,6 +38,7 @@ class Screen {
   // The face colour is no longer drawn (every card is the kit's board); it stays for the callers.
   void BuildPanel(WidgetKit& kit, plat::Node* canvas, const std::string& name, Color dim, Vec2 cardSize, Color face);
   virtual float MotionSeconds() const { return IntroSeconds; }  // when it stands still after appearing
+  virtual float IntroScale(float t) const;  // the card's size t seconds after it appeared, 1 at rest
   virtual void TickContent(float /*before*/, float /*now*/) {}  // what moves on the card past its intro
 
   plat::Node* _panel = nullptr;
