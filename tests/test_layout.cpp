@@ -404,6 +404,9 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         ExpectTextsFit("play, toast " + toast);
       }
     }
+    hud()->ShowBriefing(*Levels::Find("tutorial"));
+    Show(GameStatus::Briefing, s);
+    ExpectTextsFit("briefing, the teaching night");
     Show(GameStatus::Paused, s);
     ExpectTextsFit("pause");
     hud()->ShowResults(2, 99999);

@@ -193,6 +193,8 @@ constexpr TextEntry Table[] = {
     // tutorial: the teaching night's prompts
     {"tutorial.button", "教学", "Tutorial"},
     {"tutorial.heading", "教学关   ·   不限时   ·   跟着提示走", "Tutorial   ·   no rush   ·   follow the prompts"},
+    {"tutorial.lessons", "今晚学会：开吃 · 躲进碗底 · 避开视线 · 闪现 · 幽灵诱饵 · 钻进裂缝",
+     "Tonight: munch · hide · dodge his gaze · dash · ghosts · the crack"},
     {"tutorial.eat", "爬到发光的食物旁边停下开吃，把饱食条吃满。",
      "Stop by the glowing food and munch till the bar's full."},
     {"tutorial.hide", "钻到碗底下，等身边亮起蓝色光圈。", "Duck under the bowl and wait for the blue ring."},

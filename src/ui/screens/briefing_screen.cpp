@@ -115,6 +115,9 @@ void BriefingScreen::ShowLevel(const LevelDef& def) {
           .name = def.ShownName(),
           .body = def.ShownDescription(),
           .button = Text::Get("briefing.go")});
+    // Its paper shows what there is to eat and what the night will teach.
+    _rule->SetText(Text::Get("tutorial.lessons"));
+    ShowFoods(&def);
     return;
   }
   // Whole seconds, halves to the even neighbour.
