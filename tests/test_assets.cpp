@@ -110,6 +110,9 @@ const DrawnAs Pictures[] = {
     {"kitchen_side_left", 660, 736},
     {"kitchen_side_right", 660, 736},
     {"dress_candle", 40, 64},
+    // The title lettering, drawn at its own size (the start card only shrinks it to fit).
+    {"logo_zh", 316, 90},
+    {"logo_en", 446, 89},
 };
 
 TEST(GamePictures, EachDecodesWithTheAspectItIsDrawnAt) {

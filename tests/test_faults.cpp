@@ -22,6 +22,7 @@
 
 #include "actors/player_roach.h"
 #include "audio/sfx.h"
+#include "data/text.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/log.h"
@@ -164,6 +165,9 @@ std::vector<std::string> PictureNames() {
   return names;
 }
 
+// The English title lettering is drawn only in an English run; every other picture in any run.
+bool EnglishOnly(const std::string& name) { return name.ends_with("_en"); }
+
 // ---- sound ---------------------------------------------------------------------------------
 
 TEST(NoSoundDevice, TheGamePlaysSilentlyWithOneWarning) {
@@ -186,11 +190,16 @@ TEST(DamagedPictures, EachMissingPictureWarnsOnceAndALevelStillPlays) {
     AssetCopy assets("missing-" + name);
     assets.Remove("Art/" + name + ".png");
     const fs::path root = assets.Dir();
-    PlayFreshRun([root] { plat::Resources::SetRoot(root); },
-                 [name](const plat::LogCapture& log, Checks& c) {
-                   c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for it");
-                   c.Expect(log.Count("Missing texture") == 1, "and none for the others");
-                 });
+    const Lang lang = EnglishOnly(name) ? Lang::En : Lang::Zh;
+    PlayFreshRun(
+        [root, lang] {
+          plat::Resources::SetRoot(root);
+          Text::SetLanguage(lang);
+        },
+        [name](const plat::LogCapture& log, Checks& c) {
+          c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for it");
+          c.Expect(log.Count("Missing texture") == 1, "and none for the others");
+        });
   }
 }
 
@@ -205,7 +214,8 @@ void Damage(AssetCopy& assets, const std::string& file, size_t way) {
 }
 
 TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
-  // Every picture damaged at once, its small copy too, each in one of three ways.
+  // Every picture damaged at once, its small copy too, each in one of three ways; a Chinese run
+  // asks for all but the English ones.
   const std::vector<std::string> names = PictureNames();
   AssetCopy assets("damaged-art");
   for (size_t i = 0; i < names.size(); ++i) {
@@ -216,9 +226,13 @@ TEST(DamagedPictures, CutOrGarbledPicturesCountAsMissing) {
   const fs::path root = assets.Dir();
   PlayFreshRun([root] { plat::Resources::SetRoot(root); },
                [names](const plat::LogCapture& log, Checks& c) {
-                 for (const auto& name : names)
+                 int asked = 0;
+                 for (const auto& name : names) {
+                   if (EnglishOnly(name)) continue;
                    c.Expect(ExactLines(log, "[Art] Missing texture: " + name) == 1, "one warning for " + name);
-                 c.Expect(log.Count("Missing texture") == int(names.size()), "one each, no more");
+                   ++asked;
+                 }
+                 c.Expect(log.Count("Missing texture") == asked, "one each, no more");
                });
 }
 

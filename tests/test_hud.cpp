@@ -3,6 +3,9 @@
 // roach drawn over the cover that hides it, and the menus alone against a stand-in for the game.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +16,10 @@
 #include "audio/sfx.h"
 #include "data/game_config.h"
 #include "data/settings.h"
+#include "data/text.h"
+#include "platform/log.h"
 #include "platform/render/readback.h"
+#include "platform/resources.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui.h"
 #include "support/frame_grab.h"
@@ -846,13 +852,13 @@ TEST_F(HudTest, StartCardAndTitleAreDrawn) {
   mf_test::Frame f = mf_test::GrabFrame(*app);
   ASSERT_TRUE(f.ok);
   plat::Node* card = Find(Node("StartScreen"), "Card");
-  plat::Label* face = CardLabel(card, 1);  // the lettering's gold face, over its deep side
-  ASSERT_EQ(face->Text(), "暗夜觅食记");
-  plat::Rect title = face->GetNode()->GetComponent<plat::RectTransform>()->ScreenRect();
+  plat::Node* logo = Find(card, "logo");
+  ASSERT_NE(logo, nullptr);
+  plat::Rect title = logo->GetComponent<plat::RectTransform>()->ScreenRect();
   int inTitleColour = 0;
   for (int y = int(title.y); y < int(title.y + title.h); ++y)
-    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 255, 214, 71, 8);
-  EXPECT_GT(inTitleColour, 800);  // solid glyph strokes of five bold characters
+    for (int x = int(title.x); x < int(title.x + title.w); ++x) inTitleColour += f.Near(x, y, 255, 214, 71, 12);
+  EXPECT_GT(inTitleColour, 800);  // the gold faces of five bold characters, not a white stand-in
   // Just inside the card's left edge, below the title: the board's opaque brown wood.
   plat::Rect c = card->GetComponent<plat::RectTransform>()->ScreenRect();
   const plat::Rgba8 wood = f.At(int(c.x + 14), int(c.y + 150));
@@ -1233,6 +1239,57 @@ TEST_F(HudAloneTest, ContinueButtonFollowsTheStoredProgress) {
     EXPECT_EQ(hud->Focused(), shown->ActiveSelf() ? shown->GetComponent<plat::Button>()
                                                   : Find(card, "btn_play")->GetComponent<plat::Button>());
     EXPECT_FLOAT_EQ(card->GetComponent<plat::RectTransform>()->sizeDelta.y, c.label ? 526 : 470);
+  }
+}
+
+// The title is the lettering of the card's language, with the chef's eyes peeking over its end
+// and inside the card whatever the title's width; a card built without the picture types it.
+TEST_F(HudAloneTest, StartTitleIsTheLanguagesLetteringWithTheEyesAtItsEnd) {
+  struct Case {
+    Lang lang;
+    bool pictures;
+    const char* picture;  // nullptr: the typed title
+    const char* title;
+  };
+  const Case cases[] = {{Lang::Zh, true, "logo_zh", "暗夜觅食记"},
+                        {Lang::En, true, "logo_en", "Midnight Forage"},
+                        {Lang::En, false, nullptr, "Midnight Forage"}};
+  // An install without pictures, as the resources' root for the cases that want it; the real
+  // one comes back however the test ends.
+  struct Roots {
+    std::filesystem::path assets = plat::Resources::Root();
+    std::filesystem::path bare = std::filesystem::temp_directory_path() / ("mf-no-art-" + std::to_string(getpid()));
+    Roots() { std::filesystem::create_directories(bare / "Art"); }
+    ~Roots() {
+      plat::Resources::SetRoot(assets);
+      std::filesystem::remove_all(bare);
+    }
+  } roots;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title + std::string(c.pictures ? "" : ", no pictures"));
+    app->ResetScene();  // a fresh run: nothing cached from the last case
+    plat::Resources::SetRoot(c.pictures ? roots.assets : roots.bare);
+    Text::SetLanguage(c.lang);
+    plat::LogCapture log;
+    Hud* hud = Make();
+    EXPECT_EQ(log.Count("Missing texture: logo_"), c.picture ? 0 : 1);
+    plat::Node* card = Find(Find(hud->GetCanvas()->GetNode(), "StartScreen"), "Card");
+    plat::Node* logo = Find(card, "logo");
+    std::vector<std::string> typed;
+    for (size_t i = 0; CardLabel(card, i); ++i)
+      if (CardLabel(card, i)->Text() == c.title) typed.push_back(c.title);
+    ASSERT_EQ(logo != nullptr, c.picture != nullptr);
+    EXPECT_EQ(typed.size(), c.picture ? 0u : 2u);  // the typed title is a face over its side
+    auto rect = [](plat::Node* n) { return n->GetComponent<plat::RectTransform>()->ScreenRect(); };
+    const std::vector<plat::Node*> eyes = FindAll(card, "eye");
+    ASSERT_EQ(eyes.size(), 2u);
+    const plat::Rect left = rect(eyes[0]), right = rect(eyes[1]), box = rect(card);
+    EXPECT_LT(right.x + right.w, box.x + box.w);
+    if (!logo) continue;
+    EXPECT_EQ(logo->GetComponent<plat::Image>()->sprite->name, c.picture);
+    const plat::Rect t = rect(logo);
+    EXPECT_NEAR(left.x, t.x + t.w, left.w / 2);
+    EXPECT_LT(left.y, t.y + t.h / 2);  // over the title's upper half
   }
 }
 

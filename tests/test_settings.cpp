@@ -124,7 +124,12 @@ TEST_F(SettingsTest, ALanguageChosenShowsAtOnceEverywhere) {
     plat::Node* n = mf_test::Find(hud()->GetCanvas()->GetNode(), node);
     return n ? WidgetKit::TextOf(WidgetKit::LabelOn(n->GetComponent<plat::Button>())) : std::string("<none>");
   };
+  auto logo = [this] {
+    plat::Node* n = mf_test::Find(hud()->GetCanvas()->GetNode(), "logo");
+    return n ? n->GetComponent<plat::Image>()->sprite->name : std::string("<none>");
+  };
   EXPECT_EQ(text("btn_play"), "开始游戏");
+  EXPECT_EQ(logo(), "logo_zh");
   TabTo("btn_settings");
   Key1(Key::Enter);
   TabTo("set_lang");
@@ -134,6 +139,7 @@ TEST_F(SettingsTest, ALanguageChosenShowsAtOnceEverywhere) {
   ASSERT_TRUE(hud()->SettingsShown()) << "still where the player was";
   Key1(Key::Escape);
   EXPECT_EQ(text("btn_play"), "Play");
+  EXPECT_EQ(logo(), "logo_en");  // the start card's title is drawn anew
 
   game->SetInvulnerable(true);
   StartPlaying();

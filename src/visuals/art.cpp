@@ -192,6 +192,12 @@ SpritePtr Art::Single(const std::string& name) {
   return sprite;
 }
 
+plat::Vec2 Art::DrawSize(const std::string& name) {
+  const TexturePtr tex = Tex(name);
+  if (tex == plat::Texture::WhiteTexture()) return {};
+  return {float(tex->Width()) / PictureScale, float(tex->Height()) / PictureScale};
+}
+
 const std::vector<SpritePtr>& Art::Sheet(const std::string& name, int frameSize, int expectedFrames) {
   std::string key = name + "@" + std::to_string(frameSize) + "x" + std::to_string(expectedFrames);
   auto& sheets = C().sheets;

@@ -15,6 +15,9 @@ using TexturePtr = std::shared_ptr<plat::Texture>;
 struct Art {
   static TexturePtr Tex(const std::string& name);    // "Art/" + name, cached
   static SpritePtr Single(const std::string& name);  // whole-image sprite, cached
+  // A picture's drawn size in world units: its pixels over the scale it is rendered at. Zero when
+  // it is missing or unreadable (Single then gives the white stand-in).
+  static plat::Vec2 DrawSize(const std::string& name);
   static const std::vector<SpritePtr>& Sheet(const std::string& name, int frameSize, int expectedFrames);
   // The digits 0..9 and "+" of score_glyphs, in that order.
   static const std::vector<SpritePtr>& Glyphs();

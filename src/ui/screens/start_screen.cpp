@@ -1,5 +1,6 @@
 #include "ui/screens/start_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/text.h"
@@ -14,7 +15,12 @@ using plat::TextAlign;
 constexpr float Pi = 3.14159265f;
 constexpr float BestY = 452, ControlsY = 480, CardH = 526;  // with the continue button
 constexpr float ContinueRoom = 56;                          // what the card loses without it
-constexpr float EyesX = 478, EyesY = 40;                    // the left eye, by the logo's end
+constexpr float CardW = 620, Inset = 28;                    // the card, and its rim with room inside it
+// The drawn title stands on this line above the tagline and reaches no higher than LogoTop.
+constexpr float LogoBottom = 92, LogoTop = 2;
+// The chef's two eyes, 44 apart and 40 wide, start a little over the title's end.
+constexpr float EyeW = 40, EyesW = 44 + EyeW, EyesOverlap = 6, EyesY = 40;
+constexpr float TypeEyesX = 478;  // the left eye beside the typed title, when there is no picture
 }  // namespace
 
 void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, std::function<void()> showHowTo,
@@ -23,7 +29,7 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
   // The kitchen stays in view behind the card, dimmed, not blacked out.
   BuildPanel(kit, canvas, "StartScreen", {0.03f, 0.02f, 0.02f, 0.4f}, {620, CardH}, {0.165f, 0.102f, 0.067f, 0.98f});
   plat::Node* c = _card->GetNode();
-  BuildLogo(kit, c, {0, 18, 620, 68});  // room for the descenders of a Latin title
+  BuildLogo(kit, c);
   kit.Label(c, {.text = Text::Get("start.tagline"),
                 .size = 18,
                 .color = {0.99f, 0.85f, 0.55f, 1},
@@ -83,8 +89,30 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
   Refresh();
 }
 
-// The title as lettering: a dark cut edge, a deep orange side a few units below, the gold face.
-void StartScreen::BuildLogo(WidgetKit& kit, plat::Node* card, UiRect rect) {
+// The title as drawn lettering, one picture a language; the card is built anew when the language
+// changes. Without its picture (a broken install) the title is typed, so the card still names the
+// game.
+void StartScreen::BuildLogo(WidgetKit& kit, plat::Node* card) {
+  const std::string name = Text::Language() == Lang::En ? "logo_en" : "logo_zh";
+  Vec2 size = Art::DrawSize(name);
+  if (size.x <= 0 || size.y <= 0) {
+    BuildTypedLogo(kit, card, {0, 18, CardW, 68});  // room for the descenders of a Latin title
+    _eyesX = TypeEyesX;
+    return;
+  }
+  // Smaller only where the picture and the eyes at its end would not fit on the card.
+  const float scale =
+      std::min({1.0f, (CardW - 2 * Inset - EyesW + EyesOverlap) / size.x, (LogoBottom - LogoTop) / size.y});
+  size = {size.x * scale, size.y * scale};
+  // Centred, unless the eyes would then pass the card's rim.
+  const float right = std::min(CardW / 2 + size.x / 2, CardW - Inset - EyesW + EyesOverlap);
+  plat::RectTransform* logo = WidgetKit::Centred(card, "logo", {right - size.x / 2, LogoBottom - size.y / 2}, size);
+  WidgetKit::Picture(logo, Art::Single(name), Color::White());
+  _eyesX = right - EyesOverlap + EyeW / 2;
+}
+
+// The typed stand-in: a dark cut edge, a deep orange side a few units below, the gold face.
+void StartScreen::BuildTypedLogo(WidgetKit& kit, plat::Node* card, UiRect rect) {
   auto layer = [&](Vec2 offset, Color colour) {
     UiRect r = rect;
     r.x += offset.x, r.y += offset.y;
@@ -115,7 +143,7 @@ void StartScreen::BuildLife() {
     _life.WispImages[i] = WidgetKit::Picture(_life.Wisps[i], Art::Glow(), {1, 0.96f, 0.9f, 0});
   }
   for (int i = 0; i < 2; ++i) {
-    plat::RectTransform* eye = WidgetKit::Centred(_life.Root, "eye", {EyesX + 44.0f * i, EyesY}, {40, 35});
+    plat::RectTransform* eye = WidgetKit::Centred(_life.Root, "eye", {_eyesX + 44.0f * i, EyesY}, {40, 35});
     WidgetKit::Picture(eye, Art::Single("chef_eye"), {0.99f, 0.96f, 0.9f, 1});
     _life.Eyes[i] = eye;
     _life.Pupils[i] = WidgetKit::Centred(eye->GetNode(), "pupil", {20, 17.5f}, {17, 17});

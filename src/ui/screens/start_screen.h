@@ -32,11 +32,13 @@ class StartScreen : public Screen {
   void TickLife(float dt);
 
  private:
-  void BuildLogo(WidgetKit& kit, plat::Node* card, UiRect rect);
+  void BuildLogo(WidgetKit& kit, plat::Node* card);
+  void BuildTypedLogo(WidgetKit& kit, plat::Node* card, UiRect rect);
 
   MenuActions* _game = nullptr;
   plat::Button *_startButton = nullptr, *_continue = nullptr;
   plat::Label *_bestText = nullptr, *_controlsLine = nullptr;
+  float _eyesX = 0;  // the left eye's centre on the card, by the title's end
   struct {
     plat::Node* Root = nullptr;
     plat::RectTransform* Eyes[2] = {};
