@@ -65,6 +65,12 @@ constexpr TextEntry Table[] = {
     {"result.total", "总分  {0}", "Total  {0}"},
     {"result.victory_line", "亨利大厨还在纳闷：晚饭到底去哪了？", "Chef Henri is still wondering where dinner went."},
     {"result.again", "再玩一次", "Play again"},
+    {"result.your_turn", "换你上场", "Your turn"},
+    {"result.watch_again", "再看一遍", "Watch again"},
+    {"result.to_select", "返回选关", "Back to nights"},
+    {"result.daily_line", "今天的台面吃干抹净，明天再来换一桌。",
+     "Today's counter, licked clean. Tomorrow brings a new one."},
+    {"result.replay_line", "回放放完了，路线记住了吗？", "That's the replay. Got the route down?"},
 
     // game_over: caught, time up
     {"game_over.swat_title", "被拍扁了！", "Splat!"},

@@ -37,9 +37,11 @@ void GameManager::OnPlayEvent(const PlayEvent& event) {
     else  // a replay watched wins nothing: its card says only why stars were missed
       _hud->ShowRecordLines(Records::MissedStars(won->Stars, Detections()), "");
     _status = won->Final ? GameStatus::Victory : GameStatus::LevelComplete;
+    _hud->OfferSteps(_status, StepsAfter(true, won->Final));
     _resultCooldown = 0.6f;
   } else if (std::holds_alternative<play::Lost>(event)) {
     _status = GameStatus::GameOver;
+    _hud->OfferSteps(_status, StepsAfter(false, false));
     _resultCooldown = 0.6f;
   }
   _presenter.Show(event);
@@ -146,6 +148,7 @@ bool GameManager::Watch(const RunRecord& run) {
   StartNight(run.Night);
   BeginPlay();
   _watch = Watched{run, 0};
+  _watched = run;
   _hud->ShowToast(Text::Get("select.watching"));
   return true;
 }
@@ -164,9 +167,20 @@ const RunFrame* GameManager::NextWatched(const PlayerCommand& devices) {
   return &f;
 }
 
-void GameManager::LeaveWatch() {
+void GameManager::LeaveWatch() { BackToSelect(); }
+
+void GameManager::BackToSelect() {
   GoToMenu();
   _hud->ShowSelect();
+}
+
+void GameManager::WatchAgain() {
+  if (!_watched) {
+    BackToSelect();
+    return;
+  }
+  const RunRecord run = *_watched;  // laying the night out again lets go of the kept one
+  if (!Watch(run)) BackToSelect();
 }
 
 void GameManager::RecordFrame(float dt, const PlayerCommand& command) {

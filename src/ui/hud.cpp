@@ -149,6 +149,17 @@ void Hud::ShowRecordLines(const std::string& missed, const std::string& news) {
   _victory.SetRecordLines(missed, news);
 }
 
+void Hud::OfferSteps(GameStatus card, const CardSteps& steps) {
+  if (card == GameStatus::LevelComplete) _complete.SetSteps(steps);
+  if (card == GameStatus::Victory) _victory.SetSteps(steps);
+  if (card == GameStatus::GameOver) _gameOver.SetSteps(steps);
+}
+
+const CardSteps& Hud::OfferedSteps(GameStatus card) const {
+  if (card == GameStatus::Victory) return _victory.Steps();
+  return card == GameStatus::GameOver ? _gameOver.Steps() : _complete.Steps();
+}
+
 void Hud::ShowSettings() {
   if (_status != GameStatus::Start && _status != GameStatus::Paused) return;
   _howTo.Hide();

@@ -58,6 +58,9 @@ class Hud : public plat::Behaviour {
   const SelectScreen& Select() const { return _select; }
   // The result cards' lines under the score: why stars were missed, and what was a new record.
   void ShowRecordLines(const std::string& missed, const std::string& news);
+  // What the buttons of the result card for `card` (LevelComplete, Victory or GameOver) lead to.
+  void OfferSteps(GameStatus card, const CardSteps& steps);
+  const CardSteps& OfferedSteps(GameStatus card) const;
   // The settings card over the start or the pause card; leaving it shows that card again.
   void ShowSettings();
   void LeaveSettings();
