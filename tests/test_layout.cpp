@@ -384,6 +384,17 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show(GameStatus::Start, s);
     ExpectTextsFit("how to play");
     hud()->LeaveHowTo();
+    // The longest names the lines can give the keys.
+    Settings longest = Settings::Current();
+    longest.keys.keys = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Backspace, Key::Space, Key::Escape};
+    game->ChangeSettings(longest);
+    Show(GameStatus::Start, s);
+    ExpectTextsFit("start, keys rebound");
+    hud()->ShowHowTo();
+    Show(GameStatus::Start, s);
+    ExpectTextsFit("how to play, keys rebound");
+    hud()->LeaveHowTo();
+    game->ChangeSettings(Settings{});
     for (int level = 1; level <= Levels::Count(); ++level) {
       StartPlaying(level);
       hud()->ShowBriefing(*Levels::Get(level));

@@ -291,12 +291,14 @@ void GameManager::TogglePause() {
 
 void GameManager::ChangeSettings(const Settings& next) {
   SettingsStore::Change(next);
+  _promptId = {};  // a lesson's words name the keys
   _hud->SettingsChanged();
 }
 
 void GameManager::ChooseLanguage(Lang lang) {
   ::ChooseLanguage(lang);
   plat::Prefs::Save();
+  _promptId = {};
   RebuildHud();
 }
 

@@ -222,6 +222,8 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   std::optional<RunRecord> _watchFirst;
   std::optional<RunRecord> _watched;  // the run the night in hand plays back, kept for watching again
   std::string _lastNews, _lastMiss;   // the result card's record lines, kept for tests
+  std::string_view _promptId;         // the teaching night's lesson whose words _prompt holds
+  std::string _prompt;
   PlayEvents _runEvents;
 
   plat::Node* _entityRoot = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/system/files.h"
 #include "ui/hud.h"
+#include "ui/key_words.h"
 
 void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (_status != GameStatus::Playing || !Player) return;
@@ -17,7 +18,12 @@ void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (!_rules.State().Over) _presenter.AfterTick(dt);
   if (const TutorialCoach* coach = _rules.Coach()) {
     const std::string_view id = coach->PromptId();
-    _hud->ShowPrompt(id.empty() || _status != GameStatus::Playing ? std::string_view() : Text::Get(id));
+    // Worded once a lesson (and again after the keys change), not every frame.
+    if (id != _promptId) {
+      _promptId = id;
+      _prompt = id.empty() ? std::string() : KeyWords::Prompt(id, Settings::Current().keys);
+    }
+    _hud->ShowPrompt(_status != GameStatus::Playing ? std::string_view() : std::string_view(_prompt));
   }
 }
 
@@ -149,7 +155,9 @@ bool GameManager::Watch(const RunRecord& run) {
   BeginPlay();
   _watch = Watched{run, 0};
   _watched = run;
-  _hud->ShowToast(Text::Get("select.watching"));
+  // The way out is the pause key as bound now.
+  _hud->ShowToast(
+      Text::Format("select.watching", {SettingsScreen::KeyName(Settings::Current().keys.KeyOf(Action::Pause))}));
   return true;
 }
 

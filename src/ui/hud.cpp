@@ -175,7 +175,10 @@ void Hud::LeaveSettings() {
   if (_settings.Shown()) SetStatus(_status);
 }
 
-void Hud::SettingsChanged() { DockTouch(); }
+void Hud::SettingsChanged() {
+  DockTouch();
+  RefreshTouchWords();  // the lines that name keys follow a rebinding at once
+}
 
 void Hud::RefreshTouchWords() {
   const bool touch = Input::IsMobilePlatform() || ForceTouch;

@@ -116,6 +116,8 @@ class Hud : public plat::Behaviour {
   plat::Font* GetFont() const { return _font; }
   plat::Button* Focused() const { return _focus.Focused(); }  // the menu button with the focus ring, if shown
   const std::string& BestText() const { return _start.BestText(); }
+  const std::string& ControlsText() const { return _start.ControlsText(); }
+  const std::string& HowToText() const { return _howTo.Text(); }
   const std::string& OverTitle() const { return _gameOver.Title(); }
   const std::string& OverSub() const { return _gameOver.Sub(); }
   const std::string& OverHint() const { return _gameOver.Hint(); }
