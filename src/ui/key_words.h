@@ -10,7 +10,7 @@
 namespace KeyWords {
 // The four moving keys, up, left, down, right: "WASD", or spaced when one has a longer name.
 std::string Move(const KeyBindings& keys);
-// An action's own key and its fixed one, "空格 / J" with sep " / "; one name when they are the same.
+// An action's own key and its fixed one, "Space / J" with sep " / "; one name when they are the same.
 std::string Skill(const KeyBindings& keys, Action action, std::string_view sep);
 // The start card's controls line, the how-to's skills line and the teaching night's prompts.
 std::string ControlsLine(const KeyBindings& keys);
