@@ -17,6 +17,7 @@
 #include "support/frame_grab.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
+#include "ui/widget_kit.h"
 #include "visuals/art.h"
 
 using mf_test::GameTest;
@@ -388,7 +389,8 @@ TEST_F(MutedStartTest, StoredMuteFlagsAreApplied) {
   EXPECT_FALSE(Sfx::Instance->MusicPlaying());
 }
 
-// Enter on the victory card plays again (its orange button); the menu is one step down.
+// Enter on the victory card plays the last night again (its orange button); the menu is one step
+// down.
 TEST_F(GameTest, VictoryConfirmPlaysAgainAndTheMenuStopsMusic) {
   auto win = [&] {
     StartPlaying(3);
@@ -403,7 +405,7 @@ TEST_F(GameTest, VictoryConfirmPlaysAgainAndTheMenuStopsMusic) {
   EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), 3);
   Tap(Key::Enter);
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
-  EXPECT_EQ(game->LevelNumber(), 1);
+  EXPECT_EQ(game->NightKey(), "3");
   win();
   Tap(Key::Down);
   Tap(Key::Enter);
@@ -646,4 +648,124 @@ TEST_F(GameTest, AFirstRunTeachesFirstAndThenGoesOnToLevelOne) {
   game->NextLevel();
   EXPECT_EQ(game->NightKey(), "1");
   EXPECT_EQ(game->Score(), 0);
+}
+
+namespace {
+// The night in hand won at once: its food eaten and the roach at the open crack, then the frames
+// it takes to go in, so its card shows.
+void WinNow(GameManager* game) {
+  game->SetFoodEaten(float(game->Def()->TargetFood));
+  game->Player->Pos = GameConfig::ExitPos;
+  game->TickGame(0, {});
+  game->TickGame(0, {});
+}
+
+plat::Button* CardButton(GameManager* game, const char* panel, const char* button) {
+  plat::Node* n = mf_test::Find(mf_test::Find(game->GetHud()->GetCanvas()->GetNode(), panel), button);
+  return n && n->ActiveInHierarchy() ? n->GetComponent<plat::Button>() : nullptr;
+}
+
+std::string LabelText(plat::Button* b) { return b ? WidgetKit::TextOf(WidgetKit::LabelOn(b)) : "-"; }
+}  // namespace
+
+// Each won card's buttons say what they do and do it: on through a chapter, the same night again
+// after a chapter's last (or a daily kitchen, which has no next night), the menu or the select.
+TEST_F(GameTest, AWonCardsButtonsLeadWhereTheySay) {
+  struct Row {
+    const char* night;  // "daily": the kitchen of a fixed day
+    const char* panel;
+    const char* first;  // the orange button: its node and its words
+    const char* firstWords;
+    const char* after;        // the night it starts
+    const char* secondWords;  // the other button, which leaves for...
+    bool toSelect;            // ...the level select, else the start card
+  };
+  const Row rows[] = {
+      {"1", "LevelComplete", "btn_next", "下一关", "2", "主菜单", false},
+      {"2-3", "LevelComplete", "btn_next", "下一关", "2-4", "主菜单", false},
+      {"3", "Victory", "btn_again", "再玩一次", "3", "主菜单", false},
+      {"2-6", "Victory", "btn_again", "再玩一次", "2-6", "主菜单", false},
+      {"daily", "LevelComplete", "btn_next", "再玩一次", "daily", "返回选关", true},
+  };
+  const DailyDate day{2026, 12, 26};
+  for (const Row& r : rows) {
+    for (bool second : {false, true}) {
+      SCOPED_TRACE(std::string(r.night) + (second ? " second" : " first"));
+      const bool daily = std::string_view(r.night) == "daily";
+      if (daily)
+        game->StartDaily(day);
+      else
+        ASSERT_TRUE(game->StartNight(r.night));
+      game->BeginPlay();
+      WinNow(game);
+      Frames(int(PlayPresenter::EscapeHold * 60) + 2);
+      plat::Button* first = CardButton(game, r.panel, r.first);
+      plat::Button* other = CardButton(game, r.panel, "btn_menu");
+      ASSERT_NE(first, nullptr);
+      ASSERT_NE(other, nullptr);
+      EXPECT_EQ(LabelText(first), r.firstWords);
+      EXPECT_EQ(LabelText(other), r.secondWords);
+      (second ? other : first)->Click();
+      if (second) {
+        EXPECT_EQ(game->Status(), GameStatus::Start);
+        EXPECT_EQ(game->GetHud()->SelectShown(), r.toSelect);
+      } else {
+        EXPECT_EQ(game->Status(), GameStatus::Briefing);
+        EXPECT_EQ(game->NightKey(), r.after);
+        EXPECT_EQ(game->InDaily(), daily);
+        if (daily) {
+          EXPECT_EQ(game->DailyDay(), day) << "the same day's kitchen";
+        }
+      }
+      game->GoToMenu();
+    }
+  }
+}
+
+// A watched replay wins nothing, so its card never offers a night the player's progress keeps
+// shut: the night itself when it is open to them, else the run once more, and the select.
+TEST_F(GameTest, AWatchedRunsCardOffersOnlyWhatThePlayerHasOpened) {
+  auto watchToTheEnd = [&](const char* night) {
+    RunRecord run{7, Levels::Find(night)->Number, night, 100, plat::Random::Save(), {}};
+    run.Frames.assign(600, RunFrame{1.0f / 60, PlayerCommand{}, std::nullopt, false});
+    EXPECT_TRUE(game->Watch(run));
+    Frames(2);
+    ASSERT_TRUE(game->Watching());
+    EXPECT_EQ(game->GetHud()->ToastText(), "回放中  ·  Esc 返回选关");
+    game->SetFoodEaten(float(game->Def()->TargetFood));
+    game->Player->Pos = GameConfig::ExitPos;
+    Frames(int(PlayPresenter::EscapeHold * 60) + 4);
+    ASSERT_EQ(game->Status(), GameStatus::LevelComplete);
+    EXPECT_FALSE(game->Watching());
+  };
+  // Fresh progress: night 1 is open, night 2 is not.
+  watchToTheEnd("1");
+  EXPECT_EQ(GameManager::UnlockedLevel(), 1) << "watching opens nothing";
+  plat::Button* first = CardButton(game, "LevelComplete", "btn_next");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LabelText(first), "换你上场");
+  EXPECT_EQ(LabelText(CardButton(game, "LevelComplete", "btn_menu")), "返回选关");
+  game->NextLevel();  // asked for anyway: night 2 is shut, so the select
+  EXPECT_EQ(game->Status(), GameStatus::Start);
+  EXPECT_TRUE(game->GetHud()->SelectShown());
+
+  watchToTheEnd("1");
+  first->Click();  // the player's turn at the night they watched
+  EXPECT_EQ(game->Status(), GameStatus::Briefing);
+  EXPECT_EQ(game->NightKey(), "1");
+  EXPECT_FALSE(game->Watching());
+
+  // A run of a night still shut (a file from elsewhere): watched again, never played.
+  watchToTheEnd("2");
+  EXPECT_EQ(LabelText(first), "再看一遍");
+  game->RestartLevel();
+  EXPECT_EQ(game->Status(), GameStatus::Start) << "not night 2's briefing";
+  watchToTheEnd("2");
+  Frames(40);
+  Tap(Key::Enter);  // the confirm key presses the orange button
+  EXPECT_TRUE(game->Watching());
+  EXPECT_EQ(game->NightKey(), "2");
+  EXPECT_EQ(GameManager::UnlockedLevel(), 1);
+  CardButton(game, "TopBar", "btn_菜单")->Click();  // leaves the replay for the select
+  EXPECT_TRUE(game->GetHud()->SelectShown());
 }

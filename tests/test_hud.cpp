@@ -688,7 +688,7 @@ TEST_F(HudTest, ResultCardsAreFinishedWithKeysOrGamepad) {
       {Card::Complete, "btn_next", Move::None, "btn_next", Press::Enter, GameStatus::Briefing, 2},
       {Card::Complete, "btn_next", Move::Down, "btn_menu", Press::Space, GameStatus::Start, 1},
       {Card::Complete, "btn_next", Move::Tab, "btn_menu", Press::South, GameStatus::Start, 1},
-      {Card::Victory, "btn_again", Move::None, "btn_again", Press::Enter, GameStatus::Briefing, 1},
+      {Card::Victory, "btn_again", Move::None, "btn_again", Press::Enter, GameStatus::Briefing, 3},
       {Card::Victory, "btn_again", Move::Down, "btn_menu", Press::Enter, GameStatus::Start, 3},
       {Card::Victory, "btn_again", Move::Tab, "btn_menu", Press::South, GameStatus::Start, 3},
       {Card::Over, "btn_retry", Move::None, "btn_retry", Press::Space, GameStatus::Briefing, 2},
@@ -1137,6 +1137,8 @@ struct FakeGame : MenuActions {
   bool WatchReplay(const std::string& key) override { return calls.push_back("WatchReplay " + key), true; }
   bool DailyOffered() const override { return false; }
   void StartDaily() override { calls.push_back("StartDaily"); }
+  void WatchAgain() override { calls.push_back("WatchAgain"); }
+  void BackToSelect() override { calls.push_back("BackToSelect"); }
 };
 
 class HudAloneTest : public ::testing::Test {
@@ -1178,7 +1180,7 @@ TEST_F(HudAloneTest, EveryMenuButtonAsksTheGameForItsStep) {
       {GameStatus::Paused, "PauseMenu", "btn_main_menu", "GoToMenu"},
       {GameStatus::LevelComplete, "LevelComplete", "btn_next", "NextLevel"},
       {GameStatus::LevelComplete, "LevelComplete", "btn_menu", "GoToMenu"},
-      {GameStatus::Victory, "Victory", "btn_again", "StartNewGame"},
+      {GameStatus::Victory, "Victory", "btn_again", "RestartLevel"},
       {GameStatus::Victory, "Victory", "btn_menu", "GoToMenu"},
       {GameStatus::GameOver, "GameOver", "btn_retry", "RestartLevel"},
       {GameStatus::GameOver, "GameOver", "btn_menu", "GoToMenu"},

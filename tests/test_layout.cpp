@@ -389,6 +389,17 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show(GameStatus::Start, s);
     ExpectTextsFit("how to play");
     hud()->LeaveHowTo();
+    // The longest names the lines can give the keys.
+    Settings longest = Settings::Current();
+    longest.keys.keys = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Backspace, Key::Space, Key::Escape};
+    game->ChangeSettings(longest);
+    Show(GameStatus::Start, s);
+    ExpectTextsFit("start, keys rebound");
+    hud()->ShowHowTo();
+    Show(GameStatus::Start, s);
+    ExpectTextsFit("how to play, keys rebound");
+    hud()->LeaveHowTo();
+    game->ChangeSettings(Settings{});
     for (int level = 1; level <= Levels::Count(); ++level) {
       StartPlaying(level);
       hud()->ShowBriefing(*Levels::Get(level));
@@ -410,11 +421,21 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show(GameStatus::Paused, s);
     ExpectTextsFit("pause");
     hud()->ShowResults(2, 99999);
-    Show(GameStatus::LevelComplete, s);
-    ExpectTextsFit("level complete");
     hud()->ShowVictoryScore(999999);
-    Show(GameStatus::Victory, s);
-    ExpectTextsFit("victory");
+    // Each card with every way on it offers: a night, the daily kitchen, a watched replay.
+    const CardSteps ways[] = {{CardStep::NextNight, CardStep::ToMenu},
+                              {CardStep::PlayAgain, CardStep::ToSelect, "result.daily_line"},
+                              {CardStep::YourTurn, CardStep::ToSelect, "result.replay_line"},
+                              {CardStep::WatchAgain, CardStep::ToSelect, "result.replay_line"}};
+    for (const CardSteps& way : ways) {
+      for (GameStatus card : {GameStatus::LevelComplete, GameStatus::Victory}) {
+        hud()->OfferSteps(card, way);
+        Show(card, s);
+        ExpectTextsFit(card == GameStatus::Victory ? "victory" : "level complete");
+      }
+    }
+    hud()->OfferSteps(GameStatus::LevelComplete, ways[0]);
+    hud()->OfferSteps(GameStatus::Victory, {CardStep::PlayAgain, CardStep::ToMenu});
     // Each way to lose, with its longest numbers.
     const std::string subs[] = {
         std::string(Text::Get("game_over.swat_sub")), Text::Format("game_over.timeout_short", {"120", "180"}),
@@ -427,6 +448,10 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     hud()->SetGameOver(Text::Get("game_over.swat_title"), subs[0], Text::Get("game_over.swat_hint"));
     Show(GameStatus::GameOver, s);
     ExpectTextsFit("swatted");
+    hud()->OfferSteps(GameStatus::GameOver, ways[3]);
+    Show(GameStatus::GameOver, s);
+    ExpectTextsFit("a replay lost");
+    hud()->OfferSteps(GameStatus::GameOver, {CardStep::PlayAgain, CardStep::ToMenu});
   }
   // The turn card shows on upright screens only.
   StartPlaying();

@@ -7,6 +7,7 @@
 
 #include "data/text.h"
 
+#include <array>
 #include <fstream>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
 #include "ui/hud.h"
+#include "ui/key_words.h"
 
 namespace {
 
@@ -346,3 +348,74 @@ TEST_F(SettingsTest, ReducedMotionCalmsShakesAndCrumbs) {
 }
 
 }  // namespace
+
+// Every line that names a key names it as bound, at once: the start card's controls line changes
+// while the settings card is still open, and the how-to, the teaching night's prompts and the
+// replay's way out follow. The defaults read exactly as the lines always have.
+TEST_F(ReboundTest, EveryLineThatNamesAKeyNamesItAsBound) {
+  EXPECT_EQ(hud()->ControlsText(), "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵");
+  OpenKeyRow("key_dash");
+  Key1(Key::F);
+  ASSERT_TRUE(hud()->SettingsShown());
+  EXPECT_EQ(hud()->ControlsText(), "WASD / 方向键 爬行   ·   F / J 闪现   ·   E / K 幽灵诱饵");
+  Key1(Key::Escape);
+  Key1(Key::Escape);
+  ASSERT_FALSE(hud()->SettingsShown());
+  hud()->ShowHowTo();
+  EXPECT_NE(hud()->HowToText().find("5. F / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。"),
+            std::string::npos)
+      << hud()->HowToText();
+  hud()->LeaveHowTo();
+
+  struct Row {
+    Lang lang;
+    std::array<Key, ActionCount> keys;  // up, down, left, right, dash, decoy, pause
+    const char* controls;
+    const char* howTo;
+    const char* dashPrompt;
+    const char* ghostsPrompt;
+    const char* watching;
+  };
+  using K = Key;
+  const Row rows[] = {
+      {Lang::Zh, KeyBindings::Defaults().keys, "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵",
+       "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。", "闪现一下！空格、J 或闪现按钮。",
+       "放出幽灵诱饵骗骗他！E、K 或幽灵按钮。", "回放中  ·  Esc 返回选关"},
+      // The moving keys of another hand; a skill on its fixed key is named once.
+      {Lang::Zh,
+       {K::E, K::D, K::S, K::F, K::J, K::Q, K::Escape},
+       "ESDF / 方向键 爬行   ·   J 闪现   ·   Q / K 幽灵诱饵",
+       "5. J = 闪现（冷却 4 秒）。Q / K = 幽灵诱饵（冷却 10 秒）。",
+       "闪现一下！J 或闪现按钮。",
+       "放出幽灵诱饵骗骗他！Q、K 或幽灵按钮。",
+       "回放中  ·  Esc 返回选关"},
+      // A moving key with a longer name spaces them out; the pause names the replay's way out.
+      {Lang::En,
+       {K::Up, K::S, K::A, K::D, K::Backspace, K::E, K::Q},
+       "▲ A S D / arrows crawl   ·   Backspace / J dash   ·   E / K ghost decoy",
+       "5. Backspace / J = dash (4 s to recover). E / K = ghost decoy (10 s to recover).",
+       "Dash! Backspace, J or the dash button.",
+       "Throw ghost decoys to fool him! E, K or the ghost button.",
+       "Replay  ·  Q to leave"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.controls);
+    Text::SetLanguage(r.lang);
+    Settings next = Settings::Current();
+    next.keys.keys = r.keys;
+    game->ChangeSettings(next);
+    EXPECT_EQ(hud()->ControlsText(), r.controls);
+    hud()->ShowHowTo();
+    EXPECT_NE(hud()->HowToText().find(r.howTo), std::string::npos) << hud()->HowToText();
+    hud()->LeaveHowTo();
+    EXPECT_EQ(KeyWords::Prompt("tutorial.dash", next.keys), r.dashPrompt);
+    EXPECT_EQ(KeyWords::Prompt("tutorial.ghosts", next.keys), r.ghostsPrompt);
+    EXPECT_EQ(KeyWords::Prompt("tutorial.eat", next.keys), Text::Get("tutorial.eat"));
+    RunRecord run{1, 1, "1", 100, plat::Random::Save(), {}};
+    run.Frames.assign(30, RunFrame{1.0f / 60, PlayerCommand{}, std::nullopt, false});
+    ASSERT_TRUE(game->Watch(run));
+    EXPECT_EQ(hud()->ToastText(), r.watching);
+    game->GoToMenu();
+  }
+  Text::SetLanguage(Lang::Zh);
+}

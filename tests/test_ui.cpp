@@ -372,3 +372,45 @@ TEST_F(UiTest, NewGlyphsOfAFrameUploadTheirPageOnce) {
 }
 
 }  // namespace
+
+// The arrow keys' focus step on a small grid: a button in the same row (or column) wins over a
+// nearer one up or down and across, a wide button straight below is found from its far end, among
+// those in line the straightest ahead wins, and only when nothing lies in line does the nearest
+// one roughly that way get the focus.
+//   a   b
+//   c         d
+//   e-----------
+TEST_F(UiTest, FocusStepsPreferTheButtonInLine) {
+  struct Place {
+    const char* name;
+    float x, y, w, h;
+  };
+  const Place places[] = {{"a", 100, 100, 200, 60},
+                          {"b", 400, 100, 200, 60},
+                          {"c", 100, 200, 200, 60},
+                          {"d", 700, 200, 200, 60},
+                          {"e", 100, 300, 700, 60}};
+  std::vector<plat::Button*> buttons;
+  for (const Place& p : places)
+    buttons.push_back(Element(Root(), p.name, p.x, p.y, p.w, p.h)->GetNode()->AddComponent<plat::Button>());
+  app->Frame(1.0f / 60);
+  auto named = [&](const char* name) {
+    for (plat::Button* b : buttons)
+      if (b->GetNode()->Name() == name) return b;
+    return static_cast<plat::Button*>(nullptr);
+  };
+  const Vec2 left{-1, 0}, right{1, 0}, up{0, 1}, down{0, -1};  // canvas space: y up
+  struct Step {
+    const char* from;
+    Vec2 dir;
+    const char* to;  // "" for none
+  };
+  const Step steps[] = {
+      {"c", right, "d"}, {"d", left, "c"}, {"a", right, "b"}, {"a", down, "c"},  {"d", down, "e"},
+      {"e", up, "b"},    {"b", down, "e"}, {"b", up, ""},     {"b", right, "d"},
+  };
+  for (const Step& s : steps) {
+    plat::Button* got = plat::Button::FindNeighbour(Root(), named(s.from), s.dir);
+    EXPECT_EQ(got ? got->GetNode()->Name() : "", s.to) << s.from << " towards " << s.dir.x << "," << s.dir.y;
+  }
+}

@@ -16,8 +16,9 @@ constexpr TextEntry Table[] = {
     {"start.how_to", "玩法说明", "How to play"},
     {"start.continue", "继续  第 {0} 关", "Continue  Night {0}"},
     {"start.best", "最高分  {0}", "Best  {0}"},
-    {"start.controls", "WASD / 方向键 爬行   ·   空格 / J 闪现   ·   E / K 幽灵诱饵",
-     "WASD / arrows crawl   ·   Space / J dash   ·   E / K ghost decoy"},
+    // {0} the moving keys, {1} dash's, {2} the decoy's, as bound now
+    {"start.controls", "{0} / 方向键 爬行   ·   {1} 闪现   ·   {2} 幽灵诱饵",
+     "{0} / arrows crawl   ·   {1} dash   ·   {2} ghost decoy"},
 
     // how_to: the how-to card
     {"how_to.heading", "厨房简报", "Kitchen briefing"},
@@ -31,8 +32,8 @@ constexpr TextEntry Table[] = {
      "2. Eat your target in 60 seconds and a crack opens bottom right. Squeeze in!\n\n"
      "3. Henri tidies as he patrols: every so often a snack or two disappears.\n\n"
      "4. Keep out of his gaze. Hide behind a bowl, a sauce dish, the board or the pot.\n\n"},
-    {"how_to.keys", "5. 空格 / J = 闪现（冷却 4 秒）。E / K = 幽灵诱饵（冷却 10 秒）。",
-     "5. Space / J = dash (4 s to recover). E / K = ghost decoy (10 s to recover)."},
+    {"how_to.keys", "5. {0} = 闪现（冷却 4 秒）。{1} = 幽灵诱饵（冷却 10 秒）。",
+     "5. {0} = dash (4 s to recover). {1} = ghost decoy (10 s to recover)."},
     {"how_to.end", "\n\n6. 被拍中，或 60 秒到点还没吃够，这次抢劫就结束了。",
      "\n\n6. Get swatted, or still be peckish when the 60 seconds are up, and the heist is off."},
     {"how_to.back", "返回", "Back"},
@@ -65,6 +66,12 @@ constexpr TextEntry Table[] = {
     {"result.total", "总分  {0}", "Total  {0}"},
     {"result.victory_line", "亨利大厨还在纳闷：晚饭到底去哪了？", "Chef Henri is still wondering where dinner went."},
     {"result.again", "再玩一次", "Play again"},
+    {"result.your_turn", "换你上场", "Your turn"},
+    {"result.watch_again", "再看一遍", "Watch again"},
+    {"result.to_select", "返回选关", "Back to nights"},
+    {"result.daily_line", "今天的台面吃干抹净，明天再来换一桌。",
+     "Today's counter, licked clean. Tomorrow brings a new one."},
+    {"result.replay_line", "回放放完了，路线记住了吗？", "That's the replay. Got the route down?"},
 
     // game_over: caught, time up
     {"game_over.swat_title", "被拍扁了！", "Splat!"},
@@ -167,7 +174,7 @@ constexpr TextEntry Table[] = {
     {"select.not_won", "还没赢过", "Not cracked yet"},
     {"select.unseen", "零发现", "unseen"},
     {"select.watch", "观看回放", "Watch replay"},
-    {"select.watching", "回放中  ·  Esc 返回选关", "Replay  ·  Esc to leave"},
+    {"select.watching", "回放中  ·  {0} 返回选关", "Replay  ·  {0} to leave"},
     {"select.replay_damaged", "回放文件坏了，放不了。", "That replay file is damaged, so it won't play."},
     {"select.replay_other_build", "这段回放来自另一个版本的游戏，放不了。",
      "That replay was made by another build of the game, so it won't play."},
@@ -199,9 +206,10 @@ constexpr TextEntry Table[] = {
      "Stop by the glowing food and munch till the bar's full."},
     {"tutorial.hide", "钻到碗底下，等身边亮起蓝色光圈。", "Duck under the bowl and wait for the blue ring."},
     {"tutorial.cone", "悄悄溜到亨利附近，别踏进他的视线。", "Sneak up close to Henri. Stay out of his line of sight."},
-    {"tutorial.dash", "闪现一下！空格、J 或闪现按钮。", "Dash! Space, J or the dash button."},
-    {"tutorial.ghosts", "放出幽灵诱饵骗骗他！E、K 或幽灵按钮。",
-     "Throw ghost decoys to fool him! E, K or the ghost button."},
+    {"tutorial.dash", "闪现一下！{0} 或闪现按钮。", "Dash! {0} or the dash button."},
+    {"tutorial.ghosts", "放出幽灵诱饵骗骗他！{0} 或幽灵按钮。",
+     "Throw ghost decoys to fool him! {0} or the ghost button."},
+    {"tutorial.key_gap", "、", ", "},  // between a skill's two keys in the prompts above
     {"tutorial.crack", "裂缝开了！钻进右下角的出口。", "The crack's open! Squeeze into it, bottom right."},
 
     // settings: the settings card

@@ -218,23 +218,43 @@ void GameManager::NextLevel() {
     const auto chapter = Levels::Chapter(def->Chapter);
     next = def->Chapter >= 1 && !chapter.empty() ? chapter.front()->Key : std::string("1");
   }
+  // A watched run won nothing: what comes after it may still be shut to the player.
+  if (_watched && !OpenToPlayer(next)) {
+    BackToSelect();
+    return;
+  }
   StartNight(next);
 }
 
 void GameManager::RestartLevel() {
   if (_dailyOn)
     StartDaily(_dailyDate);
+  else if (_watched && Def() && !OpenToPlayer(Def()->Key))
+    BackToSelect();  // a replay of a night the player has not opened is only watched
   else if (!Def() || !StartNight(Def()->Key))
     StartLevel(LevelNumber());
 }
 
 void GameManager::AdvanceFromResult() {
-  if (_status == GameStatus::Victory)
-    GoToMenu();
-  else if (_status == GameStatus::LevelComplete)
-    NextLevel();
-  else
-    RestartLevel();
+  // The card's own ways: after the last night a bare confirm leaves for the menu, as it always has.
+  const CardSteps& steps = _hud->OfferedSteps(_status);
+  TakeStep(*this, _status == GameStatus::Victory ? steps.secondary : steps.primary);
+}
+
+CardSteps GameManager::StepsAfter(bool won, bool final) const {
+  if (_watch)
+    return {OpenToPlayer(Def()->Key) ? CardStep::YourTurn : CardStep::WatchAgain, CardStep::ToSelect,
+            "result.replay_line"};
+  // The daily kitchen is played from the level select, and has no next night.
+  if (_dailyOn) return {CardStep::PlayAgain, CardStep::ToSelect, "result.daily_line"};
+  return {won && !final ? CardStep::NextNight : CardStep::PlayAgain, CardStep::ToMenu};
+}
+
+bool GameManager::OpenToPlayer(const std::string& key) const {
+  if (key == Progress::TutorialKey) return true;
+  for (const NightInfo& n : Nights())
+    if (n.Key == key) return n.Unlocked;
+  return false;
 }
 
 void GameManager::BeginPlay() {
@@ -271,12 +291,14 @@ void GameManager::TogglePause() {
 
 void GameManager::ChangeSettings(const Settings& next) {
   SettingsStore::Change(next);
+  _promptId = {};  // a lesson's words name the keys
   _hud->SettingsChanged();
 }
 
 void GameManager::ChooseLanguage(Lang lang) {
   ::ChooseLanguage(lang);
   plat::Prefs::Save();
+  _promptId = {};
   RebuildHud();
 }
 
@@ -306,6 +328,7 @@ void GameManager::ToggleFullscreen() {
 
 void GameManager::GoToMenu() {
   _watch.reset();
+  _watched.reset();
   _recording = false;
   _status = GameStatus::Start;
   _presenter.ShowCount(0);

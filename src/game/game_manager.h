@@ -103,6 +103,9 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   // press from the devices ends it. False when its night cannot be laid out here.
   bool Watch(const RunRecord& run);
   bool Watching() const { return _watch.has_value(); }
+  // After a watched run: the same run again, or back to the level select.
+  void WatchAgain() override;
+  void BackToSelect() override;
   void WatchAtStart(RunRecord run) { _watchFirst = std::move(run); }  // "-replay FILE"
 
   // A run nobody watches or plays by hand (the capture director, replays, tests).
@@ -193,6 +196,10 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   const RunFrame* NextWatched(const PlayerCommand& devices);
   void RecordFrame(float dt, const PlayerCommand& command);
   void LeaveWatch();  // back to the level select
+  // What the card after the night in hand offers: never a night the player's own progress keeps
+  // shut, whatever a watched run reached.
+  CardSteps StepsAfter(bool won, bool final) const;
+  bool OpenToPlayer(const std::string& key) const;  // the level select would let them play it
 
  private:
   GameStatus _status = GameStatus::Start;
@@ -213,7 +220,10 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   };
   std::optional<Watched> _watch;
   std::optional<RunRecord> _watchFirst;
-  std::string _lastNews, _lastMiss;  // the result card's record lines, kept for tests
+  std::optional<RunRecord> _watched;  // the run the night in hand plays back, kept for watching again
+  std::string _lastNews, _lastMiss;   // the result card's record lines, kept for tests
+  std::string_view _promptId;         // the teaching night's lesson whose words _prompt holds
+  std::string _prompt;
   PlayEvents _runEvents;
 
   plat::Node* _entityRoot = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/system/files.h"
 #include "ui/hud.h"
+#include "ui/key_words.h"
 
 void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (_status != GameStatus::Playing || !Player) return;
@@ -17,7 +18,12 @@ void GameManager::PlayFrame(float dt, const PlayerCommand& command) {
   if (!_rules.State().Over) _presenter.AfterTick(dt);
   if (const TutorialCoach* coach = _rules.Coach()) {
     const std::string_view id = coach->PromptId();
-    _hud->ShowPrompt(id.empty() || _status != GameStatus::Playing ? std::string_view() : Text::Get(id));
+    // Worded once a lesson (and again after the keys change), not every frame.
+    if (id != _promptId) {
+      _promptId = id;
+      _prompt = id.empty() ? std::string() : KeyWords::Prompt(id, Settings::Current().keys);
+    }
+    _hud->ShowPrompt(_status != GameStatus::Playing ? std::string_view() : std::string_view(_prompt));
   }
 }
 
@@ -37,9 +43,11 @@ void GameManager::OnPlayEvent(const PlayEvent& event) {
     else  // a replay watched wins nothing: its card says only why stars were missed
       _hud->ShowRecordLines(Records::MissedStars(won->Stars, Detections()), "");
     _status = won->Final ? GameStatus::Victory : GameStatus::LevelComplete;
+    _hud->OfferSteps(_status, StepsAfter(true, won->Final));
     _resultCooldown = 0.6f;
   } else if (std::holds_alternative<play::Lost>(event)) {
     _status = GameStatus::GameOver;
+    _hud->OfferSteps(_status, StepsAfter(false, false));
     _resultCooldown = 0.6f;
   }
   _presenter.Show(event);
@@ -146,7 +154,10 @@ bool GameManager::Watch(const RunRecord& run) {
   StartNight(run.Night);
   BeginPlay();
   _watch = Watched{run, 0};
-  _hud->ShowToast(Text::Get("select.watching"));
+  _watched = run;
+  // The way out is the pause key as bound now.
+  _hud->ShowToast(
+      Text::Format("select.watching", {SettingsScreen::KeyName(Settings::Current().keys.KeyOf(Action::Pause))}));
   return true;
 }
 
@@ -164,9 +175,20 @@ const RunFrame* GameManager::NextWatched(const PlayerCommand& devices) {
   return &f;
 }
 
-void GameManager::LeaveWatch() {
+void GameManager::LeaveWatch() { BackToSelect(); }
+
+void GameManager::BackToSelect() {
   GoToMenu();
   _hud->ShowSelect();
+}
+
+void GameManager::WatchAgain() {
+  if (!_watched) {
+    BackToSelect();
+    return;
+  }
+  const RunRecord run = *_watched;  // laying the night out again lets go of the kept one
+  if (!Watch(run)) BackToSelect();
 }
 
 void GameManager::RecordFrame(float dt, const PlayerCommand& command) {

@@ -127,6 +127,7 @@ void GameManager::StartDaily(const DailyDate& date) {
 
 void GameManager::LayOut(std::shared_ptr<LevelDef> night, bool daily) {
   _dailyOn = daily;
+  _watched.reset();  // Watch sets it again once the night is laid out
   _recording = false;
   _layoutChance = plat::Random::Save();  // what a kept run starts from again
   _presenter.HideSwat();

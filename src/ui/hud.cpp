@@ -158,6 +158,17 @@ void Hud::ShowRecordLines(const std::string& missed, const std::string& news) {
   _victory.SetRecordLines(missed, news);
 }
 
+void Hud::OfferSteps(GameStatus card, const CardSteps& steps) {
+  if (card == GameStatus::LevelComplete) _complete.SetSteps(steps);
+  if (card == GameStatus::Victory) _victory.SetSteps(steps);
+  if (card == GameStatus::GameOver) _gameOver.SetSteps(steps);
+}
+
+const CardSteps& Hud::OfferedSteps(GameStatus card) const {
+  if (card == GameStatus::Victory) return _victory.Steps();
+  return card == GameStatus::GameOver ? _gameOver.Steps() : _complete.Steps();
+}
+
 void Hud::ShowSettings() {
   if (_status != GameStatus::Start && _status != GameStatus::Paused) return;
   _howTo.Hide();
@@ -173,7 +184,10 @@ void Hud::LeaveSettings() {
   if (_settings.Shown()) SetStatus(_status);
 }
 
-void Hud::SettingsChanged() { DockTouch(); }
+void Hud::SettingsChanged() {
+  DockTouch();
+  RefreshTouchWords();  // the lines that name keys follow a rebinding at once
+}
 
 void Hud::RefreshTouchWords() {
   const bool touch = Input::IsMobilePlatform() || ForceTouch;

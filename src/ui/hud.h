@@ -59,6 +59,9 @@ class Hud : public plat::Behaviour {
   const SelectScreen& Select() const { return _select; }
   // The result cards' lines under the score: why stars were missed, and what was a new record.
   void ShowRecordLines(const std::string& missed, const std::string& news);
+  // What the buttons of the result card for `card` (LevelComplete, Victory or GameOver) lead to.
+  void OfferSteps(GameStatus card, const CardSteps& steps);
+  const CardSteps& OfferedSteps(GameStatus card) const;
   // The settings card over the start or the pause card; leaving it shows that card again.
   void ShowSettings();
   void LeaveSettings();
@@ -114,6 +117,8 @@ class Hud : public plat::Behaviour {
   plat::Font* GetFont() const { return _font; }
   plat::Button* Focused() const { return _focus.Focused(); }  // the menu button with the focus ring, if shown
   const std::string& BestText() const { return _start.BestText(); }
+  const std::string& ControlsText() const { return _start.ControlsText(); }
+  const std::string& HowToText() const { return _howTo.Text(); }
   const std::string& OverTitle() const { return _gameOver.Title(); }
   const std::string& OverSub() const { return _gameOver.Sub(); }
   const std::string& OverHint() const { return _gameOver.Hint(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 #include "data/settings.h"
 #include "data/text.h"
@@ -23,9 +24,25 @@ struct NightInfo {
   bool HasReplay = false;
 };
 
+// Where a result card's button leads. The controller picks them as the card comes up, since only
+// it knows whether the night was a daily kitchen or a watched replay and what comes after it.
+enum class CardStep {
+  NextNight,   // on through the chapter
+  PlayAgain,   // the night just played, again
+  YourTurn,    // after a replay: play the night watched
+  WatchAgain,  // after a replay: the same run once more
+  ToSelect,    // the level select
+  ToMenu,      // the start card
+};
+
+struct CardSteps {
+  CardStep primary = CardStep::NextNight, secondary = CardStep::ToMenu;
+  std::string_view line = {};  // the won card's line under the score by text id; empty keeps the card's own
+};
+
 class MenuActions {
  public:
-  virtual void StartNewGame() = 0;      // the start screen's first button, the victory card's replay
+  virtual void StartNewGame() = 0;      // the start screen's first button
   virtual void ContinueFromSave() = 0;  // the start screen's continue button
   virtual void BeginPlay() = 0;         // the briefing's go button
   virtual void NextLevel() = 0;
@@ -45,7 +62,22 @@ class MenuActions {
   virtual bool WatchReplay(const std::string& key) = 0;  // false when there is none to watch
   virtual bool DailyOffered() const = 0;
   virtual void StartDaily() = 0;
+  // After a watched replay.
+  virtual void WatchAgain() = 0;
+  virtual void BackToSelect() = 0;  // the start card with the level select open
 
  protected:
   ~MenuActions() = default;
 };
+
+// What pressing a card's button for `step` asks of the game.
+inline void TakeStep(MenuActions& game, CardStep step) {
+  switch (step) {
+    case CardStep::NextNight: game.NextLevel(); break;
+    case CardStep::PlayAgain:
+    case CardStep::YourTurn: game.RestartLevel(); break;
+    case CardStep::WatchAgain: game.WatchAgain(); break;
+    case CardStep::ToSelect: game.BackToSelect(); break;
+    case CardStep::ToMenu: game.GoToMenu(); break;
+  }
+}

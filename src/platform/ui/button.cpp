@@ -23,6 +23,24 @@ Vec2 CentreOf(const Button* b) {
   if (!rt) return {};
   return rt->ToCanvas().Apply(rt->LocalRect().Center());
 }
+
+// The span a button covers across `side` (a unit vector), in canvas units.
+struct Span {
+  float lo = 0, hi = 0;
+  bool Overlaps(const Span& o) const { return lo < o.hi && o.lo < hi; }
+};
+
+Span SpanOf(const Button* b, Vec2 side) {
+  const RectTransform* rt = b->GetNode()->GetComponent<RectTransform>();
+  if (!rt) return {};
+  const Rect r = rt->LocalRect();
+  Span s{1e30f, -1e30f};
+  for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+    const float at = Dot(side, rt->ToCanvas().Apply(corner));
+    s.lo = std::min(s.lo, at), s.hi = std::max(s.hi, at);
+  }
+  return s;
+}
 }  // namespace
 
 Button::State Button::CurrentState() const {
@@ -106,18 +124,26 @@ Button* Button::FindNeighbour(Node* root, const Button* from, Vec2 dir) {
   Collect(root, candidates);
   Vec2 origin = CentreOf(from);
   Vec2 d = dir.Normalized();
-  Button* best = nullptr;
-  float bestScore = 0;
+  const Vec2 side{-d.y, d.x};
+  const Span own = SpanOf(from, side);
+  // A button in line (one sharing its row, going left or right; its column, going up or down)
+  // wins over any off to the side, however near. Within each kind, nearer and straighter wins:
+  // the projection over the squared distance.
+  Button *inLine = nullptr, *aside = nullptr;
+  float inLineScore = 0, asideScore = 0;
   for (Button* b : candidates) {
     if (b == from) continue;
     Vec2 v = CentreOf(b) - origin;
     float along = Dot(d, v);
-    if (along <= 0 || along * along < 0.25f * v.SqrLength()) continue;  // within 60 degrees of dir
-    // Nearer and straighter wins: the projection over the squared distance.
-    float score = along / v.SqrLength();
-    if (score > bestScore) bestScore = score, best = b;
+    if (along <= 0) continue;
+    const float score = along / v.SqrLength();
+    if (SpanOf(b, side).Overlaps(own)) {
+      if (score > inLineScore) inLineScore = score, inLine = b;
+    } else if (along * along >= 0.25f * v.SqrLength()) {  // within 60 degrees of dir
+      if (score > asideScore) asideScore = score, aside = b;
+    }
   }
-  return best;
+  return inLine ? inLine : aside;
 }
 
 Button* Button::Next(Node* root, const Button* from, int step) {

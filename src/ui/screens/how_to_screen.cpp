@@ -1,6 +1,8 @@
 #include "ui/screens/how_to_screen.h"
 
+#include "data/settings.h"
 #include "data/text.h"
+#include "ui/key_words.h"
 #include "ui/screens/briefing_screen.h"
 
 namespace {
@@ -9,8 +11,10 @@ constexpr float TextSize = 15;  // its six points would otherwise run down to th
 
 void HowToScreen::Show() {
   // On a touch screen the skills are named by their buttons: there are no keys to press.
+  // The keys are named as bound when the card opens.
   _text = std::string(Text::Get("how_to.body")) +
-          std::string(Text::Get(_touch ? "touch.how_to_skills" : "how_to.keys")) + std::string(Text::Get("how_to.end"));
+          (_touch ? std::string(Text::Get("touch.how_to_skills")) : KeyWords::HowToSkills(Settings::Current().keys)) +
+          std::string(Text::Get("how_to.end"));
   _card.Fill({.heading = Text::Get("how_to.heading"),
               .name = Text::Get("how_to.name"),
               .body = _text,

@@ -19,6 +19,7 @@ class HowToScreen {
   void SetTouch(bool touch) { _touch = touch; }  // the skills by their buttons, not their keys
   void Hide() { _shown = false; }
   bool Shown() const { return _shown; }
+  const std::string& Text() const { return _text; }  // as last shown
   plat::Node* Panel() const;
   plat::Button* FirstFocus() const;
 

@@ -46,20 +46,24 @@ ResultCardSpec ResultCard::LevelComplete(MenuActions* game) {
           .score = Row("", 22, Color::White(), w, 148, 32, true),
           .line = Row(Text::Get("result.complete_line"), 14, {0.9f, 0.82f, 0.7f, 1}, w, 188, 24, false),
           .scoreId = "result.score",
-          .primary = {.name = "next",
-                      .text = std::string(Text::Get("result.next")),
-                      .size = 20,
-                      .rect = {160, 268, 240, 54},
-                      .bg = MenuColors::PrimaryBg,
-                      .fg = MenuColors::PrimaryFg,
-                      .onClick = [game] { game->NextLevel(); }},
-          .secondary = {.name = "menu",
-                        .text = std::string(Text::Get("result.menu")),
-                        .size = 14,
-                        .rect = {160, 332, 240, 42},
-                        .bg = MenuColors::SecondaryBg,
-                        .fg = MenuColors::SecondaryFg,
-                        .onClick = [game] { game->GoToMenu(); }}};
+          .primary =
+              {
+                  .name = "next",
+                  .size = 20,
+                  .rect = {160, 268, 240, 54},
+                  .bg = MenuColors::PrimaryBg,
+                  .fg = MenuColors::PrimaryFg,
+              },
+          .secondary =
+              {
+                  .name = "menu",
+                  .size = 14,
+                  .rect = {160, 332, 240, 42},
+                  .bg = MenuColors::SecondaryBg,
+                  .fg = MenuColors::SecondaryFg,
+              },
+          .steps = {CardStep::NextNight, CardStep::ToMenu},
+          .game = game};
 }
 
 ResultCardSpec ResultCard::Victory(MenuActions* game) {
@@ -73,20 +77,24 @@ ResultCardSpec ResultCard::Victory(MenuActions* game) {
           .score = Row("", 24, Color::White(), w, 154, 34, true),
           .line = Row(Text::Get("result.victory_line"), 14, {0.92f, 0.84f, 0.7f, 1}, w, 196, 24, false),
           .scoreId = "result.total",
-          .primary = {.name = "again",
-                      .text = std::string(Text::Get("result.again")),
-                      .size = 20,
-                      .rect = {180, 276, 240, 54},
-                      .bg = MenuColors::PrimaryBg,
-                      .fg = MenuColors::PrimaryFg,
-                      .onClick = [game] { game->StartNewGame(); }},
-          .secondary = {.name = "menu",
-                        .text = std::string(Text::Get("result.menu")),
-                        .size = 14,
-                        .rect = {180, 342, 240, 42},
-                        .bg = MenuColors::SecondaryBg,
-                        .fg = MenuColors::SecondaryFg,
-                        .onClick = [game] { game->GoToMenu(); }},
+          .primary =
+              {
+                  .name = "again",
+                  .size = 20,
+                  .rect = {180, 276, 240, 54},
+                  .bg = MenuColors::PrimaryBg,
+                  .fg = MenuColors::PrimaryFg,
+              },
+          .secondary =
+              {
+                  .name = "menu",
+                  .size = 14,
+                  .rect = {180, 342, 240, 42},
+                  .bg = MenuColors::SecondaryBg,
+                  .fg = MenuColors::SecondaryFg,
+              },
+          .steps = {CardStep::PlayAgain, CardStep::ToMenu},
+          .game = game,
           .finale = true};
 }
 
@@ -105,13 +113,19 @@ void ResultCard::Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec) 
   _whole = kit.Label(c, _spec.stars);
   _score = kit.Label(c, _spec.score);
   _score->SetText(Text::Format(_spec.scoreId, {"0"}));
-  kit.Label(c, _spec.line);
+  _line = kit.Label(c, _spec.line);
+  _lineText = std::string(_spec.line.text);
   const UiRect line = _spec.line.rect;
   _missed = kit.Label(c, Row("", 13, {0.9f, 0.82f, 0.7f, 1}, line.w, line.y + 26, 22, false));
   _news = kit.Label(c, Row("", 14, {0.99f, 0.85f, 0.3f, 1}, line.w, line.y + 48, 22, true));
-  plat::Button* primary = kit.MakeButton(c, std::move(_spec.primary));
-  plat::Button* secondary = kit.MakeButton(c, std::move(_spec.secondary));
-  _focus = _spec.focusSecondary ? secondary : primary;
+  // The buttons ask for whatever step they stand for when pressed.
+  _spec.primary.onClick = [this] { TakeStep(*_spec.game, _spec.steps.primary); };
+  _spec.secondary.onClick = [this] { TakeStep(*_spec.game, _spec.steps.secondary); };
+  _spec.primary.text = std::string(StepText(_spec.steps.primary));
+  _spec.secondary.text = std::string(StepText(_spec.steps.secondary));
+  _primary = kit.MakeButton(c, std::move(_spec.primary));
+  _secondary = kit.MakeButton(c, std::move(_spec.secondary));
+  _focus = _spec.focusSecondary ? _secondary : _primary;
   if (_spec.finale) BuildFinale(kit);
 }
 
@@ -183,6 +197,25 @@ void ResultCard::SetScore(int points) {
 void ResultCard::SetRecordLines(const std::string& missed, const std::string& news) {
   _missed->SetText(missed);
   _news->SetText(news);
+}
+
+std::string_view ResultCard::StepText(CardStep step) {
+  switch (step) {
+    case CardStep::NextNight: return Text::Get("result.next");
+    case CardStep::PlayAgain: return Text::Get("result.again");
+    case CardStep::YourTurn: return Text::Get("result.your_turn");
+    case CardStep::WatchAgain: return Text::Get("result.watch_again");
+    case CardStep::ToSelect: return Text::Get("result.to_select");
+    case CardStep::ToMenu: return Text::Get("result.menu");
+  }
+  return {};
+}
+
+void ResultCard::SetSteps(const CardSteps& steps) {
+  _spec.steps = steps;
+  WidgetKit::LabelOn(_primary)->SetText(StepText(steps.primary));
+  WidgetKit::LabelOn(_secondary)->SetText(StepText(steps.secondary));
+  _line->SetText(steps.line.empty() ? std::string_view(_lineText) : Text::Get(steps.line));
 }
 
 const std::string& ResultCard::MissedText() const { return WidgetKit::TextOf(_missed); }

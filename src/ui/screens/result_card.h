@@ -4,10 +4,9 @@
 
 #include <string>
 
+#include "ui/menu_actions.h"
 #include "ui/screens/screen.h"
 #include "ui/widget_kit.h"
-
-class MenuActions;
 
 namespace plat {
 class Image;
@@ -20,7 +19,9 @@ struct ResultCardSpec {
   Vec2 size = {};                                           // the card's
   LabelSpec title = {}, stars = {}, score = {}, line = {};  // top to bottom
   std::string_view scoreId = {};                            // the score's text, "{0}" the points
-  ButtonSpec primary = {}, secondary = {};                  // one above the other
+  ButtonSpec primary = {}, secondary = {};                  // one above the other; their steps say what they do
+  CardSteps steps = {};                                     // until the controller offers others
+  MenuActions* game = nullptr;                              // what the steps ask
   bool focusSecondary = false;                              // where the focus starts
   bool finale = false;  // the last night's card: rays turning behind it and confetti falling
 };
@@ -29,7 +30,8 @@ class ResultCard : public Screen {
  public:
   static ResultCardSpec LevelComplete(MenuActions* game);
   static ResultCardSpec Victory(MenuActions* game);
-  static std::string StarString(int stars);  // "★ ★ ☆"
+  static std::string StarString(int stars);         // "★ ★ ☆"
+  static std::string_view StepText(CardStep step);  // a button's words for its step
 
   void Build(WidgetKit& kit, plat::Node* canvas, ResultCardSpec spec);
   void BuildStars(WidgetKit& kit);  // after every panel's fade, as the canvas has always been built
@@ -37,6 +39,9 @@ class ResultCard : public Screen {
   void SetScore(int points);  // what the count runs up to
   // Under the card's line: why stars were missed, and what was a new record; "" leaves one empty.
   void SetRecordLines(const std::string& missed, const std::string& news);
+  // What the two buttons do from now on, named for it, and the line they go with.
+  void SetSteps(const CardSteps& steps);
+  const CardSteps& Steps() const { return _spec.steps; }
   const std::string& MissedText() const;
   const std::string& NewsText() const;
   plat::Button* FirstFocus() const override { return _focus; }
@@ -57,8 +62,9 @@ class ResultCard : public Screen {
   plat::RectTransform* _confetti[Confetti] = {};
   plat::Label *_whole = nullptr, *_score = nullptr;  // the row as one text, kept for its content, not drawn
   plat::Image* _stars[3] = {};
-  plat::Label *_missed = nullptr, *_news = nullptr;
-  plat::Button* _focus = nullptr;
+  plat::Label *_missed = nullptr, *_news = nullptr, *_line = nullptr;
+  std::string _lineText;  // the card's own line, for steps that keep it
+  plat::Button *_primary = nullptr, *_secondary = nullptr, *_focus = nullptr;
   int _earned = 0;
   int _target = 0;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/settings.h"
 #include "data/text.h"
 #include "platform/ui/ui.h"
+#include "ui/key_words.h"
 #include "ui/menu_actions.h"
 #include "ui/screens/menu_colors.h"
 #include "ui/widget_kit.h"
@@ -81,7 +83,7 @@ void StartScreen::Build(WidgetKit& kit, plat::Node* canvas, MenuActions* game, s
                             .color = {0.99f, 0.85f, 0.55f, 1},
                             .rect = {0, BestY, 620, 26},
                             .align = TextAlign::MiddleCenter});
-  _controlsLine = kit.Label(c, {.text = Text::Get("start.controls"),
+  _controlsLine = kit.Label(c, {.text = KeyWords::ControlsLine(Settings::Current().keys),
                                 .size = 13,
                                 .color = {0.8f, 0.7f, 0.6f, 1},
                                 .rect = {0, ControlsY, 620, 24},
@@ -175,12 +177,15 @@ void StartScreen::Refresh() {
 }
 
 void StartScreen::SetTouch(bool touch) {
-  _controlsLine->SetText(Text::Get(touch ? "touch.controls" : "start.controls"));
+  _controlsLine->SetText(touch ? std::string(Text::Get("touch.controls"))
+                               : KeyWords::ControlsLine(Settings::Current().keys));
 }
 
 void StartScreen::SetBestScore(int best) { _bestText->SetText(Text::Format("start.best", {std::to_string(best)})); }
 
 const std::string& StartScreen::BestText() const { return WidgetKit::TextOf(_bestText); }
+
+const std::string& StartScreen::ControlsText() const { return WidgetKit::TextOf(_controlsLine); }
 
 plat::Button* StartScreen::FirstFocus() const { return _continue->GetNode()->ActiveSelf() ? _continue : _startButton; }
 

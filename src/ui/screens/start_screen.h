@@ -26,6 +26,7 @@ class StartScreen : public Screen {
   void SetBestScore(int best);
   void SetTouch(bool touch);  // the controls line names the touch buttons instead of keys
   const std::string& BestText() const;
+  const std::string& ControlsText() const;
   plat::Button* FirstFocus() const override;  // continue where it shows, else a new game
   bool Animating() const override;            // its life never rests while it shows
   bool LifeShown() const;
