@@ -389,8 +389,7 @@ TEST_F(MutedStartTest, StoredMuteFlagsAreApplied) {
   EXPECT_FALSE(Sfx::Instance->MusicPlaying());
 }
 
-// Enter on the victory card plays the last night again (its orange button); the menu is one step
-// down.
+// Enter on the victory card plays again from level 1 (its orange button); the menu is one step down.
 TEST_F(GameTest, VictoryConfirmPlaysAgainAndTheMenuStopsMusic) {
   auto win = [&] {
     StartPlaying(3);
@@ -405,7 +404,7 @@ TEST_F(GameTest, VictoryConfirmPlaysAgainAndTheMenuStopsMusic) {
   EXPECT_EQ(plat::Prefs::GetInt("sh_unlocked", 0), 3);
   Tap(Key::Enter);
   EXPECT_EQ(game->Status(), GameStatus::Briefing);
-  EXPECT_EQ(game->NightKey(), "3");
+  EXPECT_EQ(game->LevelNumber(), 1);
   win();
   Tap(Key::Down);
   Tap(Key::Enter);
@@ -683,7 +682,7 @@ TEST_F(GameTest, AWonCardsButtonsLeadWhereTheySay) {
   const Row rows[] = {
       {"1", "LevelComplete", "btn_next", "下一关", "2", "主菜单", false},
       {"2-3", "LevelComplete", "btn_next", "下一关", "2-4", "主菜单", false},
-      {"3", "Victory", "btn_again", "再玩一次", "3", "主菜单", false},
+      {"3", "Victory", "btn_again", "再玩一次", "1", "主菜单", false},
       {"2-6", "Victory", "btn_again", "再玩一次", "2-6", "主菜单", false},
       {"daily", "LevelComplete", "btn_next", "再玩一次", "daily", "返回选关", true},
   };

@@ -247,7 +247,10 @@ CardSteps GameManager::StepsAfter(bool won, bool final) const {
             "result.replay_line"};
   // The daily kitchen is played from the level select, and has no next night.
   if (_dailyOn) return {CardStep::PlayAgain, CardStep::ToSelect, "result.daily_line"};
-  return {won && !final ? CardStep::NextNight : CardStep::PlayAgain, CardStep::ToMenu};
+  if (won && !final) return {CardStep::NextNight, CardStep::ToMenu};
+  // The whole campaign won: playing again starts it over; any other night is played again.
+  const bool campaign = won && Def() && Def()->Chapter == 1;
+  return {campaign ? CardStep::NewGame : CardStep::PlayAgain, CardStep::ToMenu};
 }
 
 bool GameManager::OpenToPlayer(const std::string& key) const {

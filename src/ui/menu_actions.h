@@ -28,6 +28,7 @@ struct NightInfo {
 // it knows whether the night was a daily kitchen or a watched replay and what comes after it.
 enum class CardStep {
   NextNight,   // on through the chapter
+  NewGame,     // after the campaign's last night: the campaign from its first
   PlayAgain,   // the night just played, again
   YourTurn,    // after a replay: play the night watched
   WatchAgain,  // after a replay: the same run once more
@@ -42,7 +43,7 @@ struct CardSteps {
 
 class MenuActions {
  public:
-  virtual void StartNewGame() = 0;      // the start screen's first button
+  virtual void StartNewGame() = 0;      // the start screen's first button, the victory card's replay
   virtual void ContinueFromSave() = 0;  // the start screen's continue button
   virtual void BeginPlay() = 0;         // the briefing's go button
   virtual void NextLevel() = 0;
@@ -74,6 +75,7 @@ class MenuActions {
 inline void TakeStep(MenuActions& game, CardStep step) {
   switch (step) {
     case CardStep::NextNight: game.NextLevel(); break;
+    case CardStep::NewGame: game.StartNewGame(); break;
     case CardStep::PlayAgain:
     case CardStep::YourTurn: game.RestartLevel(); break;
     case CardStep::WatchAgain: game.WatchAgain(); break;

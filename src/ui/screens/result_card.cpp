@@ -93,7 +93,7 @@ ResultCardSpec ResultCard::Victory(MenuActions* game) {
                   .bg = MenuColors::SecondaryBg,
                   .fg = MenuColors::SecondaryFg,
               },
-          .steps = {CardStep::PlayAgain, CardStep::ToMenu},
+          .steps = {CardStep::NewGame, CardStep::ToMenu},
           .game = game,
           .finale = true};
 }
@@ -202,6 +202,7 @@ void ResultCard::SetRecordLines(const std::string& missed, const std::string& ne
 std::string_view ResultCard::StepText(CardStep step) {
   switch (step) {
     case CardStep::NextNight: return Text::Get("result.next");
+    case CardStep::NewGame:
     case CardStep::PlayAgain: return Text::Get("result.again");
     case CardStep::YourTurn: return Text::Get("result.your_turn");
     case CardStep::WatchAgain: return Text::Get("result.watch_again");
