@@ -91,6 +91,22 @@ TEST_F(SettingsTest, StoredValuesAreCheckedOnRead) {
   SettingsStore::Load();
   EXPECT_EQ(Settings::Current().keys.KeyOf(Action::Dash), Key::Space);
   EXPECT_EQ(log.Count("sh_set_key4"), 1);
+
+  // Two keys and two buttons swapped come back swapped, though each half alone would clash.
+  Settings swapped;
+  swapped.keys.keys[size_t(Action::Up)] = Key::S;
+  swapped.keys.keys[size_t(Action::Down)] = Key::W;
+  swapped.keys.pads[size_t(Action::Dash)] = plat::PadButton::West;
+  swapped.keys.pads[size_t(Action::Decoy)] = plat::PadButton::South;
+  WriteStored("");
+  SettingsStore::Load();
+  SettingsStore::Change(swapped);
+  Settings::Current() = Settings{};
+  plat::Prefs::Reload();
+  plat::LogCapture quiet;
+  SettingsStore::Load();
+  EXPECT_EQ(Settings::Current().keys, swapped.keys);
+  EXPECT_TRUE(quiet.Lines().empty());
 }
 
 TEST_F(SettingsTest, KeyboardAloneOpensStepsAndLeavesTheCard) {

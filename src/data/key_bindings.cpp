@@ -25,3 +25,13 @@ std::optional<Action> KeyBindings::BindPad(Action a, plat::PadButton b) {
   if (pads[size_t(a)]) pads[size_t(a)] = b;  // the stick's actions take no button
   return std::nullopt;
 }
+
+bool KeyBindings::Consistent() const {
+  for (int i = 0; i < ActionCount; ++i)
+    for (int j = i + 1; j < ActionCount; ++j) {
+      const plat::Key a = keys[size_t(i)], b = keys[size_t(j)];
+      if (a == b || a == Fixed(Action(j)) || b == Fixed(Action(i))) return false;
+      if (pads[size_t(i)] && pads[size_t(i)] == pads[size_t(j)]) return false;
+    }
+  return true;
+}

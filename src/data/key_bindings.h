@@ -43,6 +43,8 @@ struct KeyBindings {
   // action is returned.
   std::optional<Action> BindKey(Action a, plat::Key k);
   std::optional<Action> BindPad(Action a, plat::PadButton b);
+  // No key or button answers to two actions (fixed keys included).
+  bool Consistent() const;
 
   bool operator==(const KeyBindings&) const = default;
 };

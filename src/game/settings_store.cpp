@@ -44,6 +44,17 @@ Settings Decode(const std::vector<Field>& f) {
   s.colourCues = f[n++].value != 0;
   s.touchSize = TouchSize(f[n++].value);
   s.leftHanded = f[n++].value != 0;
+  // The stored table taken whole first: two keys swapped are a sound table, though either half
+  // alone clashes with the defaults.
+  KeyBindings whole;
+  size_t m = n;
+  for (int i = 0; i < ActionCount; ++i, ++m) whole.keys[size_t(i)] = plat::Key(f[m].value);
+  for (int i = 0; i < ActionCount; ++i)
+    if (whole.pads[size_t(i)]) whole.pads[size_t(i)] = plat::PadButton(f[m++].value);
+  if (whole.Consistent()) {
+    s.keys = whole;
+    return s;
+  }
   auto refuse = [](const Field& field) {
     plat::Log::Warn("[Settings] " + field.key + " repeats another action's; using its default");
   };
