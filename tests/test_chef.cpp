@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/burner_light.h"
 #include "actors/chef_henri.h"
 #include "actors/cover_item.h"
 #include "actors/decoy_roach.h"
@@ -739,6 +740,58 @@ TEST_F(ChefTest, ABurnersLightWidensAndLengthensTheCone) {
   PutRoach(p, true);
   Tick();
   EXPECT_EQ(chef->State, ChefState::Unaware);
+}
+
+// What is drawn in a burner's light is what the rule sees there past the plain cone: every texel
+// inked in full is a point the lit cone sees and the plain one does not, and every blank texel in
+// the disc one it does not add.
+TEST_F(ChefTest, ABurnersDrawnSightIsTheLitConesOwn) {
+  const BurnerSpec spec{{620, 300}, 120};
+  auto* burner = game->EntityRoot()->CreateChild("Burner")->AddComponent<BurnerLight>();
+  burner->Setup(spec, game->EntityRoot());
+  struct Case {
+    const char* what;
+    Vec2 from;
+    float axis;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"looking into the light", {300, 300}, 0.2f, true},
+      {"its edge across the light", {420, 120}, 0.1f, true},
+      {"looking away", {300, 300}, Pi, false},
+      {"too far to reach it", {60, 640}, -0.6f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    level->Burners = {spec};
+    Place(c.from, c.axis);
+    burner->ShowSight(chef);
+    EXPECT_EQ(burner->SightShown(), c.shown);
+    if (!c.shown) continue;
+    const plat::Texture& t = burner->SightPixels();
+    const int n = BurnerLight::SightSize;
+    const float step = 2 * spec.Radius / float(n);
+    int full = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const Vec2 p{spec.Pos.x - spec.Radius + (float(x) + 0.5f) * step,
+                     spec.Pos.y - spec.Radius + (float(y) + 0.5f) * step};
+        const uint8_t a = t.GetPixel(x, y).a;
+        if (a != 0 && a != 255) continue;  // an edge, softened
+        level->Burners = {spec};
+        const bool lit = chef->InCone(p);
+        level->Burners.clear();
+        const bool plain = chef->InCone(p);
+        const bool inDisc = plat::Distance(p, spec.Pos) <= spec.Radius;
+        if (a == 255) {
+          ++full;
+          EXPECT_TRUE(inDisc && lit && !plain) << x << "," << y;
+        } else if (inDisc && lit && !plain) {
+          ADD_FAILURE() << "blank where the light shows him more: " << x << "," << y;
+        }
+      }
+    EXPECT_GT(full, 50);
+  }
 }
 
 // A night's own routes replace the one from the food, and he walks a lap of each in turn.

@@ -39,6 +39,7 @@ class ChefHenri : public plat::Behaviour {
   bool InLight(Vec2 p) const;
   // Inside his cone as it stands, lit or not (covers aside).
   bool InCone(Vec2 p) const;
+  Color ConeColour() const;  // as the cone is drawn now
 
   // Read-only views for tests and the capture tool.
   const std::vector<Vec2>& Patrol() const { return _patrol; }

@@ -217,6 +217,8 @@ void ChefHenri::ApplyVisuals() {
   ApplyMarker();
 }
 
+Color ChefHenri::ConeColour() const { return _cone ? _cone->color : GameConfig::ConeUnaware; }
+
 void ChefHenri::ApplyCone() {
   if (!_cone || !_coneEdge) return;
   const Look& look = LookOf(State);

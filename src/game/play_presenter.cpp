@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actors/burner_light.h"
 #include "actors/chef_henri.h"
 #include "actors/effects.h"
 #include "actors/food_item.h"
@@ -176,6 +177,7 @@ void PlayPresenter::AfterTick(float dt) {
   // 12. Looks.
   if (s.Player) s.Player->ApplyVisuals(dt);
   if (s.Chef) s.Chef->ApplyVisuals();
+  for (BurnerLight* b : s.Burners) b->ShowSight(s.Chef);
 
   // 13. The exit pops in.
   if (_exitPop > 0 && _exitPop < 1 && _stage.Exit) {
