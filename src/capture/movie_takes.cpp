@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/system/files.h"
+#include "platform/time.h"
 #include "ui/hud.h"
 
 namespace {
@@ -256,7 +257,22 @@ plat::Routine MovieTakes::Replay() {
     plat::Log::Warn("[Movie] the replay cannot be watched here");
     co_return;
   }
-  co_await _rec.HoldUntil([this] { return !_game.Watching(); }, int(run->Frames.size()) + 2);
+  // A run keeps the steps it was played at (a desktop's 60 a second, or uneven ones): each frame
+  // of play takes its own step, and a picture is kept whenever the film's 1/30 s comes round, so
+  // the film plays at the run's own speed.
+  double played = 0, filmed = 0;
+  for (size_t i = 0; i < run->Frames.size() + 2 && _game.Watching(); ++i) {
+    const float step = std::max(_game.NextWatchedStep().value_or(1.0f / MovieRecorder::Fps), 1e-4f);
+    plat::Time::SetCaptureStep(step);
+    played += step;
+    if (played + 1e-6 >= filmed) {
+      filmed += 1.0 / MovieRecorder::Fps;
+      co_await _rec.Frame();
+    } else {
+      co_await plat::EndOfFrame();
+    }
+  }
+  plat::Time::SetCaptureStep(1.0f / MovieRecorder::Fps);
   co_await _rec.Hold(45);
 }
 

@@ -103,6 +103,11 @@ class GameManager : public plat::Behaviour, public MenuActions, private PlayList
   // press from the devices ends it. False when its night cannot be laid out here.
   bool Watch(const RunRecord& run);
   bool Watching() const { return _watch.has_value(); }
+  // The step of play the next watched frame takes, if one is left (a film of it keeps its pace).
+  std::optional<float> NextWatchedStep() const {
+    if (!_watch || _watch->At >= _watch->Run.Frames.size()) return std::nullopt;
+    return _watch->Run.Frames[_watch->At].Dt;
+  }
   // After a watched run: the same run again, or back to the level select.
   void WatchAgain() override;
   void BackToSelect() override;
