@@ -212,9 +212,10 @@
   window.addEventListener('unhandledrejection', function () { if (!started) fail('暗夜觅食记没能启动。请重试。'); });
 
   // ---- Back: a level in play pauses first -------------------------------------------------
-  // While a level plays the page holds one extra history entry: Back takes it and pauses; a
-  // second Back leaves the page as usual.
-  var held = false;
+  // While a level is played or paused the page holds one extra history entry: Back takes it and
+  // pauses; a second Back leaves the page as usual. Once the level is over (its card, the menu,
+  // the next briefing) the page takes the entry back itself, so Back there leaves at once.
+  var held = false, dropping = false;
   function press(key, code, keyCode) {
     ['keydown', 'keyup'].forEach(function (type, i) {
       setTimeout(function () {
@@ -222,14 +223,27 @@
       }, i * 50);
     });
   }
-  function onState(state) {
-    mf.state = state;
-    if (state === 'playing' && !held) {
+  function holdBack() {
+    if (dropping) return;  // the browser is still taking the last one back
+    if (mf.state === 'playing' && !held) {
       history.pushState({ mf: 'play' }, '');
       held = true;
+    } else if (held && mf.state !== 'playing' && mf.state !== 'paused') {
+      held = false;
+      dropping = true;
+      history.back();
     }
   }
+  function onState(state) {
+    mf.state = state;
+    holdBack();
+  }
   window.addEventListener('popstate', function () {
+    if (dropping) {
+      dropping = false;
+      holdBack();
+      return;
+    }
     if (!held) return;
     held = false;
     if (mf.state === 'playing') press('Escape', 'Escape', 27);

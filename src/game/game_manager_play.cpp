@@ -51,6 +51,8 @@ void GameManager::OnPlayEvent(const PlayEvent& event) {
     _resultCooldown = 0.6f;
   }
   _presenter.Show(event);
+  // The page drops its Back entry once the level is over.
+  if (std::holds_alternative<play::Won>(event) || std::holds_alternative<play::Lost>(event)) ShowState();
   if (const auto* lost = std::get_if<play::Lost>(&event)) {
     _message.assign("[Game] Lost: ").append(lost->Reason);
     plat::Log::Info(_message);

@@ -136,9 +136,8 @@ void GameManager::LayOut(std::shared_ptr<LevelDef> night, bool daily) {
 
   const LevelDef& def = *Def();
   _night->Show(def.Look);
-  _status = GameStatus::Briefing;
   _hud->ShowBriefing(def);
-  _hud->SetStatus(GameStatus::Briefing);
+  SetStatus(GameStatus::Briefing);
   _hud->UpdateHud(0, float(def.TargetFood), LevelNumber(), TimeLeft(), Score(), 0, 0, false, def.ShownName(), false);
   _introTimer = 0;
   _presenter.RefreshWorld();

@@ -572,5 +572,26 @@ test('the browser keeps its own keys, and Back pauses a level before it leaves',
   assert.equal(new URL(page.url()).pathname, '/', 'the first Back stays on the page');
   await page.goBack();
   assert.match(page.url(), /build\.js$/, 'the second Back leaves');
+
+  // A level over, on its card or left for the menu, holds no entry: one Back leaves.
+  for (const [over, end] of [
+    ['the menu', async () => {
+      await page.keyboard.press('Escape');
+      await state(page, 'paused');
+      for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) {
+        await page.keyboard.press(key);
+        await frames(page, 5);
+      }
+    }],
+  ]) {
+    await page.goto(address);
+    await running(page);
+    await waitForPlay(page, () => page.keyboard.press('Enter'));
+    await end();
+    await page.waitForFunction(() => mf.state !== 'playing' && mf.state !== 'paused', { timeout: 20000 });
+    await frames(page, 10);
+    await page.goBack();
+    assert.match(page.url(), /build\.js$/, `one Back from ${over} leaves (the game is at ${await page.evaluate(() => window.mf && mf.state)})`);
+  }
   await context.close();
 });
