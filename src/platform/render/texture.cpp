@@ -29,12 +29,15 @@ SDL_ScaleMode ScaleModeOf(FilterMode f) { return f == FilterMode::Point ? SDL_Sc
 Rgba8 Mean4(Rgba8 a, Rgba8 b, Rgba8 c, Rgba8 d) {
   const unsigned alpha = unsigned(a.a) + b.a + c.a + d.a;
   if (alpha == 0) return {0, 0, 0, 0};
-  auto channel = [&](uint8_t Rgba8::*ch) {
-    return uint8_t(
-        (unsigned(a.*ch) * a.a + unsigned(b.*ch) * b.a + unsigned(c.*ch) * c.a + unsigned(d.*ch) * d.a + alpha / 2) /
-        alpha);
+  auto mean = [&](unsigned total) {
+    auto channel = [&](unsigned ca, unsigned cb, unsigned cc, unsigned cd) {
+      return uint8_t((ca * a.a + cb * b.a + cc * c.a + cd * d.a + total / 2) / total);
+    };
+    return Rgba8{channel(a.r, b.r, c.r, d.r), channel(a.g, b.g, c.g, d.g), channel(a.b, b.b, c.b, d.b),
+                 uint8_t((total + 2) / 4)};
   };
-  return {channel(&Rgba8::r), channel(&Rgba8::g), channel(&Rgba8::b), uint8_t((alpha + 2) / 4)};
+  // Most of a picture is opaque: the same sum over a constant divides without a division.
+  return alpha == 4 * 255 ? mean(4 * 255) : mean(alpha);
 }
 }  // namespace
 
@@ -208,7 +211,6 @@ void Texture::Upload() {
   const int band = std::max(1, int(BandPixels / size_t(w)));
   auto& flipped = Dev().flipped;
   flipped.resize(size_t(std::min(band, h)) * size_t(w));
-  auto source = [this](int x, int topRow) { return _pixels[size_t(_h - 1 - topRow) * _w + size_t(x)]; };  // full only
   for (int top = 0; top < h; top += band) {
     const int rows = std::min(band, h - top);
     for (int r = 0; r < rows; ++r) {
@@ -218,8 +220,10 @@ void Texture::Upload() {
         std::copy_n(_pixels.begin() + ptrdiff_t(srcH - 1 - y) * srcW, srcW, out);
         continue;
       }
-      for (int x = 0; x < w; ++x)
-        out[x] = Mean4(source(2 * x, y), source(2 * x + 1, y), source(2 * x, y + 1), source(2 * x + 1, y + 1));
+      // Full pixels only: rows y and y + 1 from the top.
+      const Rgba8* upper = _pixels.data() + ptrdiff_t(_h - 1 - y) * _w;
+      const Rgba8* lower = upper - _w;
+      for (int x = 0; x < w; ++x) out[x] = Mean4(upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]);
     }
     const SDL_Rect rect{0, top, w, rows};
     SDL_UpdateTexture(_native, &rect, flipped.data(), w * int(sizeof(Rgba8)));
