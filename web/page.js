@@ -224,15 +224,17 @@
     });
   }
   function holdBack() {
-    if (dropping) return;  // the browser is still taking the last one back
-    if (mf.state === 'playing' && !held) {
-      history.pushState({ mf: 'play' }, '');
-      held = true;
-    } else if (held && mf.state !== 'playing' && mf.state !== 'paused') {
-      held = false;
-      dropping = true;
-      history.back();
+    if (!dropping) {  // else the browser is still taking the last one back
+      if (mf.state === 'playing' && !held) {
+        history.pushState({ mf: 'play' }, '');
+        held = true;
+      } else if (held && mf.state !== 'playing' && mf.state !== 'paused') {
+        held = false;
+        dropping = true;
+        history.back();
+      }
     }
+    mf.backHeld = held || dropping;  // for tests: Back is the page's own until this is false
   }
   function onState(state) {
     mf.state = state;
@@ -246,6 +248,7 @@
     }
     if (!held) return;
     held = false;
+    mf.backHeld = false;
     if (mf.state === 'playing') press('Escape', 'Escape', 27);
   });
 
