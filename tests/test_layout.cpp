@@ -99,6 +99,16 @@ class LayoutTest : public mf_test::GameTest {
     }
     canvas()->Refresh(s.w, s.h);
   }
+  // The style a label lays its text out in on the canvas now.
+  plat::TextStyle StyleOf(const plat::Label* label) {
+    plat::TextStyle style;
+    style.font = label->GetFont() ? label->GetFont() : plat::UiFonts().Builtin();
+    style.size = label->FontSize();
+    style.bold = label->Bold();
+    style.scale = canvas()->Scale() * label->ToCanvas().UniformScale();
+    style.minPixels = canvas()->MinTextPixels();
+    return style;
+  }
   // Every label on screen (under root) is at least the smallest text, and those of the top bar fit
   // their boxes.
   void ExpectReadable(const Shape& s, plat::Node* root = nullptr) {
@@ -111,12 +121,7 @@ class LayoutTest : public mf_test::GameTest {
       bool inBar = false;
       for (plat::Node* p = n; p; p = p->Parent()) inBar = inBar || p == bar;
       if (!inBar) return;
-      plat::TextStyle style;
-      style.font = label->GetFont() ? label->GetFont() : plat::UiFonts().Builtin();
-      style.size = label->FontSize();
-      style.bold = label->Bold();
-      style.scale = canvas()->Scale() * label->ToCanvas().UniformScale();
-      style.minPixels = canvas()->MinTextPixels();
+      plat::TextStyle style = StyleOf(label);
       Rect box = n->GetComponent<plat::RectTransform>()->ScreenRect();
       plat::Vec2 text = plat::MeasureText(label->Text(), style);
       EXPECT_LE(text.x, box.w + 1) << label->Text() << " is wider than its chip";
@@ -344,12 +349,7 @@ class TextFitTest : public LayoutTest, public ::testing::WithParamInterface<Lang
       if (!label || label->Text().empty()) return;
       for (plat::Node* p = n; p; p = p->Parent())
         if (p == bar) return;
-      plat::TextStyle style;
-      style.font = label->GetFont() ? label->GetFont() : plat::UiFonts().Builtin();
-      style.size = label->FontSize();
-      style.bold = label->Bold();
-      style.scale = canvas()->Scale() * label->ToCanvas().UniformScale();
-      style.minPixels = canvas()->MinTextPixels();
+      plat::TextStyle style = StyleOf(label);
       style.align = label->Alignment();
       // Laid out as the label lays itself out; what counts is where the glyphs land, since a line's
       // spacing may reach past a box that its letters fit.
