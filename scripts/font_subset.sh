@@ -47,7 +47,10 @@ for weight in ("Regular", "Bold"):
     options.hinting = False
     options.desubroutinize = True  # larger raw, smaller once compressed
     options.font_number = sc_face(path)
-    options.layout_features = ["*"]
+    # Glyphs are drawn one by one from the character map, never shaped: no layout features (their
+    # alternates were most of the glyphs kept) and no vertical metrics.
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "vhea", "vmtx", "VORG"]
     font = subset.load_font(str(path), options)
     sub = subset.Subsetter(options)
     sub.populate(text=text)
