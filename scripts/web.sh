@@ -29,7 +29,9 @@ bash scripts/font_subset.sh "$OUT/fonts"
 # What the game loads, as the browser's /assets: the pictures, the music, the icon and the font.
 STAGE="$OUT/stage/assets"
 rm -rf "$STAGE" && mkdir -p "$STAGE/Fonts"
-cp -a assets/Art assets/Audio assets/Icon assets/Levels "$STAGE/"
+# No window icon on a page (the tab's comes from the site's own), nor the nights' format notes.
+cp -a assets/Art assets/Audio assets/Levels "$STAGE/"
+rm -f "$STAGE/Levels/README.md"
 # A page fills the browser's window, rarely under 720 pixels high on the screens it runs on; the
 # small copies would only lengthen the download.
 rm -rf "$STAGE/Art/1x"
@@ -51,7 +53,9 @@ cp assets/Icon/midnight-forage.png "$SITE/icon.png"
 # The page links it; a byte-order mark tells the browser a plain text file is UTF-8.
 bash scripts/notices.sh web "$OUT/THIRD_PARTY_NOTICES.txt" "$OUT/fonts/NotoSansSC-Regular.otf" "$PREFIX"
 { printf '\xef\xbb\xbf'; cat "$OUT/THIRD_PARTY_NOTICES.txt"; } >"$SITE/THIRD_PARTY_NOTICES.txt"
-# The sizes phones ask a web app for, from the icon's source.
+# The tab's icon, small: it is fetched with the first visit. The sizes phones ask a web app for,
+# from the icon's source.
+rsvg-convert -w 48 -h 48 -o "$SITE/favicon.png" assets/src/art/icon.svg
 for px in 192 512; do rsvg-convert -w $px -h $px -o "$SITE/icon-$px.png" assets/src/art/icon.svg; done
 # The same inside the middle that launchers cutting their own shape keep (the picture it frames
 # must sit beside it).
