@@ -95,18 +95,24 @@
     intervals.push(gap);
     if (intervals.length < WINDOW) return;
     intervals.sort(function (a, b) { return a - b; });
-    var typical = intervals[WINDOW >> 1];
+    // The quicker frames give the screen's own pace; a frame half as long again missed its turn.
+    var pace = intervals[WINDOW >> 2], typical = intervals[WINDOW >> 1], missed = 0;
+    intervals.forEach(function (g) { if (g > 1.5 * pace) missed++; });
     intervals = [];
     var ratio = drawRatio();
-    if (typical > 20 && ratio > 1) {
-      // A level that ran slow is not tried again for a while.
-      tooSlow[ratio] = now;
+    if ((typical > 20 || (pace < 20 && missed >= 2)) && ratio > 1) {
+      // A level that ran slow is not tried again for a while, longer each time it fails.
+      var before = tooSlow[ratio];
+      tooSlow[ratio] = { at: now, wait: before ? 2 * before.wait : 30000 };
       good = 0;
       setBudget(Math.max(1, ratio - STEP));
-    } else if (typical < 18 && ratio < Math.min(deviceRatio(), CAP) && ++good >= 4) {
+    } else if (typical < 18 && missed === 0 && ratio < Math.min(deviceRatio(), CAP) && ++good >= 4) {
       good = 0;
       var up = Math.min(deviceRatio(), CAP, ratio + STEP);
-      if (!(now - (tooSlow[up] || -1e9) < 30000)) setBudget(up);
+      var slow = tooSlow[up];
+      if (!slow || now - slow.at >= slow.wait) setBudget(up);
+    } else if (missed > 0) {
+      good = 0;
     }
   }
 
