@@ -23,6 +23,7 @@
 #include "platform/app.h"
 #include "platform/host.h"
 #include "platform/identity.h"
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -213,11 +214,15 @@ int main(int argc, char** argv) {
     config.minHeight = ScreenFit::MinWindowH;
   }
   // Pictures, painted sprites, sound effects and the interface font are made on worker threads
-  // while SDL starts; the music once the first frame is out.
-  Art::Prefetch(plat::App::ExpectedOutputHeight(config));
-  Art::PaintAhead();
+  // while SDL starts; the music once the first frame is out. Without threads (the browser) all but
+  // the font would come before the first frame: only what the start card draws is made then, the
+  // rest in the frames after it while the kitchen waits in the dark.
+  if (!plat::Later::Wanted()) {
+    Art::Prefetch(plat::App::ExpectedOutputHeight(config));
+    Art::PaintAhead();
+    Sfx::PrefetchClips();
+  }
   Sfx::DeferMusic();
-  Sfx::PrefetchClips();
   plat::PrefetchUiFont(GameConfig::UiFont());
   if (!app.Init(config, args)) return Fatal(Text::Format("system.no_window", {app.InitError()}));
   plat::Log::Info("[App] Renderer " + app.RendererName());  // which one a player's system gave
@@ -225,6 +230,7 @@ int main(int argc, char** argv) {
   if (plat::UiFont(GameConfig::UiFont())->IsBuiltin())
     return Fatal(std::string(Text::Get("system.no_font")) + std::string(Reinstall()));
   auto* game = app.GetScene().AddRoot(std::make_unique<plat::Node>("Game"))->AddComponent<GameManager>();
+  if (plat::Later::Wanted()) Art::DecodeLater();
   // With -movie the replay take films it (the capture director reads the file again).
   if (replay && !launch.MovieDir) game->WatchAtStart(std::move(*replay));
   // Runs with nobody at the controls are directed from a node beside the game's, started after it.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
@@ -233,6 +234,25 @@ TEST_F(ArtTest, PicturesLargerThanTheGameDrawsAreRefusedBeforeDecoding) {
   EXPECT_EQ(log.Count("larger than the game ever draws"), 2);
   EXPECT_EQ(log.Count("8192x8192"), 1);
   EXPECT_EQ(log.Count("Missing texture"), 0);
+}
+
+// Without worker threads a picture is read for its size alone when made, and decoded when its
+// pixels are first wanted; a header naming too large a picture is still refused at once.
+TEST_F(ArtTest, WithoutWorkersPicturesDecodeWhenFirstWanted) {
+  ArtFolder art;
+  art.Add("deferred_small", 6, 4);
+  art.Add("deferred_huge", 4, 4, 8192, 8192);
+  plat::LogCapture log;
+  plat::Later::SetWanted(true);
+  const TexturePtr tex = Art::Tex("deferred_small");
+  const TexturePtr huge = Art::Tex("deferred_huge");
+  plat::Later::SetWanted(false);
+  EXPECT_EQ(tex->Width(), 6);
+  EXPECT_EQ(tex->Height(), 4);
+  EXPECT_FALSE(tex->HoldsPixels()) << "decoded before it is wanted";
+  EXPECT_EQ(tex->GetPixel(5, 3), (plat::Rgba8{200, 100, 50, 255}));
+  EXPECT_EQ(huge, plat::Texture::WhiteTexture());
+  EXPECT_EQ(log.Count("larger than the game ever draws"), 1);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory cannot live under an address-space limit

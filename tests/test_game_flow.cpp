@@ -12,6 +12,7 @@
 #include "game/launch_options.h"
 #include "game/night_stage.h"
 #include "game/progress.h"
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
 #include "support/frame_grab.h"
@@ -767,4 +768,47 @@ TEST_F(GameTest, AWatchedRunsCardOffersOnlyWhatThePlayerHasOpened) {
   EXPECT_EQ(GameManager::UnlockedLevel(), 1);
   CardButton(game, "TopBar", "btn_菜单")->Click();  // leaves the replay for the select
   EXPECT_TRUE(game->GetHud()->SelectShown());
+}
+
+// Where start-up work waits for the frames after the first (the browser): the start card is
+// shown first with no sound made yet and the kitchen in the dark; the kitchen comes up once that
+// work is done, and a level begun at once never waits on it.
+class DeferredStart : public GameTest {
+ protected:
+  void BeforeGame() override { plat::Later::SetWanted(true); }
+  void TearDown() override {
+    plat::Later::Finish();
+    plat::Later::SetWanted(false);
+    GameTest::TearDown();
+  }
+};
+
+TEST_F(DeferredStart, TheStartCardComesFirstAndTheKitchenAfter) {
+  Art::DecodeLater();
+  ASSERT_NE(Sfx::Instance, nullptr);
+  EXPECT_EQ(Sfx::Instance->ClipCount(), 0u);
+  EXPECT_TRUE(plat::Later::Pending());
+  EXPECT_EQ(app->WorldShown(), 0);
+  const TexturePtr backdrop = Art::Tex("kitchen_counter_bg");
+  EXPECT_EQ(backdrop->Width(), 2560) << "its size is known before its pixels";
+  int frames = 0;
+  while (plat::Later::Pending() && frames < 1000) {
+    Frames(1);
+    ++frames;
+    EXPECT_EQ(game->Status(), GameStatus::Start);
+  }
+  EXPECT_FALSE(plat::Later::Pending());
+  EXPECT_EQ(Sfx::Instance->ClipCount(), 13u);
+  Frames(int(plat::App::WorldRevealSeconds * 60) + 1);
+  EXPECT_EQ(app->WorldShown(), 1);
+  EXPECT_EQ(backdrop->GetPixel(1280, 700).a, 255) << "the backdrop decodes to what the file holds";
+}
+
+TEST_F(DeferredStart, ALevelBegunAtOnceHasEverythingMade) {
+  EXPECT_TRUE(plat::Later::Pending());
+  game->StartNewGame();
+  EXPECT_FALSE(plat::Later::Pending());
+  EXPECT_EQ(Sfx::Instance->ClipCount(), 13u);
+  Frames(int(plat::App::WorldRevealSeconds * 60) + 1);
+  EXPECT_EQ(app->WorldShown(), 1);
 }

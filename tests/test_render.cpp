@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "platform/app.h"
 #include "platform/camera.h"
+#include "platform/later.h"
 #include "platform/render/png_io.h"
 #include "platform/render/readback.h"
 #include "platform/render/sprite_renderer.h"
@@ -275,6 +278,69 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
   }
   EXPECT_EQ(tex->GetPixel(1, 0), Clear);  // a reader gets the pixels back too
   EXPECT_EQ(tex->GetPixel(0, 1), Red);
+}
+
+// A texture made from a recipe alone: nothing is made until it is first drawn, then once; it
+// shows what was made, lets it go after the upload, and a reader gets it back.
+TEST_F(RenderTest, TextureFromARecipeIsMadeWhenFirstDrawn) {
+  int made = 0;
+  auto tex = plat::Texture::FromRemake(
+      2, 1,
+      [&](std::vector<Rgba8>& out) {
+        ++made;
+        out = {Red, Green};
+        return true;
+      },
+      "recipe", plat::FilterMode::Point);
+  ASSERT_TRUE(tex);
+  EXPECT_FALSE(plat::Texture::FromRemake(2, 1, nullptr, "no recipe"));
+  EXPECT_FALSE(plat::Texture::FromRemake(
+      0, 1, [](std::vector<Rgba8>&) { return true; }, "empty"));
+  Put(plat::Sprite::Create(tex, {0, 0, 2, 1}, {0.5f, 0.5f}, 1, "recipe"), {160, 90, 0}, 20, 1);
+  EXPECT_EQ(made, 0) << "made before it is drawn";
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(tex->HoldsPixels());
+  EXPECT_TRUE(Near(At(150, 90), Red));
+  EXPECT_TRUE(Near(At(170, 90), Green));
+  EXPECT_EQ(tex->GetPixel(1, 0), Green);
+  EXPECT_EQ(made, 2);
+}
+
+// Start-up work left for later: none in the first frame, then some every frame after, the
+// oldest first (a job may queue another); the world is not drawn while any waits, and then comes
+// up from black over WorldRevealSeconds. Finish runs what is left at once.
+TEST_F(RenderTest, TheWorldWaitsForLaterWorkThenFadesIn) {
+  Put(WhiteSprite(), {160, 90, 0}, 10, 1, Color{1, 0, 0, 1});
+  std::vector<std::string> ran;
+  plat::Later::Add([&] {
+    ran.push_back("a");
+    SDL_Delay(10);  // more than a frame's share
+  });
+  plat::Later::Add([&] {
+    ran.push_back("b");
+    plat::Later::Add([&] { ran.push_back("b's own"); });
+  });
+  DrawFrame();
+  EXPECT_TRUE(ran.empty()) << "the first frame is shown before any of it";
+  EXPECT_EQ(At(160, 90), At(20, 20)) << "the world is drawn half made";
+  DrawFrame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a"})) << "a frame's share is spent by its first job";
+  plat::Later::Add([&] { ran.push_back("c"); });
+  plat::Later::Finish();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "b's own"}));
+  EXPECT_FALSE(plat::Later::Pending());
+
+  std::vector<int> reds;
+  while (app->WorldShown() < 1 && reds.size() < 100) {
+    DrawFrame();
+    reds.push_back(At(160, 90).r);
+  }
+  EXPECT_NEAR(double(reds.size()), plat::App::WorldRevealSeconds * 60, 1);
+  EXPECT_LT(reds.front(), 40) << "it starts from black";
+  EXPECT_TRUE(std::is_sorted(reds.begin(), reds.end()));
+  EXPECT_TRUE(Near(At(160, 90), Rgba8{255, 0, 0, 255}));
 }
 
 // A picture that starts from its half-size copy uploads that as it is while the output wants

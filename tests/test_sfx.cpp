@@ -20,6 +20,7 @@
 #include "audio/sfx.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -429,6 +430,31 @@ class SfxPlayback : public ::testing::Test {
   plat::Scene _scene;
 };
 fs::path SfxPlayback::s_home;
+
+// Left for later, the clip table is not made in Init: the queued job makes it, or the first effect
+// played before that job runs, and the clips are the ones made at once.
+TEST_F(SfxPlayback, ClipsLeftForLaterComeFromTheJobOrTheFirstEffect) {
+  Sfx reference;
+  reference.BuildClips();
+  for (bool playEarly : {false, true}) {
+    SCOPED_TRACE(playEarly ? "played before the job" : "left to the job");
+    plat::Later::SetWanted(true);
+    Sfx* sfx = MakeSfx();
+    plat::Later::SetWanted(false);
+    EXPECT_EQ(sfx->ClipCount(), 0u) << "Init does not make them";
+    EXPECT_TRUE(plat::Later::Pending());
+    if (playEarly) {
+      sfx->Play("coin", 1, 0);
+      EXPECT_EQ(sfx->Played(), std::vector<std::string>{"coin"}) << "the first effect is heard";
+      EXPECT_EQ(sfx->ClipCount(), 13u);
+    }
+    plat::Later::Finish();
+    ASSERT_EQ(sfx->ClipCount(), 13u);
+    EXPECT_EQ(sfx->Clip("coin")->Samples(), reference.Clip("coin")->Samples());
+    sfx->GetNode()->Destroy();
+    _scene.FlushDestroyed();
+  }
+}
 
 // Deferred, the music is left out of Init and decoded once the first frame is out; wanting it
 // sooner waits for it.

@@ -5,6 +5,7 @@
 #include <future>
 #include <utility>
 
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -74,7 +75,18 @@ void Sfx::Init() {
   _musicPending = std::exchange(Prefetched().deferred, false);
   _updates = 0;
   if (!_musicPending) JoinMusic();
-  BuildClips();
+  _clipsPending = plat::Later::Wanted();
+  if (!_clipsPending) {
+    BuildClips();
+    return;
+  }
+  plat::Later::Add([] {
+    if (Instance) Instance->JoinClips();
+  });
+}
+
+void Sfx::JoinClips() {
+  if (std::exchange(_clipsPending, false)) BuildClips();
 }
 
 void Sfx::SetVolumes(int musicPercent, int sfxPercent) {
@@ -114,6 +126,7 @@ void Sfx::PlayEffect(std::string_view key, float volume, float pitchJitter) {
 
 void Sfx::Play(std::string_view key, float volume, float pitchJitter) {
   if (_sfxMuted || !_sfx) return;
+  JoinClips();
   auto it = _clips.find(key);
   if (it == _clips.end()) return;
   _sfx->SetPitch(1 + plat::Random::Range(-pitchJitter, pitchJitter));

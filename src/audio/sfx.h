@@ -33,7 +33,8 @@ class Sfx : public plat::Behaviour {
   // in the frame it is ready, or at once when something wants it sooner.
   static void DeferMusic();
   // Synthesizes the clip table on a worker thread for the first BuildClips; nothing else may draw
-  // on the noise generator until that has run.
+  // on the noise generator until that has run. Without worker threads (plat::Later::Wanted) Init
+  // leaves the table to a job after the first frame instead, or to the first effect played.
   static void PrefetchClips();
   void Play(std::string_view key, float volume = 1, float pitchJitter = 0.05f);
   // The one way the game plays an effect: through the player when there is one, silent without
@@ -50,7 +51,7 @@ class Sfx : public plat::Behaviour {
   bool MusicPlaying() const;  // the loop is sounding
 
   // ---- inspection
-  std::shared_ptr<plat::AudioClip> Clip(const std::string& key) const;  // nullptr when unknown
+  std::shared_ptr<plat::AudioClip> Clip(const std::string& key) const;  // nullptr when unknown or not made yet
   size_t ClipCount() const { return _clips.size(); }
   plat::AudioSource* EffectsSource() const { return _sfx; }
   plat::AudioSource* MusicSource() const { return _music; }
@@ -80,6 +81,8 @@ class Sfx : public plat::Behaviour {
   plat::AudioSource* _music = nullptr;  // the background loop
   ClipTable _clips;
   void JoinMusic();  // the deferred music, waited for if need be
+  void JoinClips();  // the clip table left for later, made now if it is not yet
+  bool _clipsPending = false;
   bool _musicMuted = false;
   bool _musicPending = false;  // deferred and not joined yet
   int _updates = 0;            // frames seen while the music is pending

@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/host.h"
 #include "platform/input.h"
+#include "platform/later.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -181,6 +182,8 @@ void GameManager::FitCamera() {
 // ---------------------------------------------------------------- flow
 
 void GameManager::SetStatus(GameStatus s) {
+  // What start-up left for later is all there before anything but the start screen shows.
+  if (s != GameStatus::Start) plat::Later::Finish();
   _status = s;
   _hud->SetStatus(s);
   ShowState();

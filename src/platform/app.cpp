@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/identity.h"
 #include "platform/input.h"
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render/frame_pacer.h"
@@ -139,6 +141,9 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
               " does not fit the display; opening it at " + std::to_string(size.w) + "x" + std::to_string(size.h));
   Uint32 wflags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // A page's renderer is always OpenGL: asked for now, the canvas is not made again (and its
+  // drawing buffer sized twice more) when the renderer comes.
+  if (Host::WindowIsPage()) wflags |= SDL_WINDOW_OPENGL;
   _window =
       SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, wflags);
   if (!_window) {
@@ -158,7 +163,7 @@ bool App::Init(const AppConfig& config, std::vector<std::string> args) {
   if (config.minWidth > 0 && config.minHeight > 0 && !Host::WindowIsPage())
     SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
   Texture::AttachRenderer(_renderer);
-  AddDrawPass(0, [](SDL_Renderer* r, int w, int h) { WorldPass::Draw(r, w, h); });
+  AddDrawPass(0, [this](SDL_Renderer* r, int w, int h) { DrawWorld(r, w, h); });
   if (icon.valid()) {
     try {
       ApplyIcon(icon.get());
@@ -289,6 +294,7 @@ void App::ResetScene() {
   _services.reset();  // first: the new one must not stack on a dead one
   _services = std::make_unique<Services>();
   _scene = std::make_unique<Scene>();
+  _worldShown = 1;  // nothing waits in a fresh run
 }
 
 void App::Quit(int code) {
@@ -366,6 +372,22 @@ bool App::FrameNeedsShowing(float realSeconds) {
   return changed;
 }
 
+// Drawn while start-up work waits, the world would fetch its pictures one by one and show them
+// half made; it stays dark instead, and fades in once that work is done.
+void App::DrawWorld(SDL_Renderer* r, int w, int h) const {
+  if (_worldShown <= 0) return;
+  WorldPass::Draw(r, w, h);
+  if (_worldShown >= 1) return;
+  const float u = 1 - _worldShown;
+  const SDL_Color veil{0, 0, 0, Uint8(std::lround(255 * u * u))};
+  const float fw = float(w), fh = float(h);
+  const SDL_Vertex v[4] = {{{0, 0}, veil, {}}, {{fw, 0}, veil, {}}, {{fw, fh}, veil, {}}, {{0, fh}, veil, {}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  FrameRecord::Viewport(r, nullptr);
+  FrameRecord::ClipRect(r, nullptr);
+  FrameRecord::Geometry(r, nullptr, v, 4, idx, 6);
+}
+
 void App::Frame(float realSeconds, bool draw) {
   GlyphAtlas::MarkFrame();
   PollEvents();
@@ -375,6 +397,10 @@ void App::Frame(float realSeconds, bool draw) {
   Time::Advance(realSeconds);
   _scene->StartAndUpdate();
   _scene->ResumeRoutines();
+  if (Later::Pending())
+    _worldShown = 0;
+  else if (_worldShown < 1)
+    _worldShown = std::min(1.0f, _worldShown + realSeconds / WorldRevealSeconds);
   bool show = false;
   if (draw && _renderer) {
     Draw();
@@ -393,6 +419,7 @@ void App::Frame(float realSeconds, bool draw) {
   _scene->FlushDestroyed();
   Input::EndFrame();
   Prefs::RetryFailedSave();
+  Later::Step(LaterSecondsPerFrame);
 }
 
 int App::Run() {

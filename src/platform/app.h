@@ -83,6 +83,10 @@ class App {
   bool IsFullscreen() const;
   void SetCursorAutoHide(bool on);  // hide the pointer after a second without mouse movement
   static constexpr float CursorHideSeconds = 1.0f;
+  // The world waits for start-up work left for later (plat::Later), then comes up from black.
+  static constexpr float WorldRevealSeconds = 0.5f;
+  static constexpr double LaterSecondsPerFrame = 0.008;  // that work's share of each frame after the first
+  float WorldShown() const { return _worldShown; }       // 0 hidden .. 1 drawn as it is
 
   using DrawPass = std::function<void(SDL_Renderer*, int w, int h)>;
   int AddDrawPass(int order, DrawPass pass);  // drawn in ascending order; returns an id
@@ -96,6 +100,7 @@ class App {
   bool Failed();              // logs InitError; false
   void PollEvents();
   void Draw();
+  void DrawWorld(SDL_Renderer* r, int w, int h) const;
   bool FrameNeedsShowing(float realSeconds);
   void RefreshOutputSize();
   bool HandleWindowKey(const SDL_Event& e);  // F11 and Alt+Enter; true when the event is used up
@@ -131,6 +136,7 @@ class App {
   bool _cursorAutoHide = false;
   bool _cursorHidden = false;
   float _stillSeconds = 0;  // real time since the mouse last moved
+  float _worldShown = 1;
   // The last frame shown: a frame that repeats it is not drawn again (see FrameNeedsShowing).
   static constexpr float MaxSecondsUnshown = 1.0f;
   float _sinceShown = 0;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "data/game_config.h"
+#include "platform/later.h"
 #include "platform/log.h"
 #include "platform/render/png_io.h"
 #include "platform/resources.h"
@@ -118,6 +119,14 @@ TexturePtr TakePrefetched(const std::string& name, const std::filesystem::path& 
   return FromDecoded(std::move(d), full, name);
 }
 
+// Its size from the header, its pixels when first drawn. nullptr when the header is unreadable or
+// names a picture too large: the ordinary load then says why.
+TexturePtr Deferred(const std::string& name, const std::filesystem::path& full) {
+  int w = 0, h = 0;
+  if (!plat::ReadPngSize(full, w, h) || w > MaxPictureSide || h > MaxPictureSide) return nullptr;
+  return plat::Texture::FromRemake(w, h, plat::Texture::PngRemake(full, w, h), name);
+}
+
 TexturePtr Load(const std::string& name, const std::filesystem::path& full, bool& leftOut) {
   Decoded d;
   try {
@@ -164,12 +173,20 @@ void Art::Prefetch(int outputHeight) {
   }));
 }
 
+void Art::DecodeLater() {
+  for (const auto& [name, tex] : C().textures)
+    plat::Later::Add([weak = std::weak_ptr<plat::Texture>(tex)] {
+      if (auto t = weak.lock()) t->Native();  // one drawn already only looks
+    });
+}
+
 TexturePtr Art::Tex(const std::string& name) {
   auto& t = C().textures;
   if (auto it = t.find(name); it != t.end() && it->second && !it->second->Destroyed()) return it->second;
   auto file = FullFile(name);
   bool leftOut = false;
   TexturePtr tex = file ? TakePrefetched(name, *file, leftOut) : nullptr;
+  if (!tex && file && plat::Later::Wanted()) tex = Deferred(name, *file);
   if (!tex && file && !leftOut) tex = Load(name, *file, leftOut);
   if (!tex) {
     if (!leftOut) plat::Log::Warn("[Art] Missing texture: " + name);
@@ -404,6 +421,18 @@ Procedurals& Proc() {
 // after upload; wrapped whole in a sprite.
 SpritePtr MakeProcedural(int kind) {
   const Recipe& r = Recipes[kind];
+  auto again = [paint = r.paint](std::vector<plat::Rgba8>& out) {
+    paint(out);
+    return true;
+  };
+  // Without a worker to paint ahead: the first draw paints it, or a job after the first frame.
+  if (!Proc().painted[kind].valid() && plat::Later::Wanted()) {
+    TexturePtr tex = plat::Texture::FromRemake(r.size, r.size, again, r.name, r.filter);
+    plat::Later::Add([weak = std::weak_ptr<plat::Texture>(tex)] {
+      if (auto t = weak.lock()) t->Native();
+    });
+    return plat::Sprite::Create(tex, {0, 0, float(r.size), float(r.size)}, {0.5f, 0.5f}, 1, r.name);
+  }
   std::vector<plat::Rgba8> pixels;
   bool painted = false;
   if (auto& ahead = Proc().painted[kind]; ahead.valid()) {
@@ -416,10 +445,7 @@ SpritePtr MakeProcedural(int kind) {
   }
   if (!painted) r.paint(pixels);
   auto tex = plat::Texture::FromPixels(r.size, r.size, std::move(pixels), r.name, r.filter);
-  tex->SetRemake([paint = r.paint](std::vector<plat::Rgba8>& out) {
-    paint(out);
-    return true;
-  });
+  tex->SetRemake(again);
   tex->Apply();
   return plat::Sprite::Create(tex, {0, 0, float(r.size), float(r.size)}, {0.5f, 0.5f}, 1, r.name);
 }

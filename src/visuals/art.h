@@ -26,6 +26,10 @@ struct Art {
   // high wants (0: not known yet, full detail).
   static void Prefetch(int outputHeight);
   static void PaintAhead();  // paints the sprites below on a worker thread
+  // Without worker threads (plat::Later::Wanted): pictures are read only for their size when
+  // made and decoded when first drawn; this leaves every one made so far, and not drawn yet, to
+  // the frames after the first. The sprites below paint the same way.
+  static void DecodeLater();
 
   static const SpritePtr& Cone();      // vision cone fan, 680 x 680
   static const SpritePtr& ConeEdge();  // the fan's two sides and far arc as soft lines, 680 x 680

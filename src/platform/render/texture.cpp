@@ -93,6 +93,13 @@ std::shared_ptr<Texture> Texture::FromHalfPixels(int w, int h, std::vector<Rgba8
   return tex;
 }
 
+std::shared_ptr<Texture> Texture::FromRemake(int w, int h, Remake make, std::string name, FilterMode filter) {
+  if (w <= 0 || h <= 0 || !make) return nullptr;
+  auto tex = std::shared_ptr<Texture>(new Texture(w, h, {}, std::move(name), filter));
+  tex->_remake = std::move(make);
+  return tex;
+}
+
 const std::shared_ptr<Texture>& Texture::WhiteTexture() {
   static std::shared_ptr<Texture> white = [] {
     auto t = std::make_shared<Texture>(4, 4, "white", FilterMode::Point);

@@ -47,6 +47,9 @@ class Texture {
   // bottom row first; it makes the full ones with `full` when the output wants them.
   static std::shared_ptr<Texture> FromHalfPixels(int w, int h, std::vector<Rgba8> half, Remake full, std::string name,
                                                  FilterMode filter = FilterMode::Bilinear);
+  // A w x h texture whose pixels `make` makes when they are first needed: its upload, or Pixels().
+  static std::shared_ptr<Texture> FromRemake(int w, int h, Remake make, std::string name,
+                                             FilterMode filter = FilterMode::Bilinear);
   // The built-in plain white stand-in, shared.
   static const std::shared_ptr<Texture>& WhiteTexture();
 
