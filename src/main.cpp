@@ -21,6 +21,7 @@
 #include "game/replay_file.h"
 #include "game/save_rules.h"
 #include "platform/app.h"
+#include "platform/audio/audio_device.h"
 #include "platform/host.h"
 #include "platform/identity.h"
 #include "platform/later.h"
@@ -221,6 +222,13 @@ int main(int argc, char** argv) {
     Art::Prefetch(plat::App::ExpectedOutputHeight(config));
     Art::PaintAhead();
     Sfx::PrefetchClips();
+  } else {
+    // Opening the sound device starts the browser's audio, which can take as long as the rest.
+    plat::AudioDevice::SetAutoOpen(false);
+    plat::Later::Add([] {
+      plat::AudioDevice::SetAutoOpen(true);
+      plat::AudioDevice::OpenForSources();
+    });
   }
   Sfx::DeferMusic();
   plat::PrefetchUiFont(GameConfig::UiFont());
