@@ -280,9 +280,10 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackWhenNeeded) {
   EXPECT_EQ(tex->GetPixel(0, 1), Red);
 }
 
-// A texture made from a recipe alone: nothing is made until it is first drawn, then once; it
-// shows what was made, lets it go after the upload, and a reader gets it back.
-TEST_F(RenderTest, TextureFromARecipeIsMadeWhenFirstDrawn) {
+// A texture made from a recipe alone: nothing is made until it is prepared or first drawn, then
+// once; it shows what was made, lets it go after the upload (preparing it then makes nothing),
+// and a reader gets it back.
+TEST_F(RenderTest, TextureFromARecipeIsMadeOnceWhenFirstWanted) {
   int made = 0;
   auto tex = plat::Texture::FromRemake(
       2, 1,
@@ -297,9 +298,13 @@ TEST_F(RenderTest, TextureFromARecipeIsMadeWhenFirstDrawn) {
   EXPECT_FALSE(plat::Texture::FromRemake(
       0, 1, [](std::vector<Rgba8>&) { return true; }, "empty"));
   Put(plat::Sprite::Create(tex, {0, 0, 2, 1}, {0.5f, 0.5f}, 1, "recipe"), {160, 90, 0}, 20, 1);
-  EXPECT_EQ(made, 0) << "made before it is drawn";
+  EXPECT_EQ(made, 0) << "made before it is wanted";
+  tex->Prepare();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(tex->HoldsPixels());
   DrawFrame();
   DrawFrame();
+  tex->Prepare();
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(tex->HoldsPixels());
   EXPECT_TRUE(Near(At(150, 90), Red));

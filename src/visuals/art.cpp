@@ -176,7 +176,7 @@ void Art::Prefetch(int outputHeight) {
 void Art::DecodeLater() {
   for (const auto& [name, tex] : C().textures)
     plat::Later::Add([weak = std::weak_ptr<plat::Texture>(tex)] {
-      if (auto t = weak.lock()) t->Native();  // one drawn already only looks
+      if (auto t = weak.lock()) t->Prepare();  // one drawn already only looks
     });
 }
 
@@ -429,7 +429,7 @@ SpritePtr MakeProcedural(int kind) {
   if (!Proc().painted[kind].valid() && plat::Later::Wanted()) {
     TexturePtr tex = plat::Texture::FromRemake(r.size, r.size, again, r.name, r.filter);
     plat::Later::Add([weak = std::weak_ptr<plat::Texture>(tex)] {
-      if (auto t = weak.lock()) t->Native();
+      if (auto t = weak.lock()) t->Prepare();
     });
     return plat::Sprite::Create(tex, {0, 0, float(r.size), float(r.size)}, {0.5f, 0.5f}, 1, r.name);
   }

@@ -27,7 +27,7 @@ struct Art {
   static void Prefetch(int outputHeight);
   static void PaintAhead();  // paints the sprites below on a worker thread
   // Without worker threads (plat::Later::Wanted): pictures are read only for their size when
-  // made and decoded when first drawn; this leaves every one made so far, and not drawn yet, to
+  // made and decoded when first drawn; this decodes every one made so far and not drawn yet in
   // the frames after the first. The sprites below paint the same way.
   static void DecodeLater();
 

@@ -111,6 +111,10 @@ const std::shared_ptr<Texture>& Texture::WhiteTexture() {
 
 void Texture::Apply() { _dirty = true; }
 
+void Texture::Prepare() {
+  if (!_native && !_destroyed) Restore();
+}
+
 std::vector<Rgba8>& Texture::Pixels() {
   DropHalf();
   Restore();

@@ -64,6 +64,9 @@ class Texture {
   const std::vector<Rgba8>& Pixels() const;
   Rgba8 GetPixel(int x, int y) const { return Pixels()[static_cast<size_t>(y) * _w + x]; }
   void Apply();  // upload the pixels (again) on the next draw
+  // Makes the pixels now, if it was never uploaded and they were let go or never made, so that
+  // its first upload does not wait for them.
+  void Prepare();
   // The pixels can be made again: after each upload they are let go.
   void SetRemake(Remake remake);
   void SetRemakeFromPng(const std::filesystem::path& file);  // decoding this file again
