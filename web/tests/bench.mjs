@@ -68,7 +68,7 @@ async function phoneRate(query) {
   return { fps: ((b[0] - a[0]) * 1000) / (b[1] - a[1]), ratio: b[2], width: b[3] };
 }
 const budget = await phoneRate(''), all = await phoneRate('&budget=0');
-console.log(`| Phone page 844 x 390 at ratio 3, in play: frames a second (drawn at ratio) | ${budget.fps.toFixed(0)} (${budget.ratio}) | | | 60 | ${budget.fps >= 57 ? 'yes' : 'no'} |`);
+console.log(`| Phone page 844 x 390 at ratio 3, in play: frames a second (drawn at ratio) | ${budget.fps.toFixed(0)} (${budget.ratio}) | | | 60 | ${budget.fps >= 59 ? 'yes' : 'no'} |`);
 console.log(`| The same without the pixel budget (drawn at ratio) | ${all.fps.toFixed(0)} (${all.ratio}) | | | | |`);
 
 // In play on a phone page: 6 s of frames with the pad held part of the time.
